@@ -1,0 +1,131 @@
+#include "app/MainWindow.h"
+
+#include "app/AppFont.h"
+#include "app/EnterNavigator.h"
+#include "app/FileVersion.h"
+#include "app/RadioGroup.h"
+#include "app/StatusPanels.h"
+#include "records/Settings.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize kClientSize(882, 651);
+constexpr std::chrono::milliseconds kPollInterval(100);
+const QString kDesignCaption = QStringLiteral("Quilmar");
+
+const QStringList kFocusOrder = {
+    // port group
+    QStringLiteral("btn_OpenPort"), QStringLiteral("lst1"), QStringLiteral("rg_Port"),
+    QStringLiteral("rg_FlowMode"),
+    // read group
+    QStringLiteral("btn2"), QStringLiteral("btn3"), QStringLiteral("btn6"),
+    // setup group
+    QStringLiteral("chk_PowerSave"), QStringLiteral("edt_NodeID"), QStringLiteral("edt_NetID"),
+    QStringLiteral("cbb_Power"), QStringLiteral("cbb_BaudRate"), QStringLiteral("edt_XD"),
+    QStringLiteral("btn4"), QStringLiteral("btn7"), QStringLiteral("edt_UserDef"),
+    // data-list group
+    QStringLiteral("mmo1"), QStringLiteral("eCmd_1"), QStringLiteral("eCmd_2"),
+    QStringLiteral("btn5"), QStringLiteral("btn_Sand"), QStringLiteral("chk_Auto")};
+
+QString composedTitle(QStringView modeType)
+{
+    return kDesignCaption + u" (" + modeType + u") 模块设置工具 Ver" + GetFileVersionText();
+}
+
+} // namespace
+
+TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_errors(errors)
+{
+    setObjectName(QStringLiteral("F_NV_80A"));
+    setWindowTitle(kDesignCaption);
+    setFont(songti(16));
+    setFixedSize(kClientSize);
+    buildFrame();
+    m_enterNavigator = new EnterNavigator(this, kFocusOrder);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    M1.setInterval(kPollInterval);
+    connect(&M1, &QTimer::timeout, this, [this] { m_errors.guard([this] { M1Timer(); }); });
+    FormCreate(options);
+    M1.start();
+}
+
+TF_NV_80A::~TF_NV_80A() { m_errors.guard([this] { FormDestroy(); }); }
+
+void TF_NV_80A::FormCreate(const MainWindowOptions& options)
+{
+    m_state.pub_ModeType = options.startModeType;
+    setWindowTitle(composedTitle(m_state.pub_ModeType));
+    m_state.pub_RecBuffer.clear();
+    m_state.pub_RecPrev.clear();
+    m_state.pub_ExePath = QDir(options.exeDirectory).absolutePath() + QDir::separator();
+    m_errors.guard([this] { LoadSettings(); });
+    m_state.WriteLog(u"★-----------------系统启动.");
+}
+
+QString TF_NV_80A::settingsPath() const { return m_state.pub_ExePath + kSettingsFileName; }
+
+void TF_NV_80A::LoadSettings()
+{
+    IniFile ini(settingsPath());
+    const StartSettings settings = readAndRepairSettings(ini);
+    btn_OpenPort->setToolTip(settings.searchesPort() ? QStringLiteral("自动搜索模式打开COM口")
+                                                     : QStringLiteral("配置指定方式打开COM口"));
+    m_state.pub_IniPort = settings.port;
+    m_state.pub_LogList.setEnabled(settings.debug);
+    m_state.pub_HardwareMode = settings.hardwareMode;
+    if (settings.startsInModeB())
+        rg_FlowMode->setItemIndex(1);
+    saveSettingsOrThrow(ini);
+}
+
+void TF_NV_80A::SaveHardwareMode()
+{
+    IniFile ini(settingsPath());
+    noteHardwareMode(ini, m_state.pub_HardwareMode, rg_FlowMode->itemIndex());
+    saveSettingsOrThrow(ini);
+}
+
+void TF_NV_80A::setStatusMessage(const QString& text) { stat1->setPanelText(kStatusPanel, text); }
+
+void TF_NV_80A::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_errors.guard([this] { FormShow(); });
+}
+
+void TF_NV_80A::FormShow()
+{
+    SM_ModeType->setText(m_state.pub_ModeType);
+    SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + m_state.pub_ModeType + u"】");
+}
+
+void TF_NV_80A::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TF_NV_80A::FormClose() { m_errors.installClosingReport(); }
+
+void TF_NV_80A::FormDestroy()
+{
+    m_state.WriteLog(u"★系统关闭.");
+    m_state.pub_LogList.SaveLogFile(m_state.pub_ExePath, QDateTime::currentDateTime());
+}
+
+void TF_NV_80A::M1Timer() {}

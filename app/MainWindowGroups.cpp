@@ -1,0 +1,138 @@
+// The main window's frame: its four groups, the status bar, and the controls of the port and
+// read groups in their design places and states.
+#include "app/AppFont.h"
+#include "app/GroupFrame.h"
+#include "app/MainWindow.h"
+#include "app/RadioGroup.h"
+#include "app/StatusPanels.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+template <typename Control> Control* placed(Control* control, const char* name, QRect geometry)
+{
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    return placed(new GroupFrame(caption, parent), name, geometry);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    auto* control = placed(new QPushButton(caption, parent), name, geometry);
+    control->setCursor(Qt::PointingHandCursor);
+    return control;
+}
+
+// Labels size themselves to their text from their top-left corner, so a font wider than the
+// design font does not clip them.
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    auto* control = placed(new QLabel(caption, parent), name, geometry);
+    control->resize(control->size().expandedTo(control->sizeHint()));
+    return control;
+}
+
+// A read-back label keeps its design caption as its hint: the read results are built from it.
+QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    QLabel* control = label(parent, name, caption, geometry);
+    control->setToolTip(caption);
+    return control;
+}
+
+QFont boldFont(int pixelSize)
+{
+    QFont font = songti(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+void paintRed(QLabel* control)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void TF_NV_80A::buildFrame()
+{
+    grp_tab01_Port = group(this, "grp_tab01_Port", QStringLiteral("端口操作"), {3, 6, 161, 624});
+    grp_Read = group(this, "grp_Read", QStringLiteral("模块数据读取"), {168, 8, 233, 281});
+    grp_Setup = group(this, "grp_Setup", QStringLiteral("模块参数设置"), {408, 8, 465, 281});
+    grp_MMO = group(this, "grp_MMO", QStringLiteral("数据列表"), {168, 295, 705, 337});
+    stat1 = placed(new StatusPanels({50, 100, 50, 50, 50}, this), "stat1", {0, 632, 882, 19});
+    buildPortGroup();
+    buildReadGroup();
+}
+
+void TF_NV_80A::buildPortGroup()
+{
+    QWidget* g = grp_tab01_Port;
+    btn_OpenPort = button(g, "btn_OpenPort", QStringLiteral("打开端口"), {40, 24, 75, 41});
+    LB_1 = label(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
+
+    lst1 = placed(new QListWidget(g), "lst1", {16, 104, 121, 105});
+    lst1->setCursor(Qt::PointingHandCursor);
+    lst1->setToolTip(QStringLiteral("自动搜索模式：本机可用COM口列表；\n"
+                                    "配置指定模式：可在程序目录配置文件中通过以下配置指定端口\n"
+                                    "   [POPSetup]\n"
+                                    "   Port=com3"));
+    lst1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
+
+    rg_Port = new RadioGroup(QStringLiteral("rg_Port"), QStringLiteral("波特率选择"),
+                             {QStringLiteral("600"), QStringLiteral("1200"), QStringLiteral("2400"),
+                              QStringLiteral("4800"), QStringLiteral("9600"),
+                              QStringLiteral("19200"), QStringLiteral("38400")},
+                             g);
+    rg_Port->setGeometry(16, 216, 113, 169);
+    rg_Port->setItemIndex(4);
+    rg_Port->setToolTip(QStringLiteral("模块设置时，串口波特率必须9600bps"));
+    rg_Port->setCursor(Qt::PointingHandCursor);
+
+    rg_FlowMode = new RadioGroup(QStringLiteral("rg_FlowMode"), QStringLiteral("USB模式"),
+                                 {QStringLiteral("模式A"), QStringLiteral("模式B")}, g);
+    rg_FlowMode->setGeometry(16, 392, 113, 65);
+    rg_FlowMode->setItemIndex(0);
+    rg_FlowMode->setToolTip(QStringLiteral("若USB-TTL模块不同造成接收数据不正常可以切换尝试"));
+    rg_FlowMode->setCursor(Qt::PointingHandCursor);
+
+    SM_ModeType = label(g, "SM_ModeType", QString(), {40, 464, 73, 19});
+    SM_ModeType->setFont(boldFont(19));
+    paintRed(SM_ModeType);
+}
+
+void TF_NV_80A::buildReadGroup()
+{
+    QWidget* g = grp_Read;
+    btn2 = button(g, "btn2", QStringLiteral("查询设置"), {14, 32, 75, 33});
+    btn3 = button(g, "btn3", QStringLiteral("版本读取"), {102, 32, 75, 33});
+
+    lb_Quest = label(g, "lb_Quest", QStringLiteral("？"), {192, 32, 30, 29});
+    lb_Quest->setFont(boldFont(29));
+    paintRed(lb_Quest);
+    lb_Quest->setCursor(Qt::PointingHandCursor);
+    lb_Quest->setToolTip(QStringLiteral("点击查看问题提示"));
+    lb_Quest->hide();
+
+    readBackLabel(g, "lb_A", QStringLiteral("模块ID:"), {24, 80, 56, 16});
+    readBackLabel(g, "lb_B", QStringLiteral("组网ID:"), {24, 104, 56, 16});
+    readBackLabel(g, "lb_C", QStringLiteral("RF Power:"), {24, 128, 72, 16});
+    readBackLabel(g, "lb_D", QStringLiteral("波特率:"), {24, 152, 56, 16});
+    readBackLabel(g, "lb_E", QStringLiteral("RF信道:"), {24, 176, 56, 16});
+    readBackLabel(g, "lb_F", QStringLiteral("模块版本号："), {24, 208, 96, 16});
+
+    btn6 = button(g, "btn6", QStringLiteral("恢复出厂设置"), {16, 240, 169, 33});
+
+    for (QPushButton* request : {btn2, btn3, btn6})
+        request->setEnabled(false);
+}

@@ -1,0 +1,8 @@
+#include "app/TickClock.h"
+
+#include <QDeadlineTimer>
+
+TickClock systemTickClock()
+{
+    return [] { return static_cast<TickCount>(QDeadlineTimer::current().deadline()); };
+}

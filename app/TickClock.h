@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// A 32-bit millisecond tick count, as the module-side timing rules are written for one.
+using TickCount = std::uint32_t;
+
+// Milliseconds from `earlier` to `later`; unsigned arithmetic keeps it right across a wrap.
+constexpr TickCount ticksBetween(TickCount earlier, TickCount later) { return later - earlier; }
+
+// A monotonic clock; tests hand in their own.
+using TickClock = std::function<TickCount()>;
+
+TickClock systemTickClock();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// One diagnostic line: the time of day "hh:mm:ss", a blank, the text.
+QString diagnosticLogLine(QTime time, QStringView text);
+
+// "Log" + "yyyyMMdd-hhmmss" + ".log".
+QString diagnosticLogFileName(const QDateTime& when);
+
+// Diagnostic lines kept in memory for the whole run and written out once at the end.
+class DiagnosticLog {
+public:
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
+    const QStringList& lines() const { return m_lines; }
+
+    void WriteLog(QStringView text);
+
+    // Writes the lines to `directory` under the name for `when`, when the log is on. Throws
+    // AppError when the file cannot be written.
+    void SaveLogFile(const QString& directory, const QDateTime& when) const;
+
+private:
+    bool m_enabled = false;
+    QStringList m_lines;
+};

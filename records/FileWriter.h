@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// The one way the program writes a file: all or nothing. A failed write leaves any earlier file
+// as it was. Returns false when the file could not be written.
+[[nodiscard]] bool writeFileAtomically(const QString& path, QByteArrayView bytes);
+
+// Text files: GBK with CR LF after every line.
+[[nodiscard]] bool writeTextFile(const QString& path, const QStringList& lines);

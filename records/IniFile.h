@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// A small INI file kept as the bytes it was read from. Section and key names match regardless of
+// letter case, values are trimmed, the first of a repeated section or key is the one that counts,
+// and a write changes only the line of its key (or adds lines), so every other byte stays as it was.
+class IniFile {
+public:
+    // Reads the whole file now; a missing file reads as empty.
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    const QByteArray& content() const { return m_content; }
+
+    QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    void writeString(QStringView section, QStringView key, QStringView value);
+
+    // Writes the changes, if any, atomically. False when the file cannot be written, and always
+    // when it exists but could not be read: rewriting it would lose what it holds.
+    [[nodiscard]] bool save() const;
+
+private:
+    struct Line {
+        qsizetype begin = 0;
+        qsizetype end = 0; // the line's text ends here, before any CR LF
+        qsizetype next = 0; // where the following line starts
+    };
+    struct KeyLine {
+        Line line;
+        QByteArray value;
+    };
+    struct SectionSpan {
+        qsizetype headerLine = 0;
+        qsizetype lastContentLine = 0;
+    };
+
+    std::optional<Line> nextLine(qsizetype from) const;
+    std::optional<SectionSpan> findSection(const QByteArray& name) const;
+    std::optional<KeyLine> findKey(const SectionSpan& section, const QByteArray& name) const;
+    void insertAfter(qsizetype lineStart, const QByteArray& text);
+
+    QString m_path;
+    QByteArray m_content;
+    bool m_readable = true;
+    bool m_changed = false;
+};
