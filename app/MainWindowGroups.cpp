@@ -106,8 +106,10 @@ void TF_NV_80A::buildPortGroup()
     rg_FlowMode->setToolTip(QStringLiteral("若USB-TTL模块不同造成接收数据不正常可以切换尝试"));
     rg_FlowMode->setCursor(Qt::PointingHandCursor);
 
-    SM_ModeType = label(g, "SM_ModeType", QString(), {40, 464, 73, 19});
+    // Fixed size: a wide CJK font would clip the underscore of "ARV_B" unless set on the bottom.
+    SM_ModeType = placed(new QLabel(g), "SM_ModeType", {40, 464, 73, 19});
     SM_ModeType->setFont(boldFont(19));
+    SM_ModeType->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     paintRed(SM_ModeType);
 }
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb, in a folder of its own, and prints how long it takes until
+# the splash and the main window are mapped on screen, then the program's resident memory and CPU
+# use over 10 s at rest.
+# Targets: main window within 0.65 s, under 1 % of one core at rest, under 60 MB resident.
+# Usage: bench/startup.sh [path to quilmar]   (default: build/quilmar; build it first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+binary=${1:-$root/build/quilmar}
+rest_seconds=10
+
+work=$(mktemp -d)
+cp "$binary" "$work/quilmar"
+display=":$((200 + $$ % 500))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+watcher=""
+cleanup() {
+  [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
+  [[ -n "$watcher" ]] && kill "$watcher" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+# Every window created or mapped on the screen, stamped in microseconds as it happens.
+events=$work/events
+stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
+  [[ "$line" == *window* ]] && echo "${EPOCHREALTIME/./} $line"
+done >"$events" &
+watcher=$!
+sleep 0.3
+
+# The time a window of the given size was mapped, in microseconds, or nothing yet.
+mapped_at() {
+  local id
+  id=$(grep -o "window 0x[0-9a-f]*, (.*), width $1, height $2" "$events" | head -1 \
+    | sed -n 's/window \(0x[0-9a-f]*\),.*/\1/p')
+  [[ -n "$id" ]] && grep "MapNotify" -A1 "$events" | grep -B1 "window $id, override" \
+    | head -1 | awk '{print $1}'
+}
+
+start_us=${EPOCHREALTIME/./}
+(cd "$work" && exec ./quilmar 2>/dev/null) &
+program=$!
+shown_us=""
+while [[ -z "$shown_us" ]]; do
+  sleep 0.05
+  shown_us=$(mapped_at 882 651 || true)
+  if ((${EPOCHREALTIME/./} - start_us > 10000000)); then
+    echo "main window did not appear within 10 s" >&2
+    exit 1
+  fi
+done
+splash_us=$(mapped_at 375 86 || true)
+
+sleep 3 # let the splash finish its slide
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+sleep "$rest_seconds"
+after=$(cpu_ticks)
+rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$program/status")
+
+ms_since_start() { echo $((($1 - start_us) / 1000)); }
+cpu_percent=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$rest_seconds" \
+  'BEGIN {printf "%.2f", 100 * t / hz / s}')
+printf '%-38s %10s %10s\n' "figure" "measured" "target"
+[[ -n "$splash_us" ]] && printf '%-38s %7d ms %10s\n' "process start to splash shown" "$(ms_since_start "$splash_us")" "-"
+printf '%-38s %7d ms %7s ms\n' "process start to main window shown" "$(ms_since_start "$shown_us")" "650"
+printf '%-38s %7.1f MB %7s MB\n' "resident memory at rest" "$(awk -v k="$rss_kb" 'BEGIN {print k / 1024}')" "60"
+printf '%-38s %8s %% %8s %%\n' "CPU of one core at rest (${rest_seconds} s)" "$cpu_percent" "1"

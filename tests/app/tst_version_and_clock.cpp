@@ -1,0 +1,54 @@
+#include "app/FileVersion.h"
+#include "app/TickClock.h"
+
+#include <QTest>
+
+class TestVersionAndClock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileVersionText_data()
+    {
+        QTest::addColumn<bool>("hasVersionInfo");
+        QTest::addColumn<QString>("fileVersion");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no version information") << false << QString() << "NoVer.";
+        QTest::newRow("version information without a file version") << true << "" << "";
+        QTest::newRow("four-part version") << true << "2.1.19.671" << "2.1.19.671";
+    }
+
+    void fileVersionText()
+    {
+        QFETCH(bool, hasVersionInfo);
+        QFETCH(QString, fileVersion);
+        const auto info = hasVersionInfo ? std::optional<QStringView>(fileVersion) : std::nullopt;
+        QTEST(fileVersionTextFrom(info), "expected");
+    }
+
+    void thisBuildCarriesItsProjectVersion()
+    {
+        QVERIFY(!GetFileVersionText().isEmpty());
+    }
+
+    void elapsedTicks_data()
+    {
+        QTest::addColumn<TickCount>("earlier");
+        QTest::addColumn<TickCount>("later");
+        QTest::addColumn<TickCount>("elapsed");
+        QTest::newRow("plain") << TickCount(1000) << TickCount(1500) << TickCount(500);
+        QTest::newRow("across the wrap") << TickCount(0xFFFFFF00u) << TickCount(0xF4u)
+                                         << TickCount(500);
+        QTest::newRow("just before the wrap") << TickCount(0xFFFFFE0Cu) << TickCount(0xFFFFFFFFu)
+                                              << TickCount(499);
+    }
+
+    void elapsedTicks()
+    {
+        QFETCH(TickCount, earlier);
+        QFETCH(TickCount, later);
+        QTEST(ticksBetween(earlier, later), "elapsed");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVersionAndClock)
+#include "tst_version_and_clock.moc"

@@ -1,0 +1,110 @@
+#include "records/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString fileWith(const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("test.ini"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(content);
+        return path;
+    }
+
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("[POPSetup]\r\nPort=com3\r\n") << "com3";
+        QTest::newRow("names in any case") << QByteArray("[popsetup]\nPORT=com3\n") << "com3";
+        QTest::newRow("blanks around names and value")
+            << QByteArray("  [ POPSetup ]  \r\n  Port  =   com3  \r\n") << "com3";
+        QTest::newRow("first of a repeated key")
+            << QByteArray("[POPSetup]\nPort=com1\nPort=com2\n") << "com1";
+        QTest::newRow("first of a repeated section")
+            << QByteArray("[POPSetup]\nDebug=1\n[POPSetup]\nPort=com2\n") << "default";
+        QTest::newRow("key of another section")
+            << QByteArray("[Other]\nPort=com1\n[POPSetup]\n") << "default";
+        QTest::newRow("key before any section") << QByteArray("Port=com1\n") << "default";
+        QTest::newRow("empty value") << QByteArray("[POPSetup]\nPort=\n") << "";
+        QTest::newRow("no line break at the end") << QByteArray("[POPSetup]\nPort=com4") << "com4";
+        QTest::newRow("GBK value") << QByteArray("[POPSetup]\nPort=\xb6\xcb\xbf\xda\n")
+                                   << QStringLiteral("端口");
+        QTest::newRow("empty file") << QByteArray() << "default";
+    }
+
+    void reads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const IniFile ini(fileWith(content));
+        QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("default")), expected);
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("replaces in place, keeps other lines")
+            << QByteArray("; note\n[POPSetup]\r\nport = com3 \r\nDebug=x\n")
+            << QByteArray("; note\n[POPSetup]\r\nport=-\r\nDebug=x\n");
+        QTest::newRow("adds to the end of its section")
+            << QByteArray("[POPSetup]\r\nDebug=x\r\n\r\n[Other]\r\nA=1\r\n")
+            << QByteArray("[POPSetup]\r\nDebug=x\r\nPort=-\r\n\r\n[Other]\r\nA=1\r\n");
+        QTest::newRow("section without line break")
+            << QByteArray("[POPSetup]") << QByteArray("[POPSetup]\r\nPort=-\r\n");
+        QTest::newRow("adds the section")
+            << QByteArray("junk") << QByteArray("junk\r\n[POPSetup]\r\nPort=-\r\n");
+        QTest::newRow("creates the file") << QByteArray() << QByteArray("[POPSetup]\r\nPort=-\r\n");
+        QTest::newRow("first of a repeated key only")
+            << QByteArray("[POPSetup]\nPort=a\nPort=b\n") << QByteArray("[POPSetup]\nPort=-\nPort=b\n");
+    }
+
+    void writes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = fileWith(before);
+        IniFile ini(path);
+        ini.writeString(u"POPSetup", u"Port", u"-");
+        QVERIFY(ini.save());
+        QCOMPARE(contentOf(path), after);
+    }
+
+    void saveWithoutChangesLeavesTheFileAlone()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("absent.ini"));
+        const IniFile ini(path);
+        QVERIFY(ini.save());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void directoryInPlaceOfTheFileReadsAsEmptyAndCannotBeWritten()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("dir.ini"));
+        QVERIFY(QDir().mkpath(path));
+        IniFile ini(path);
+        QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("-")), QStringLiteral("-"));
+        ini.writeString(u"POPSetup", u"Port", u"-");
+        QVERIFY(!ini.save());
+        QVERIFY(QFileInfo(path).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_ini_file.moc"
