@@ -11,7 +11,9 @@ void mapSongtiOnce()
 {
     if (!QFont::substitutes(kSongti).isEmpty() || QFontDatabase::hasFamily(kSongti))
         return;
-    QFont::insertSubstitutions(kSongti, {QStringLiteral("Noto Serif CJK SC"),
+    // The design's pixel sizes assume half-width Latin letters (8 px at 16 px) beside full-width
+    // Chinese ones; the monospaced CJK family keeps that, so texts fit their design boxes.
+    QFont::insertSubstitutions(kSongti, {QStringLiteral("Noto Sans Mono CJK SC"),
                                          QStringLiteral("Noto Sans CJK SC"),
                                          QStringLiteral("AR PL UMing CN")});
 }
