@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // A failure meant for the operator: its message is shown as it stands by the error report.
@@ -9,9 +8,7 @@ class AppError : public std::runtime_error {
 public:
     explicit AppError(const QString& message)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
+        , m_message(message) {}
 
     const QString& message() const { return m_message; }
 

@@ -3,7 +3,6 @@
 #include "app/AppError.h"
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 
@@ -22,8 +21,7 @@ public:
 
     void report(const QString& message);
 
-    template <typename Handler> void guard(Handler&& handler) noexcept
-    {
+    template <typename Handler> void guard(Handler&& handler) noexcept {
         try {
             handler();
         } catch (const AppError& error) {

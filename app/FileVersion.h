@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <optional>
 
 // The text for a build's version information: "NoVer." when the build carries none, otherwise its

@@ -9,14 +9,13 @@ constexpr int kCaptionLeft = 8;
 } // namespace
 
 GroupFrame::GroupFrame(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent)
-{
+    : QGroupBox(caption, parent) {}
+
+int GroupFrame::captionBottom() const {
+    return fontMetrics().height();
 }
 
-int GroupFrame::captionBottom() const { return fontMetrics().height(); }
-
-void GroupFrame::paintEvent(QPaintEvent*)
-{
+void GroupFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int lineY = metrics.height() / 2;
@@ -30,7 +29,7 @@ void GroupFrame::paintEvent(QPaintEvent*)
         return;
     const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
     painter.fillRect(caption, palette().window());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(caption, Qt::AlignCenter, title());
 }

@@ -7,15 +7,18 @@
 #include <QWidget>
 
 class EnterNavigator;
+class QCheckBox;
 class GroupFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class RadioGroup;
 class StatusPanels;
+class TrafficView;
+class UpperCaseEdit;
 
 struct MainWindowOptions {
-    QString exeDirectory;                         // the settings and log files live here
+    QString exeDirectory; // the settings and log files live here
     QString startModeType = kStartModeType.toString();
 };
 
@@ -31,6 +34,7 @@ public:
 
     const ProgramState& state() const { return m_state; }
     StatusPanels* statusBar() const { return stat1; }
+    TrafficView* trafficView() const { return mmo1; }
     void setStatusMessage(const QString& text);
 
     // Writes the adapter mode back to the settings file when it differs from the start value.
@@ -46,12 +50,14 @@ private:
     void FormClose();
     void FormDestroy();
     void LoadSettings();
+    void btn5Click();
     void M1Timer();
     QString settingsPath() const;
 
     void buildFrame();
     void buildPortGroup();
     void buildReadGroup();
+    void buildDataListGroup();
 
     ErrorReport& m_errors;
     ProgramState m_state;
@@ -74,6 +80,14 @@ private:
     QPushButton* btn3 = nullptr;
     QPushButton* btn6 = nullptr;
     QLabel* lb_Quest = nullptr;
+
+    QLabel* img1 = nullptr;
+    UpperCaseEdit* eCmd_1 = nullptr;
+    UpperCaseEdit* eCmd_2 = nullptr;
+    QCheckBox* chk_Auto = nullptr;
+    QPushButton* btn_Sand = nullptr;
+    QPushButton* btn5 = nullptr;
+    TrafficView* mmo1 = nullptr;
 
     EnterNavigator* m_enterNavigator = nullptr;
     QTimer M1;

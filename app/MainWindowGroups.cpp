@@ -1,31 +1,33 @@
 // The main window's frame: its four groups, the status bar, and the controls of the port and
 // read groups in their design places and states.
 #include "app/AppFont.h"
+#include "app/FrameRuler.h"
 #include "app/GroupFrame.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
+#include "app/TrafficView.h"
+#include "app/UpperCaseEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 
-template <typename Control> Control* placed(Control* control, const char* name, QRect geometry)
-{
+template <typename Control> Control* placed(Control* control, const char* name, QRect geometry) {
     control->setObjectName(QLatin1StringView(name));
     control->setGeometry(geometry);
     return control;
 }
 
-GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
+GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     return placed(new GroupFrame(caption, parent), name, geometry);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     auto* control = placed(new QPushButton(caption, parent), name, geometry);
     control->setCursor(Qt::PointingHandCursor);
     return control;
@@ -33,30 +35,26 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
 
 // Labels size themselves to their text from their top-left corner, so a font wider than the
 // design font does not clip them.
-QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     auto* control = placed(new QLabel(caption, parent), name, geometry);
     control->resize(control->size().expandedTo(control->sizeHint()));
     return control;
 }
 
 // A read-back label keeps its design caption as its hint: the read results are built from it.
-QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
+QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     QLabel* control = label(parent, name, caption, geometry);
     control->setToolTip(caption);
     return control;
 }
 
-QFont boldFont(int pixelSize)
-{
+QFont boldFont(int pixelSize) {
     QFont font = songti(pixelSize);
     font.setBold(true);
     return font;
 }
 
-void paintRed(QLabel* control)
-{
+void paintRed(QLabel* control) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     control->setPalette(palette);
@@ -64,8 +62,7 @@ void paintRed(QLabel* control)
 
 } // namespace
 
-void TF_NV_80A::buildFrame()
-{
+void TF_NV_80A::buildFrame() {
     grp_tab01_Port = group(this, "grp_tab01_Port", QStringLiteral("端口操作"), {3, 6, 161, 624});
     grp_Read = group(this, "grp_Read", QStringLiteral("模块数据读取"), {168, 8, 233, 281});
     grp_Setup = group(this, "grp_Setup", QStringLiteral("模块参数设置"), {408, 8, 465, 281});
@@ -73,10 +70,10 @@ void TF_NV_80A::buildFrame()
     stat1 = placed(new StatusPanels({50, 100, 50, 50, 50}, this), "stat1", {0, 632, 882, 19});
     buildPortGroup();
     buildReadGroup();
+    buildDataListGroup();
 }
 
-void TF_NV_80A::buildPortGroup()
-{
+void TF_NV_80A::buildPortGroup() {
     QWidget* g = grp_tab01_Port;
     btn_OpenPort = button(g, "btn_OpenPort", QStringLiteral("打开端口"), {40, 24, 75, 41});
     LB_1 = label(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
@@ -113,8 +110,7 @@ void TF_NV_80A::buildPortGroup()
     paintRed(SM_ModeType);
 }
 
-void TF_NV_80A::buildReadGroup()
-{
+void TF_NV_80A::buildReadGroup() {
     QWidget* g = grp_Read;
     btn2 = button(g, "btn2", QStringLiteral("查询设置"), {14, 32, 75, 33});
     btn3 = button(g, "btn3", QStringLiteral("版本读取"), {102, 32, 75, 33});
@@ -137,4 +133,36 @@ void TF_NV_80A::buildReadGroup()
 
     for (QPushButton* request : {btn2, btn3, btn6})
         request->setEnabled(false);
+}
+
+void TF_NV_80A::buildDataListGroup() {
+    QWidget* g = grp_MMO;
+    label(g, "lb_7", QStringLiteral("发出命令:"), {16, 33, 72, 16});
+    label(g, "lb_8", QStringLiteral("返回消息:"), {16, 65, 72, 16});
+
+    const QString frameHint = QStringLiteral("双击查看命令字解析说明");
+    eCmd_1 = placed(new UpperCaseEdit(QStringLiteral("eCmd_1"), g), "eCmd_1", {96, 25, 473, 24});
+    eCmd_2 = placed(new UpperCaseEdit(QStringLiteral("eCmd_2"), g), "eCmd_2", {96, 57, 473, 24});
+    for (UpperCaseEdit* field : {eCmd_1, eCmd_2}) {
+        field->setToolTip(frameHint);
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
+
+    img1 = placed(new QLabel(g), "img1", {96, 9, 425, 16});
+    img1->setPixmap(frameRuler(*eCmd_1, img1->size()));
+
+    chk_Auto = placed(new QCheckBox(QStringLiteral("自动"), g), "chk_Auto", {581, 24, 51, 17});
+    chk_Auto->setFont(songti(14));
+    chk_Auto->setToolTip(QStringLiteral("启动定时发送每秒重复发一次设置指令"));
+    chk_Auto->setCursor(Qt::PointingHandCursor);
+    chk_Auto->setEnabled(false);
+
+    btn_Sand = button(g, "btn_Sand", QStringLiteral("发送"), {640, 16, 49, 33});
+    btn_Sand->setToolTip(QStringLiteral("向模块发送左侧命令字"));
+    btn_Sand->setEnabled(false);
+    btn5 = button(g, "btn5", QStringLiteral("保存"), {640, 56, 49, 33});
+    btn5->setToolTip(QStringLiteral("收发信息保存到文本文件"));
+    connect(btn5, &QPushButton::clicked, this, [this] { m_errors.guard([this] { btn5Click(); }); });
+
+    mmo1 = placed(new TrafficView(g), "mmo1", {8, 104, 689, 225});
 }

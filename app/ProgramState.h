@@ -3,6 +3,7 @@
 #include "records/DiagnosticLog.h"
 
 #include <QString>
+#include <QStringList>
 
 inline constexpr QStringView kStartModeType = u"ARV_B";
 
@@ -16,6 +17,9 @@ struct ProgramState {
     DiagnosticLog pub_LogList;
     QString pub_RecBuffer;
     QString pub_RecPrev;
+    QStringList pub_PowerNames;  // NV_80A power levels by index
+    QStringList pub_PowerNamesB; // ARV_B power levels by index
+    QStringList pub_BaudNames;
 
     void WriteLog(QStringView text) { pub_LogList.WriteLog(text); }
 };

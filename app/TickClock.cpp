@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 
-TickClock systemTickClock()
-{
+TickClock systemTickClock() {
     return [] { return static_cast<TickCount>(QDeadlineTimer::current().deadline()); };
 }

@@ -7,7 +7,9 @@
 using TickCount = std::uint32_t;
 
 // Milliseconds from `earlier` to `later`; unsigned arithmetic keeps it right across a wrap.
-constexpr TickCount ticksBetween(TickCount earlier, TickCount later) { return later - earlier; }
+constexpr TickCount ticksBetween(TickCount earlier, TickCount later) {
+    return later - earlier;
+}
 
 // A monotonic clock; tests hand in their own.
 using TickClock = std::function<TickCount()>;

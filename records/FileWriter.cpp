@@ -1,11 +1,12 @@
 #include "records/FileWriter.h"
 
+#include "app/AppError.h"
 #include "records/GbkText.h"
 
+#include <QDir>
 #include <QSaveFile>
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes)
-{
+bool writeFileAtomically(const QString& path, QByteArrayView bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -16,7 +17,11 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes)
     return file.commit();
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines)
-{
+bool writeTextFile(const QString& path, const QStringList& lines) {
     return writeFileAtomically(path, gbkLines(lines));
+}
+
+void writeTextFileOrThrow(const QString& path, const QStringList& lines) {
+    if (!writeTextFile(path, lines))
+        throw AppError(u"Cannot create file " + QDir::toNativeSeparators(path));
 }

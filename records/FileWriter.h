@@ -10,3 +10,6 @@
 
 // Text files: GBK with CR LF after every line.
 [[nodiscard]] bool writeTextFile(const QString& path, const QStringList& lines);
+
+// The same, reporting a failure as the operator's error "Cannot create file <path>".
+void writeTextFileOrThrow(const QString& path, const QStringList& lines);

@@ -10,16 +10,16 @@ namespace {
 
 const QByteArray kNewLine = QByteArrayLiteral("\r\n");
 
-QByteArray nameBytes(QStringView name) { return toGbk(name); }
+QByteArray nameBytes(QStringView name) {
+    return toGbk(name);
+}
 
-bool sameName(const QByteArray& a, const QByteArray& b)
-{
+bool sameName(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a section header line ("[name]"), or nothing when the line is not a header.
-std::optional<QByteArray> sectionName(const QByteArray& trimmedLine)
-{
+std::optional<QByteArray> sectionName(const QByteArray& trimmedLine) {
     if (!trimmedLine.startsWith('['))
         return std::nullopt;
     const qsizetype close = trimmedLine.indexOf(']');
@@ -30,8 +30,7 @@ std::optional<QByteArray> sectionName(const QByteArray& trimmedLine)
 } // namespace
 
 IniFile::IniFile(QString path)
-    : m_path(std::move(path))
-{
+    : m_path(std::move(path)) {
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -42,8 +41,7 @@ IniFile::IniFile(QString path)
     m_content = file.readAll();
 }
 
-std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const
-{
+std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const {
     if (from >= m_content.size())
         return std::nullopt;
     Line line;
@@ -56,8 +54,7 @@ std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const
     return line;
 }
 
-std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name) const
-{
+std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name) const {
     std::optional<SectionSpan> found;
     for (auto line = nextLine(0); line; line = nextLine(line->next)) {
         const QByteArray text = m_content.mid(line->begin, line->end - line->begin).trimmed();
@@ -74,8 +71,7 @@ std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name)
 }
 
 std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
-                                                 const QByteArray& name) const
-{
+                                                 const QByteArray& name) const {
     auto line = nextLine(section.headerLine);
     for (line = nextLine(line->next); line; line = nextLine(line->next)) {
         const QByteArray text = m_content.mid(line->begin, line->end - line->begin);
@@ -91,8 +87,7 @@ std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
 }
 
 QString IniFile::readString(QStringView section, QStringView key,
-                            const QString& defaultValue) const
-{
+                            const QString& defaultValue) const {
     const auto span = findSection(nameBytes(section));
     if (!span)
         return defaultValue;
@@ -100,8 +95,7 @@ QString IniFile::readString(QStringView section, QStringView key,
     return found ? fromGbk(found->value) : defaultValue;
 }
 
-void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
-{
+void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text) {
     const Line line = *nextLine(lineStart);
     QByteArray insertion = text;
     if (m_content.at(line.next - 1) != '\n') // the last line has no line break yet
@@ -109,8 +103,7 @@ void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
     m_content.insert(line.next, insertion);
 }
 
-void IniFile::writeString(QStringView section, QStringView key, QStringView value)
-{
+void IniFile::writeString(QStringView section, QStringView key, QStringView value) {
     m_changed = true;
     const QByteArray keyName = nameBytes(key);
     const QByteArray entry = keyName + '=' + toGbk(value) + kNewLine;
@@ -130,11 +123,11 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
     const Line& line = found->line;
     const QByteArray text = m_content.mid(line.begin, line.end - line.begin);
     const QByteArray writtenKey = text.left(text.indexOf('=')).trimmed();
-    m_content.replace(line.begin, line.end - line.begin, QByteArray(writtenKey + '=' + toGbk(value)));
+    m_content.replace(line.begin, line.end - line.begin,
+                      QByteArray(writtenKey + '=' + toGbk(value)));
 }
 
-bool IniFile::save() const
-{
+bool IniFile::save() const {
     if (!m_changed)
         return true;
     if (!m_readable)

@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
 #include <optional>
 
 // A small INI file kept as the bytes it was read from. Section and key names match regardless of
 // letter case, values are trimmed, the first of a repeated section or key is the one that counts,
-// and a write changes only the line of its key (or adds lines), so every other byte stays as it was.
+// and a write changes only the line of its key (or adds lines), so every other byte stays as it
+// was.
 class IniFile {
 public:
     // Reads the whole file now; a missing file reads as empty.
@@ -27,7 +27,7 @@ public:
 private:
     struct Line {
         qsizetype begin = 0;
-        qsizetype end = 0; // the line's text ends here, before any CR LF
+        qsizetype end = 0;  // the line's text ends here, before any CR LF
         qsizetype next = 0; // where the following line starts
     };
     struct KeyLine {

@@ -12,8 +12,7 @@ constexpr QStringView kHardwareModeKey = u"HardwareMode";
 
 } // namespace
 
-StartSettings readAndRepairSettings(IniFile& ini)
-{
+StartSettings readAndRepairSettings(IniFile& ini) {
     StartSettings settings;
 
     settings.port = ini.readString(kSettingsSection, kPortKey, kAutoSearchPort.toString());
@@ -27,16 +26,14 @@ StartSettings readAndRepairSettings(IniFile& ini)
     if (!settings.debug)
         ini.writeString(kSettingsSection, kDebugKey, u"False");
 
-    settings.hardwareMode =
-        ini.readString(kSettingsSection, kHardwareModeKey, QStringLiteral("-"));
+    settings.hardwareMode = ini.readString(kSettingsSection, kHardwareModeKey, QStringLiteral("-"));
     if (!settings.startsInModeB())
         ini.writeString(kSettingsSection, kHardwareModeKey, u"0");
 
     return settings;
 }
 
-void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosenModeIndex)
-{
+void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosenModeIndex) {
     bool isNumber = false;
     int startMode = startHardwareMode.toInt(&isNumber);
     if (!isNumber)
@@ -45,8 +42,7 @@ void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosen
         ini.writeString(kSettingsSection, kHardwareModeKey, QString::number(chosenModeIndex));
 }
 
-void saveSettingsOrThrow(const IniFile& ini)
-{
+void saveSettingsOrThrow(const IniFile& ini) {
     if (!ini.save())
         throw AppError(u"Unable to write to " + QDir::toNativeSeparators(ini.path()));
 }

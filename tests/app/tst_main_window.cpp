@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "app/FileVersion.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
@@ -16,66 +17,13 @@
 
 namespace {
 
-struct Box {
-    QString caption;
-    QString text;
-};
-
-// A main window on its own folder, with the error boxes it would show collected.
-struct Fixture {
-    explicit Fixture(const QByteArray& settings = {}, bool writeSettings = false)
-    {
-        if (writeSettings) {
-            QFile file(settingsPath());
-            file.open(QIODevice::WriteOnly);
-            file.write(settings);
-        }
-    }
-
-    QString settingsPath() const { return dir.filePath(QStringLiteral("Quilmar.ini")); }
-
-    TF_NV_80A& window()
-    {
-        if (!m_window)
-            m_window = std::make_unique<TF_NV_80A>(errors, MainWindowOptions{dir.path()});
-        return *m_window;
-    }
-
-    void destroyWindow() { m_window.reset(); }
-
-    template <typename T> T* control(const char* name)
-    {
-        T* found = window().findChild<T*>(QLatin1StringView(name));
-        if (!found)
-            qWarning("no control %s", name);
-        return found;
-    }
-
-    QByteArray settingsContent() const
-    {
-        QFile file(settingsPath());
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
-
-    QTemporaryDir dir;
-    QList<Box> boxes;
-    ErrorReport errors{[this](const QString& caption, const QString& text) {
-        boxes.append({caption, text});
-    }};
-
-private:
-    std::unique_ptr<TF_NV_80A> m_window;
-};
-
 // Counts the key presses a control itself receives.
 class KeyCounter : public QObject {
 public:
     int presses = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress)
             ++presses;
         return false;
@@ -90,8 +38,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Quilmar")); }
 
-    void windowFrame()
-    {
+    void windowFrame() {
         Fixture f;
         TF_NV_80A& w = f.window();
         QCOMPARE(w.size(), QSize(882, 651));
@@ -104,8 +51,7 @@ private slots:
         QVERIFY(QApplication::applicationDisplayName() == QApplication::applicationName());
     }
 
-    void placesAndCaptions_data()
-    {
+    void placesAndCaptions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
@@ -124,8 +70,7 @@ private slots:
         QTest::newRow("factory reset") << "btn6" << QRect(16, 240, 169, 33) << "恢复出厂设置";
     }
 
-    void placesAndCaptions()
-    {
+    void placesAndCaptions() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
@@ -140,8 +85,7 @@ private slots:
     }
 
     // Labels keep their design corner and grow with a wider font; their captions are the design's.
-    void labels_data()
-    {
+    void labels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("corner");
         QTest::addColumn<QString>("caption");
@@ -156,8 +100,7 @@ private slots:
         QTest::newRow("question mark") << "lb_Quest" << QPoint(192, 32) << "？" << false;
     }
 
-    void labels()
-    {
+    void labels() {
         QFETCH(QString, name);
         QFETCH(QPoint, corner);
         QFETCH(QString, caption);
@@ -172,8 +115,7 @@ private slots:
             QCOMPARE(label->toolTip(), caption);
     }
 
-    void designStates()
-    {
+    void designStates() {
         Fixture f;
         f.window().show();
         for (const char* request : {"btn2", "btn3", "btn6"})
@@ -198,8 +140,7 @@ private slots:
         QCOMPARE(widths, (QList<int>{50, 100, 50, 50, 50, 582}));
     }
 
-    void showWritesTheModuleType()
-    {
+    void showWritesTheModuleType() {
         Fixture f;
         f.window().show();
         auto* type = f.control<QLabel>("SM_ModeType");
@@ -208,8 +149,7 @@ private slots:
         QCOMPARE(type->size(), QSize(73, 19));
     }
 
-    void firstStartCreatesTheSettingsFile()
-    {
+    void firstStartCreatesTheSettingsFile() {
         Fixture f;
         f.window();
         QCOMPARE(f.settingsContent(),
@@ -222,12 +162,12 @@ private slots:
         QCOMPARE(f.control<RadioGroup>("rg_FlowMode")->itemIndex(), 0);
         QCOMPARE(f.window().state().pub_ExePath, QDir(f.dir.path()).absolutePath() + u'/');
         f.destroyWindow();
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Quilmar.ini")});
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Quilmar.ini")});
         QVERIFY(f.boxes.isEmpty());
     }
 
-    void configuredPortAndModeB()
-    {
+    void configuredPortAndModeB() {
         const QByteArray settings = "[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=1\r\n";
         Fixture f(settings, true);
         QCOMPARE(f.control<QPushButton>("btn_OpenPort")->toolTip(),
@@ -244,8 +184,7 @@ private slots:
                  QByteArray("[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=0\r\n"));
     }
 
-    void debugLogIsWrittenWhenTheWindowGoes()
-    {
+    void debugLogIsWrittenWhenTheWindowGoes() {
         Fixture f("[POPSetup]\r\nPort=-\r\nDebug=true\r\nHardwareMode=0\r\n", true);
         f.window().show();
         f.window().close();
@@ -260,28 +199,28 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines.at(0).endsWith("\xa1\xef-----------------\xcf\xb5\xcd\xb3\xc6\xf4\xb6\xaf.\r"));
+        QVERIFY(
+            lines.at(0).endsWith("\xa1\xef-----------------\xcf\xb5\xcd\xb3\xc6\xf4\xb6\xaf.\r"));
         QVERIFY(lines.at(1).endsWith("\xa1\xef\xcf\xb5\xcd\xb3\xb9\xd8\xb1\xd5.\r"));
         QVERIFY(f.boxes.isEmpty());
     }
 
-    void unwritableSettingsAreReportedAndTheWindowStillComes()
-    {
+    void unwritableSettingsAreReportedAndTheWindowStillComes() {
         Fixture f;
         QVERIFY(QDir().mkpath(f.settingsPath()));
         f.window();
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes.at(0).caption, QStringLiteral("Quilmar"));
         QCOMPARE(f.boxes.at(0).text,
-                 u"Unable to write to " + QDir::toNativeSeparators(
-                                              QDir(f.dir.path()).absoluteFilePath(QStringLiteral("Quilmar.ini"))));
+                 u"Unable to write to " +
+                     QDir::toNativeSeparators(
+                         QDir(f.dir.path()).absoluteFilePath(QStringLiteral("Quilmar.ini"))));
         QCOMPARE(f.window().state().pub_IniPort, QStringLiteral("-"));
         QCOMPARE(f.control<QPushButton>("btn_OpenPort")->toolTip(),
                  QStringLiteral("自动搜索模式打开COM口"));
     }
 
-    void closingInstallsTheClosingReport()
-    {
+    void closingInstallsTheClosingReport() {
         Fixture f("[POPSetup]\r\nPort=-\r\nDebug=True\r\nHardwareMode=0\r\n", true);
         f.window().show();
         QVERIFY(!f.errors.closingReportInstalled());
@@ -296,8 +235,7 @@ private slots:
         QCOMPARE(f.boxes.at(0).text, QStringLiteral("系统硬件错误，关闭退出"));
     }
 
-    void enterMovesAlongTheFocusOrder()
-    {
+    void enterMovesAlongTheFocusOrder() {
         Fixture f;
         TF_NV_80A& w = f.window();
         w.show();
@@ -316,7 +254,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("rg_Port_item4"));
         enter();
         QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("rg_FlowMode_item0"));
-        enter(); // the request buttons are disabled until a port opens: skipped, wraps around
+        enter(); // the request buttons are disabled until a port opens: skipped
+        QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("mmo1"));
+        for (const char* next : {"eCmd_1", "eCmd_2", "btn5"}) {
+            enter();
+            QCOMPARE(QApplication::focusWidget(), f.control<QWidget>(next));
+        }
+        enter(); // send and automatic stay disabled too: round to the first control
         QCOMPARE(QApplication::focusWidget(), open);
 
         f.control<QPushButton>("btn3")->setEnabled(true);

@@ -7,43 +7,38 @@ class TestVersionAndClock : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileVersionText_data()
-    {
+    void fileVersionText_data() {
         QTest::addColumn<bool>("hasVersionInfo");
         QTest::addColumn<QString>("fileVersion");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no version information") << false << QString() << "NoVer.";
-        QTest::newRow("version information without a file version") << true << "" << "";
-        QTest::newRow("four-part version") << true << "2.1.19.671" << "2.1.19.671";
+        QTest::newRow("version information without a file version") << true << ""
+                                                                    << "";
+        QTest::newRow("four-part version") << true << "2.1.19.671"
+                                           << "2.1.19.671";
     }
 
-    void fileVersionText()
-    {
+    void fileVersionText() {
         QFETCH(bool, hasVersionInfo);
         QFETCH(QString, fileVersion);
         const auto info = hasVersionInfo ? std::optional<QStringView>(fileVersion) : std::nullopt;
         QTEST(fileVersionTextFrom(info), "expected");
     }
 
-    void thisBuildCarriesItsProjectVersion()
-    {
-        QVERIFY(!GetFileVersionText().isEmpty());
-    }
+    void thisBuildCarriesItsProjectVersion() { QVERIFY(!GetFileVersionText().isEmpty()); }
 
-    void elapsedTicks_data()
-    {
+    void elapsedTicks_data() {
         QTest::addColumn<TickCount>("earlier");
         QTest::addColumn<TickCount>("later");
         QTest::addColumn<TickCount>("elapsed");
         QTest::newRow("plain") << TickCount(1000) << TickCount(1500) << TickCount(500);
-        QTest::newRow("across the wrap") << TickCount(0xFFFFFF00u) << TickCount(0xF4u)
-                                         << TickCount(500);
-        QTest::newRow("just before the wrap") << TickCount(0xFFFFFE0Cu) << TickCount(0xFFFFFFFFu)
-                                              << TickCount(499);
+        QTest::newRow("across the wrap")
+            << TickCount(0xFFFFFF00u) << TickCount(0xF4u) << TickCount(500);
+        QTest::newRow("just before the wrap")
+            << TickCount(0xFFFFFE0Cu) << TickCount(0xFFFFFFFFu) << TickCount(499);
     }
 
-    void elapsedTicks()
-    {
+    void elapsedTicks() {
         QFETCH(TickCount, earlier);
         QFETCH(TickCount, later);
         QTEST(ticksBetween(earlier, later), "elapsed");

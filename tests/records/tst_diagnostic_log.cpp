@@ -10,8 +10,7 @@ class TestDiagnosticLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void lineAndFileNames()
-    {
+    void lineAndFileNames() {
         QCOMPARE(diagnosticLogLine(QTime(9, 5, 7), u"★读取版本AA 5D"),
                  QStringLiteral("09:05:07 ★读取版本AA 5D"));
         QCOMPARE(diagnosticLogLine(QTime(10, 15, 30), u"    收到AA ,形成接收命令行:AA "),
@@ -23,8 +22,7 @@ private slots:
                  QStringLiteral("Log20261205-030405.log"));
     }
 
-    void offRecordsAndWritesNothing()
-    {
+    void offRecordsAndWritesNothing() {
         QTemporaryDir dir;
         DiagnosticLog log;
         log.WriteLog(u"★系统关闭.");
@@ -33,8 +31,7 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
-    void onWritesGbkLinesEndingInCrLf()
-    {
+    void onWritesGbkLinesEndingInCrLf() {
         QTemporaryDir dir;
         DiagnosticLog log;
         log.setEnabled(true);
@@ -49,13 +46,13 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(2).isEmpty());
         // "★" is A1 EF in GBK; "系统关闭." follows it.
-        QVERIFY(lines.at(0).endsWith("\xa1\xef-----------------\xcf\xb5\xcd\xb3\xc6\xf4\xb6\xaf.\r"));
+        QVERIFY(
+            lines.at(0).endsWith("\xa1\xef-----------------\xcf\xb5\xcd\xb3\xc6\xf4\xb6\xaf.\r"));
         QVERIFY(lines.at(1).endsWith(" \xa1\xef\xcf\xb5\xcd\xb3\xb9\xd8\xb1\xd5.\r"));
         QCOMPARE(lines.at(1).size(), qsizetype(8 + 1 + 2 + 8 + 1 + 1));
     }
 
-    void sameSecondOverwrites()
-    {
+    void sameSecondOverwrites() {
         QTemporaryDir dir;
         const QDateTime when(QDate(2024, 1, 31), QTime(17, 45, 2));
         DiagnosticLog first;
@@ -71,8 +68,7 @@ private slots:
         QVERIFY(file.readAll().endsWith(" second\r\n"));
     }
 
-    void unwritableDirectoryIsAnError()
-    {
+    void unwritableDirectoryIsAnError() {
         DiagnosticLog log;
         log.setEnabled(true);
         log.WriteLog(u"x");

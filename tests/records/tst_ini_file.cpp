@@ -9,8 +9,7 @@ class TestIniFile : public QObject {
 
     QTemporaryDir m_dir;
 
-    QString fileWith(const QByteArray& content)
-    {
+    QString fileWith(const QByteArray& content) {
         const QString path = m_dir.filePath(QStringLiteral("test.ini"));
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -18,16 +17,14 @@ class TestIniFile : public QObject {
         return path;
     }
 
-    static QByteArray contentOf(const QString& path)
-    {
+    static QByteArray contentOf(const QString& path) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
 
 private slots:
-    void reads_data()
-    {
+    void reads_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray("[POPSetup]\r\nPort=com3\r\n") << "com3";
@@ -43,21 +40,19 @@ private slots:
         QTest::newRow("key before any section") << QByteArray("Port=com1\n") << "default";
         QTest::newRow("empty value") << QByteArray("[POPSetup]\nPort=\n") << "";
         QTest::newRow("no line break at the end") << QByteArray("[POPSetup]\nPort=com4") << "com4";
-        QTest::newRow("GBK value") << QByteArray("[POPSetup]\nPort=\xb6\xcb\xbf\xda\n")
-                                   << QStringLiteral("端口");
+        QTest::newRow("GBK value")
+            << QByteArray("[POPSetup]\nPort=\xb6\xcb\xbf\xda\n") << QStringLiteral("端口");
         QTest::newRow("empty file") << QByteArray() << "default";
     }
 
-    void reads()
-    {
+    void reads() {
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         const IniFile ini(fileWith(content));
         QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("default")), expected);
     }
 
-    void writes_data()
-    {
+    void writes_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("replaces in place, keeps other lines")
@@ -71,12 +66,11 @@ private slots:
         QTest::newRow("adds the section")
             << QByteArray("junk") << QByteArray("junk\r\n[POPSetup]\r\nPort=-\r\n");
         QTest::newRow("creates the file") << QByteArray() << QByteArray("[POPSetup]\r\nPort=-\r\n");
-        QTest::newRow("first of a repeated key only")
-            << QByteArray("[POPSetup]\nPort=a\nPort=b\n") << QByteArray("[POPSetup]\nPort=-\nPort=b\n");
+        QTest::newRow("first of a repeated key only") << QByteArray("[POPSetup]\nPort=a\nPort=b\n")
+                                                      << QByteArray("[POPSetup]\nPort=-\nPort=b\n");
     }
 
-    void writes()
-    {
+    void writes() {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         const QString path = fileWith(before);
@@ -86,16 +80,14 @@ private slots:
         QCOMPARE(contentOf(path), after);
     }
 
-    void saveWithoutChangesLeavesTheFileAlone()
-    {
+    void saveWithoutChangesLeavesTheFileAlone() {
         const QString path = m_dir.filePath(QStringLiteral("absent.ini"));
         const IniFile ini(path);
         QVERIFY(ini.save());
         QVERIFY(!QFile::exists(path));
     }
 
-    void directoryInPlaceOfTheFileReadsAsEmptyAndCannotBeWritten()
-    {
+    void directoryInPlaceOfTheFileReadsAsEmptyAndCannotBeWritten() {
         const QString path = m_dir.filePath(QStringLiteral("dir.ini"));
         QVERIFY(QDir().mkpath(path));
         IniFile ini(path);

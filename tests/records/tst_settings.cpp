@@ -12,8 +12,7 @@ namespace {
 
 const QByteArray kDefaults = "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=0\r\n";
 
-QByteArray randomBytes(qsizetype size)
-{
+QByteArray randomBytes(qsizetype size) {
     QRandomGenerator generator(20261215);
     QByteArray bytes(size, Qt::Uninitialized);
     for (char& byte : bytes)
@@ -26,28 +25,24 @@ QByteArray randomBytes(qsizetype size)
 class TestSettings : public QObject {
     Q_OBJECT
 
-    QString settingsPath(const QTemporaryDir& dir) const
-    {
+    QString settingsPath(const QTemporaryDir& dir) const {
         return dir.filePath(kSettingsFileName.toString());
     }
 
-    static void put(const QString& path, const QByteArray& content)
-    {
+    static void put(const QString& path, const QByteArray& content) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
     }
 
-    static QByteArray contentOf(const QString& path)
-    {
+    static QByteArray contentOf(const QString& path) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
 
 private slots:
-    void startSettings_data()
-    {
+    void startSettings_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
@@ -56,17 +51,18 @@ private slots:
         QTest::addColumn<QString>("hardwareMode");
         QTest::addColumn<bool>("modeB");
 
-        QTest::newRow("first start") << false << QByteArray() << kDefaults << "-" << false << "-"
-                                     << false;
+        QTest::newRow("first start")
+            << false << QByteArray() << kDefaults << "-" << false << "-" << false;
         QTest::newRow("empty port is searched for")
             << true << QByteArray("[POPSetup]\r\nPort=\r\nDebug=False\r\nHardwareMode=0\r\n")
             << kDefaults << "-" << false << "0" << false;
-        const QByteArray configured = "[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=0\r\n";
+        const QByteArray configured =
+            "[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=0\r\n";
         QTest::newRow("configured port, file untouched")
             << true << configured << configured << "COM3" << false << "0" << false;
         for (const char* on : {"true", "tRuE"}) {
-            const QByteArray file = "[POPSetup]\r\nPort=-\r\nDebug=" + QByteArray(on) +
-                                    "\r\nHardwareMode=0\r\n";
+            const QByteArray file =
+                "[POPSetup]\r\nPort=-\r\nDebug=" + QByteArray(on) + "\r\nHardwareMode=0\r\n";
             QTest::addRow("Debug=%s switches the log on", on)
                 << true << file << file << "-" << true << "0" << false;
         }
@@ -93,7 +89,8 @@ private slots:
             QByteArray("[POPSetup]\r\nPort=co\0m3\r\nDebug=True\r\nHardwareMode=1\r\n", 52);
         QTest::newRow("NUL bytes") << true << withNul << withNul << QString::fromLatin1("co\0m3", 5)
                                    << true << "1" << true;
-        const QByteArray notGbk = "[POPSetup]\r\nPort=\xff\xfe\x81\r\nDebug=x\r\nHardwareMode=1\r\n";
+        const QByteArray notGbk =
+            "[POPSetup]\r\nPort=\xff\xfe\x81\r\nDebug=x\r\nHardwareMode=1\r\n";
         QTest::newRow("bytes that are not GBK")
             << true << notGbk
             << QByteArray("[POPSetup]\r\nPort=\xff\xfe\x81\r\nDebug=False\r\nHardwareMode=1\r\n")
@@ -107,13 +104,13 @@ private slots:
             << true << QByteArray("Port=com3\r\nDebug=True\r\n")
             << "Port=com3\r\nDebug=True\r\n" + kDefaults << "-" << false << "-" << false;
         QTest::newRow("key twice: the first counts and is repaired")
-            << true << QByteArray("[POPSetup]\r\nPort=-\r\nDebug=yes\r\nDebug=True\r\nHardwareMode=0\r\n")
+            << true
+            << QByteArray("[POPSetup]\r\nPort=-\r\nDebug=yes\r\nDebug=True\r\nHardwareMode=0\r\n")
             << QByteArray("[POPSetup]\r\nPort=-\r\nDebug=False\r\nDebug=True\r\nHardwareMode=0\r\n")
             << "-" << false << "0" << false;
     }
 
-    void startSettings()
-    {
+    void startSettings() {
         QFETCH(bool, exists);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
@@ -134,8 +131,7 @@ private slots:
         QCOMPARE(contentOf(path), after);
     }
 
-    void hardwareModeWriteBack_data()
-    {
+    void hardwareModeWriteBack_data() {
         QTest::addColumn<QString>("startValue");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QByteArray>("written");
@@ -148,8 +144,7 @@ private slots:
         QTest::newRow("0, mode B: 1") << "0" << 1 << QByteArray("1");
     }
 
-    void hardwareModeWriteBack()
-    {
+    void hardwareModeWriteBack() {
         QFETCH(QString, startValue);
         QFETCH(int, chosen);
         QFETCH(QByteArray, written);
@@ -165,8 +160,7 @@ private slots:
                  "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=" + written + "\r\n");
     }
 
-    void unwritableSettingsNameTheFile()
-    {
+    void unwritableSettingsNameTheFile() {
         QTemporaryDir dir;
         const QString path = settingsPath(dir);
         QVERIFY(QDir().mkpath(path));

@@ -1,0 +1,43 @@
+#include "protocol/CommandFrame.h"
+
+quint8 checksumOf(QByteArrayView bytes) {
+    unsigned sum = 0;
+    for (const char byte : bytes)
+        sum += static_cast<quint8>(byte);
+    return static_cast<quint8>(sum & 0xFFu);
+}
+
+QString bcdPairOf(int index) {
+    return QString::number(index + 100).mid(1, 2);
+}
+
+std::optional<int> decimalValueOf(QStringView digits) {
+    if (digits.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+QStringList powerNamesNV80A() {
+    return {QStringLiteral("12dbm"),  QStringLiteral("10dbm"),  QStringLiteral("9dbm"),
+            QStringLiteral("8dbm"),   QStringLiteral("6dbm"),   QStringLiteral("3dbm"),
+            QStringLiteral("0dbm"),   QStringLiteral("-2dbm"),  QStringLiteral("-5dbm"),
+            QStringLiteral("-10dbm"), QStringLiteral("-15dbm"), QStringLiteral("-20dbm"),
+            QStringLiteral("-25dbm"), QStringLiteral("-30dbm"), QStringLiteral("-35dbm")};
+}
+
+QStringList powerNamesARVB() {
+    return {QStringLiteral("6dbm"), QStringLiteral("3dbm"), QStringLiteral("1dbm"),
+            QStringLiteral("-2dbm"), QStringLiteral("-8dbm")};
+}
+
+QStringList baudNames() {
+    return {QStringLiteral("600bps"),  QStringLiteral("1200bps"), QStringLiteral("2400bps"),
+            QStringLiteral("4800bps"), QStringLiteral("9600bps"), QStringLiteral("19200bps"),
+            QStringLiteral("38400bps")};
+}
