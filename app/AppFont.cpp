@@ -7,7 +7,8 @@ namespace {
 
 const QString kSongti = QStringLiteral("宋体");
 
-void mapSongtiOnce() {
+void mapSongtiOnce()
+{
     if (!QFont::substitutes(kSongti).isEmpty() || QFontDatabase::hasFamily(kSongti))
         return;
     // The design's pixel sizes assume half-width Latin letters (8 px at 16 px) beside full-width
@@ -19,7 +20,8 @@ void mapSongtiOnce() {
 
 } // namespace
 
-QFont songti(int pixelSize) {
+QFont songti(int pixelSize)
+{
     mapSongtiOnce();
     QFont font(kSongti);
     font.setPixelSize(pixelSize);

@@ -8,13 +8,15 @@
 
 namespace {
 
-QWidget* focusTargetOf(QWidget* control) {
+QWidget* focusTargetOf(QWidget* control)
+{
     if (auto* group = qobject_cast<RadioGroup*>(control))
         return group->focusTarget();
     return control;
 }
 
-bool canTakeFocus(const QWidget* target) {
+bool canTakeFocus(const QWidget* target)
+{
     return target && target->isVisible() && target->isEnabled() &&
            (target->focusPolicy() & Qt::TabFocus);
 }
@@ -24,7 +26,8 @@ bool canTakeFocus(const QWidget* target) {
 EnterNavigator::EnterNavigator(QWidget* window, QStringList focusOrder)
     : QObject(window)
     , m_window(window)
-    , m_order(std::move(focusOrder)) {
+    , m_order(std::move(focusOrder))
+{
     qApp->installEventFilter(this);
     QWidget* previous = nullptr;
     for (int i = 0; i < m_order.size(); ++i) {
@@ -36,11 +39,13 @@ EnterNavigator::EnterNavigator(QWidget* window, QStringList focusOrder)
     }
 }
 
-QWidget* EnterNavigator::control(int index) const {
+QWidget* EnterNavigator::control(int index) const
+{
     return m_window->findChild<QWidget*>(m_order.at(index));
 }
 
-int EnterNavigator::indexOf(const QWidget* current) const {
+int EnterNavigator::indexOf(const QWidget* current) const
+{
     for (int i = 0; i < m_order.size(); ++i) {
         const QWidget* candidate = control(i);
         if (candidate && (candidate == current || candidate->isAncestorOf(current)))
@@ -49,7 +54,8 @@ int EnterNavigator::indexOf(const QWidget* current) const {
     return -1;
 }
 
-QWidget* EnterNavigator::nextAfter(const QWidget* current) const {
+QWidget* EnterNavigator::nextAfter(const QWidget* current) const
+{
     const int count = static_cast<int>(m_order.size());
     const int from = indexOf(current);
     for (int step = 1; step <= count; ++step) {
@@ -60,7 +66,8 @@ QWidget* EnterNavigator::nextAfter(const QWidget* current) const {
     return nullptr;
 }
 
-bool EnterNavigator::eventFilter(QObject* watched, QEvent* event) {
+bool EnterNavigator::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -6,7 +6,8 @@
 
 namespace {
 
-void modalErrorBox(const QString& caption, const QString& text) {
+void modalErrorBox(const QString& caption, const QString& text)
+{
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.exec();
 }
@@ -14,9 +15,12 @@ void modalErrorBox(const QString& caption, const QString& text) {
 } // namespace
 
 ErrorReport::ErrorReport(BoxPresenter presenter)
-    : m_present(presenter ? std::move(presenter) : BoxPresenter(modalErrorBox)) {}
+    : m_present(presenter ? std::move(presenter) : BoxPresenter(modalErrorBox))
+{
+}
 
-void ErrorReport::report(const QString& message) {
+void ErrorReport::report(const QString& message)
+{
     if (m_closing)
         popAppException();
     else
@@ -24,11 +28,13 @@ void ErrorReport::report(const QString& message) {
 }
 
 // From closing on, whatever goes wrong is put to the operator as a hardware fault, not detailed.
-void ErrorReport::popAppException() {
+void ErrorReport::popAppException()
+{
     show(QStringLiteral("错误"), QStringLiteral("系统硬件错误，关闭退出"));
 }
 
-void ErrorReport::show(const QString& caption, const QString& text) {
+void ErrorReport::show(const QString& caption, const QString& text)
+{
     // A failure that repeats while its box is open (a tick, a port event) must not stack boxes.
     if (m_boxOpen)
         return;

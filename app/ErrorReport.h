@@ -21,7 +21,8 @@ public:
 
     void report(const QString& message);
 
-    template <typename Handler> void guard(Handler&& handler) noexcept {
+    template <typename Handler> void guard(Handler&& handler) noexcept
+    {
         try {
             handler();
         } catch (const AppError& error) {

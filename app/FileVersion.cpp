@@ -1,12 +1,14 @@
 #include "app/FileVersion.h"
 
-QString fileVersionTextFrom(std::optional<QStringView> buildFileVersion) {
+QString fileVersionTextFrom(std::optional<QStringView> buildFileVersion)
+{
     if (!buildFileVersion)
         return QStringLiteral("NoVer.");
     return buildFileVersion->toString();
 }
 
-QString GetFileVersionText() {
+QString GetFileVersionText()
+{
 #ifdef QUILMAR_FILE_VERSION
     return fileVersionTextFrom(QStringView(u"" QUILMAR_FILE_VERSION));
 #else

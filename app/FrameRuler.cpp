@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kLineEditInnerMargin = 2; // what QLineEdit keeps between its frame and its text
 
-int textLeft(const QLineEdit& field) {
+int textLeft(const QLineEdit& field)
+{
     QStyleOptionFrame option;
     option.initFrom(&field);
     option.rect = field.rect();
@@ -21,13 +22,15 @@ int textLeft(const QLineEdit& field) {
 
 } // namespace
 
-int pairCentre(const QLineEdit& field, int number) {
+int pairCentre(const QLineEdit& field, int number)
+{
     const QFontMetrics metrics(field.font());
     const int pairStart = metrics.horizontalAdvance(QStringLiteral("00 ").repeated(number - 1));
     return textLeft(field) + pairStart + metrics.horizontalAdvance(QStringLiteral("00")) / 2;
 }
 
-QPixmap frameRuler(const QLineEdit& field, QSize size) {
+QPixmap frameRuler(const QLineEdit& field, QSize size)
+{
     QPixmap ruler(size);
     ruler.fill(field.palette().color(QPalette::Window));
     QPainter painter(&ruler);

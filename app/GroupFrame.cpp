@@ -9,13 +9,17 @@ constexpr int kCaptionLeft = 8;
 } // namespace
 
 GroupFrame::GroupFrame(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent) {}
+    : QGroupBox(caption, parent)
+{
+}
 
-int GroupFrame::captionBottom() const {
+int GroupFrame::captionBottom() const
+{
     return fontMetrics().height();
 }
 
-void GroupFrame::paintEvent(QPaintEvent*) {
+void GroupFrame::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int lineY = metrics.height() / 2;

@@ -37,7 +37,8 @@ const QStringList kFocusOrder = {
     QStringLiteral("mmo1"), QStringLiteral("eCmd_1"), QStringLiteral("eCmd_2"),
     QStringLiteral("btn5"), QStringLiteral("btn_Sand"), QStringLiteral("chk_Auto")};
 
-QString composedTitle(QStringView modeType) {
+QString composedTitle(QStringView modeType)
+{
     return kDesignCaption + u" (" + modeType + u") 模块设置工具 Ver" + GetFileVersionText();
 }
 
@@ -46,7 +47,8 @@ QString composedTitle(QStringView modeType) {
 TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_errors(errors) {
+    , m_errors(errors)
+{
     setObjectName(QStringLiteral("F_NV_80A"));
     setWindowTitle(kDesignCaption);
     setFont(songti(16));
@@ -62,11 +64,13 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     M1.start();
 }
 
-TF_NV_80A::~TF_NV_80A() {
+TF_NV_80A::~TF_NV_80A()
+{
     m_errors.guard([this] { FormDestroy(); });
 }
 
-void TF_NV_80A::FormCreate(const MainWindowOptions& options) {
+void TF_NV_80A::FormCreate(const MainWindowOptions& options)
+{
     m_state.pub_ModeType = options.startModeType;
     setWindowTitle(composedTitle(m_state.pub_ModeType));
     m_state.pub_RecBuffer.clear();
@@ -81,11 +85,13 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options) {
     m_state.pub_BaudNames = baudNames();
 }
 
-QString TF_NV_80A::settingsPath() const {
+QString TF_NV_80A::settingsPath() const
+{
     return m_state.pub_ExePath + kSettingsFileName;
 }
 
-void TF_NV_80A::LoadSettings() {
+void TF_NV_80A::LoadSettings()
+{
     IniFile ini(settingsPath());
     const StartSettings settings = readAndRepairSettings(ini);
     btn_OpenPort->setToolTip(settings.searchesPort() ? QStringLiteral("自动搜索模式打开COM口")
@@ -98,23 +104,27 @@ void TF_NV_80A::LoadSettings() {
     saveSettingsOrThrow(ini);
 }
 
-void TF_NV_80A::SaveHardwareMode() {
+void TF_NV_80A::SaveHardwareMode()
+{
     IniFile ini(settingsPath());
     noteHardwareMode(ini, m_state.pub_HardwareMode, rg_FlowMode->itemIndex());
     saveSettingsOrThrow(ini);
 }
 
-void TF_NV_80A::btn5Click() {
+void TF_NV_80A::btn5Click()
+{
     const QString path = m_state.pub_ExePath + kSavedDataFileName;
     saveViewText(path, mmo1->toPlainText());
     setStatusMessage(u"数据已经保存在：" + path);
 }
 
-void TF_NV_80A::setStatusMessage(const QString& text) {
+void TF_NV_80A::setStatusMessage(const QString& text)
+{
     stat1->setPanelText(kStatusPanel, text);
 }
 
-void TF_NV_80A::showEvent(QShowEvent* event) {
+void TF_NV_80A::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (m_shown)
         return;
@@ -122,21 +132,25 @@ void TF_NV_80A::showEvent(QShowEvent* event) {
     m_errors.guard([this] { FormShow(); });
 }
 
-void TF_NV_80A::FormShow() {
+void TF_NV_80A::FormShow()
+{
     SM_ModeType->setText(m_state.pub_ModeType);
     SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + m_state.pub_ModeType + u"】");
 }
 
-void TF_NV_80A::closeEvent(QCloseEvent* event) {
+void TF_NV_80A::closeEvent(QCloseEvent* event)
+{
     FormClose();
     event->accept();
 }
 
-void TF_NV_80A::FormClose() {
+void TF_NV_80A::FormClose()
+{
     m_errors.installClosingReport();
 }
 
-void TF_NV_80A::FormDestroy() {
+void TF_NV_80A::FormDestroy()
+{
     m_state.WriteLog(u"★系统关闭.");
     m_state.pub_LogList.SaveLogFile(m_state.pub_ExePath, QDateTime::currentDateTime());
 }

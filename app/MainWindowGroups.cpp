@@ -17,17 +17,20 @@
 
 namespace {
 
-template <typename Control> Control* placed(Control* control, const char* name, QRect geometry) {
+template <typename Control> Control* placed(Control* control, const char* name, QRect geometry)
+{
     control->setObjectName(QLatin1StringView(name));
     control->setGeometry(geometry);
     return control;
 }
 
-GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
     return placed(new GroupFrame(caption, parent), name, geometry);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
     auto* control = placed(new QPushButton(caption, parent), name, geometry);
     control->setCursor(Qt::PointingHandCursor);
     return control;
@@ -35,26 +38,30 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
 
 // Labels size themselves to their text from their top-left corner, so a font wider than the
 // design font does not clip them.
-QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
     auto* control = placed(new QLabel(caption, parent), name, geometry);
     control->resize(control->size().expandedTo(control->sizeHint()));
     return control;
 }
 
 // A read-back label keeps its design caption as its hint: the read results are built from it.
-QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
     QLabel* control = label(parent, name, caption, geometry);
     control->setToolTip(caption);
     return control;
 }
 
-QFont boldFont(int pixelSize) {
+QFont boldFont(int pixelSize)
+{
     QFont font = songti(pixelSize);
     font.setBold(true);
     return font;
 }
 
-void paintRed(QLabel* control) {
+void paintRed(QLabel* control)
+{
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     control->setPalette(palette);
@@ -62,7 +69,8 @@ void paintRed(QLabel* control) {
 
 } // namespace
 
-void TF_NV_80A::buildFrame() {
+void TF_NV_80A::buildFrame()
+{
     grp_tab01_Port = group(this, "grp_tab01_Port", QStringLiteral("端口操作"), {3, 6, 161, 624});
     grp_Read = group(this, "grp_Read", QStringLiteral("模块数据读取"), {168, 8, 233, 281});
     grp_Setup = group(this, "grp_Setup", QStringLiteral("模块参数设置"), {408, 8, 465, 281});
@@ -73,7 +81,8 @@ void TF_NV_80A::buildFrame() {
     buildDataListGroup();
 }
 
-void TF_NV_80A::buildPortGroup() {
+void TF_NV_80A::buildPortGroup()
+{
     QWidget* g = grp_tab01_Port;
     btn_OpenPort = button(g, "btn_OpenPort", QStringLiteral("打开端口"), {40, 24, 75, 41});
     LB_1 = label(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
@@ -110,7 +119,8 @@ void TF_NV_80A::buildPortGroup() {
     paintRed(SM_ModeType);
 }
 
-void TF_NV_80A::buildReadGroup() {
+void TF_NV_80A::buildReadGroup()
+{
     QWidget* g = grp_Read;
     btn2 = button(g, "btn2", QStringLiteral("查询设置"), {14, 32, 75, 33});
     btn3 = button(g, "btn3", QStringLiteral("版本读取"), {102, 32, 75, 33});
@@ -135,7 +145,8 @@ void TF_NV_80A::buildReadGroup() {
         request->setEnabled(false);
 }
 
-void TF_NV_80A::buildDataListGroup() {
+void TF_NV_80A::buildDataListGroup()
+{
     QWidget* g = grp_MMO;
     label(g, "lb_7", QStringLiteral("发出命令:"), {16, 33, 72, 16});
     label(g, "lb_8", QStringLiteral("返回消息:"), {16, 65, 72, 16});

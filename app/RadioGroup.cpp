@@ -14,7 +14,8 @@ constexpr int kBottomMargin = 4;
 RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const QStringList& items,
                        QWidget* parent)
     : GroupFrame(caption, parent)
-    , m_group(new QButtonGroup(this)) {
+    , m_group(new QButtonGroup(this))
+{
     setObjectName(objectName);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items.at(i), this);
@@ -26,27 +27,32 @@ RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const 
     placeItems();
 }
 
-int RadioGroup::itemIndex() const {
+int RadioGroup::itemIndex() const
+{
     return m_group->checkedId();
 }
 
-void RadioGroup::setItemIndex(int index) {
+void RadioGroup::setItemIndex(int index)
+{
     if (index >= 0 && index < m_buttons.size())
         m_buttons.at(index)->setChecked(true);
 }
 
-QString RadioGroup::itemText(int index) const {
+QString RadioGroup::itemText(int index) const
+{
     return index >= 0 && index < m_buttons.size() ? m_buttons.at(index)->text() : QString();
 }
 
-QWidget* RadioGroup::focusTarget() const {
+QWidget* RadioGroup::focusTarget() const
+{
     QAbstractButton* checked = m_group->checkedButton();
     if (checked)
         return checked;
     return m_buttons.isEmpty() ? nullptr : m_buttons.first();
 }
 
-void RadioGroup::placeItems() {
+void RadioGroup::placeItems()
+{
     if (m_buttons.isEmpty())
         return;
     const int room = height() - captionBottom() - kBottomMargin;
@@ -56,12 +62,14 @@ void RadioGroup::placeItems() {
                                      step);
 }
 
-void RadioGroup::resizeEvent(QResizeEvent* event) {
+void RadioGroup::resizeEvent(QResizeEvent* event)
+{
     GroupFrame::resizeEvent(event);
     placeItems();
 }
 
-void RadioGroup::changeEvent(QEvent* event) {
+void RadioGroup::changeEvent(QEvent* event)
+{
     GroupFrame::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         placeItems();

@@ -17,7 +17,8 @@ constexpr int kStepPixels = 10;
 constexpr int kLastLeftEdge = 800;
 constexpr std::chrono::milliseconds kTick(30);
 
-QPixmap logoOnWhite(QSize size) {
+QPixmap logoOnWhite(QSize size)
+{
     QPixmap pixmap(size);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
@@ -28,7 +29,8 @@ QPixmap logoOnWhite(QSize size) {
 } // namespace
 
 TF_splash::TF_splash(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
     setObjectName(QStringLiteral("TF_splash"));
     setFixedSize(kClientSize);
     setAutoFillBackground(true);
@@ -61,13 +63,15 @@ TF_splash::TF_splash(QWidget* parent)
     updateMask();
 }
 
-void TF_splash::start() {
+void TF_splash::start()
+{
     M1.start();
     show();
     repaint();
 }
 
-void TF_splash::M1Timer() {
+void TF_splash::M1Timer()
+{
     img1->move(img1->x() + kStepPixels, img1->y());
     if (img1->x() > kLastLeftEdge) {
         M1.stop();
@@ -77,6 +81,7 @@ void TF_splash::M1Timer() {
     updateMask();
 }
 
-void TF_splash::updateMask() {
+void TF_splash::updateMask()
+{
     setMask(m_logoShape.translated(img1->pos()) + QRegion(kLine));
 }

@@ -16,7 +16,8 @@ constexpr TickCount kSplashPause = 500;
 
 // Waits for events rather than spinning: the wait ends at the deadline or at an earlier event,
 // and the deadline is checked again on the tick clock, so the pause keeps its length.
-void pauseServingEvents(const TickClock& clock, TickCount milliseconds) {
+void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
+{
     const TickCount start = clock();
     for (TickCount passed = 0; passed < milliseconds; passed = ticksBetween(start, clock())) {
         QEventLoop loop;
@@ -26,7 +27,8 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds) {
     }
 }
 
-int runQuilmar(int& argc, char** argv) {
+int runQuilmar(int& argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
 

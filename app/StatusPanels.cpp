@@ -4,7 +4,8 @@
 
 StatusPanels::StatusPanels(const QList<int>& fixedWidths, QWidget* parent)
     : QFrame(parent)
-    , m_widths(fixedWidths) {
+    , m_widths(fixedWidths)
+{
     for (int i = 0; i <= m_widths.size(); ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(u"panel" + QString::number(i));
@@ -14,17 +15,20 @@ StatusPanels::StatusPanels(const QList<int>& fixedWidths, QWidget* parent)
     }
 }
 
-QString StatusPanels::panelText(int panel) const {
+QString StatusPanels::panelText(int panel) const
+{
     const QLabel* label = m_panels.value(panel);
     return label ? label->text() : QString();
 }
 
-void StatusPanels::setPanelText(int panel, const QString& text) {
+void StatusPanels::setPanelText(int panel, const QString& text)
+{
     if (QLabel* label = m_panels.value(panel))
         label->setText(text);
 }
 
-void StatusPanels::resizeEvent(QResizeEvent* event) {
+void StatusPanels::resizeEvent(QResizeEvent* event)
+{
     QFrame::resizeEvent(event);
     int x = 0;
     for (int i = 0; i < m_panels.size(); ++i) {

@@ -2,6 +2,12 @@
 
 #include <QDeadlineTimer>
 
-TickClock systemTickClock() {
+TickClock systemTickClock()
+{
     return [] { return static_cast<TickCount>(QDeadlineTimer::current().deadline()); };
+}
+
+MsClock systemMsClock()
+{
+    return [] { return QDeadlineTimer::current().deadline(); };
 }

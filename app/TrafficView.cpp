@@ -6,7 +6,8 @@
 #include <QScrollBar>
 
 TrafficView::TrafficView(QWidget* parent)
-    : QPlainTextEdit(QStringLiteral("mmo1"), parent) {
+    : QPlainTextEdit(QStringLiteral("mmo1"), parent)
+{
     setObjectName(QStringLiteral("mmo1"));
     // Traffic is Latin letters, digits and plain Chinese: no shaping needed, and appends get
     // markedly cheaper without it.
@@ -24,7 +25,8 @@ TrafficView::TrafficView(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
 }
 
-void TrafficView::appendLine(const QString& line) {
+void TrafficView::appendLine(const QString& line)
+{
     QTextCursor end(document());
     end.beginEditBlock();
     end.movePosition(QTextCursor::End);
@@ -41,7 +43,8 @@ void TrafficView::appendLine(const QString& line) {
 
 // Lines often come several at a time (a reply, the checksum tool's three lines): the view
 // scrolls once for all of them, before it is next painted.
-void TrafficView::scrollToEndSoon() {
+void TrafficView::scrollToEndSoon()
+{
     if (m_scrollPending)
         return;
     m_scrollPending = true;
@@ -54,30 +57,37 @@ void TrafficView::scrollToEndSoon() {
         Qt::QueuedConnection);
 }
 
-void TrafficView::addSendLine(QStringView frameText) {
+void TrafficView::addSendLine(QStringView frameText)
+{
     appendLine(sendLine(QTime::currentTime(), frameText));
 }
 
-void TrafficView::addReceiveLine(QStringView spacedReply) {
+void TrafficView::addReceiveLine(QStringView spacedReply)
+{
     appendLine(receiveLine(QTime::currentTime(), spacedReply));
 }
 
-void TrafficView::addRingLine() {
+void TrafficView::addRingLine()
+{
     appendLine(ringLine());
 }
 
-void TrafficView::addErrorLine() {
+void TrafficView::addErrorLine()
+{
     appendLine(errorLine(QDateTime::currentDateTime()));
 }
 
-void TrafficView::addSumLine(int sum) {
+void TrafficView::addSumLine(int sum)
+{
     appendLine(sumLine(sum));
 }
 
-void TrafficView::addRemainderLine(int remainder) {
+void TrafficView::addRemainderLine(int remainder)
+{
     appendLine(remainderLine(remainder));
 }
 
-void TrafficView::addChecksumLine(int remainder) {
+void TrafficView::addChecksumLine(int remainder)
+{
     appendLine(checksumLine(remainder));
 }

@@ -8,7 +8,8 @@ class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int&) const override
+    {
         input = input.toUpper();
         return Acceptable;
     }
@@ -17,13 +18,15 @@ public:
 } // namespace
 
 UpperCaseEdit::UpperCaseEdit(const QString& objectName, QWidget* parent)
-    : QLineEdit(parent) {
+    : QLineEdit(parent)
+{
     setObjectName(objectName);
     setValidator(new UpperCaseValidator(this));
     setCursor(Qt::PointingHandCursor);
 }
 
-void UpperCaseEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+void UpperCaseEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
     QLineEdit::mouseDoubleClickEvent(event);
     emit doubleClicked();
 }

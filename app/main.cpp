@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     return runQuilmar(argc, argv);
 }

@@ -22,7 +22,8 @@ constexpr int kLinesBetweenEvents = 2; // a send line and a receive line, then t
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ErrorReport errors;

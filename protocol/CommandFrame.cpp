@@ -1,17 +1,20 @@
 #include "protocol/CommandFrame.h"
 
-quint8 checksumOf(QByteArrayView bytes) {
+quint8 checksumOf(QByteArrayView bytes)
+{
     unsigned sum = 0;
     for (const char byte : bytes)
         sum += static_cast<quint8>(byte);
     return static_cast<quint8>(sum & 0xFFu);
 }
 
-QString bcdPairOf(int index) {
+QString bcdPairOf(int index)
+{
     return QString::number(index + 100).mid(1, 2);
 }
 
-std::optional<int> decimalValueOf(QStringView digits) {
+std::optional<int> decimalValueOf(QStringView digits)
+{
     if (digits.isEmpty())
         return std::nullopt;
     int value = 0;
@@ -23,7 +26,8 @@ std::optional<int> decimalValueOf(QStringView digits) {
     return value;
 }
 
-QStringList powerNamesNV80A() {
+QStringList powerNamesNV80A()
+{
     return {QStringLiteral("12dbm"),  QStringLiteral("10dbm"),  QStringLiteral("9dbm"),
             QStringLiteral("8dbm"),   QStringLiteral("6dbm"),   QStringLiteral("3dbm"),
             QStringLiteral("0dbm"),   QStringLiteral("-2dbm"),  QStringLiteral("-5dbm"),
@@ -31,12 +35,14 @@ QStringList powerNamesNV80A() {
             QStringLiteral("-25dbm"), QStringLiteral("-30dbm"), QStringLiteral("-35dbm")};
 }
 
-QStringList powerNamesARVB() {
+QStringList powerNamesARVB()
+{
     return {QStringLiteral("6dbm"), QStringLiteral("3dbm"), QStringLiteral("1dbm"),
             QStringLiteral("-2dbm"), QStringLiteral("-8dbm")};
 }
 
-QStringList baudNames() {
+QStringList baudNames()
+{
     return {QStringLiteral("600bps"),  QStringLiteral("1200bps"), QStringLiteral("2400bps"),
             QStringLiteral("4800bps"), QStringLiteral("9600bps"), QStringLiteral("19200bps"),
             QStringLiteral("38400bps")};

@@ -5,7 +5,8 @@ namespace {
 constexpr char16_t kDigits[] = u"0123456789ABCDEF";
 
 // The digit's value, or -1 for anything that is not a hex digit.
-int digitValue(QChar c) {
+int digitValue(QChar c)
+{
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
@@ -16,19 +17,22 @@ int digitValue(QChar c) {
     return -1;
 }
 
-int digitAt(QStringView text, qsizetype index) {
+int digitAt(QStringView text, qsizetype index)
+{
     return index < text.size() ? digitValue(text[index]) : -1;
 }
 
 } // namespace
 
-QString ByteToHex2(int value) {
+QString ByteToHex2(int value)
+{
     const auto byte = static_cast<unsigned>(value) & 0xFFu;
     const QChar pair[] = {QChar(kDigits[byte / 16]), QChar(kDigits[byte % 16])};
     return QString(pair, 2);
 }
 
-int HexToInt(QStringView text) {
+int HexToInt(QStringView text)
+{
     quint32 value = 0; // no caller passes more than four digits; longer texts simply wrap
     for (const QChar c : text) {
         const int digit = digitValue(c);
@@ -39,12 +43,14 @@ int HexToInt(QStringView text) {
     return static_cast<int>(value);
 }
 
-quint8 HexPairToByte(QStringView text) {
+quint8 HexPairToByte(QStringView text)
+{
     const int value = 16 * digitAt(text, 0) + digitAt(text, 1);
     return static_cast<quint8>(((value % 256) + 256) % 256);
 }
 
-QByteArray HexTextToBytes(QStringView text) {
+QByteArray HexTextToBytes(QStringView text)
+{
     qsizetype count = text.size() / 2;
     if (text.size() % 2 == 1 && count % 2 == 1)
         ++count; // a half rounds to the even count
@@ -54,7 +60,8 @@ QByteArray HexTextToBytes(QStringView text) {
     return bytes;
 }
 
-QString BytesToHexText(QByteArrayView bytes) {
+QString BytesToHexText(QByteArrayView bytes)
+{
     QString text;
     text.reserve(bytes.size() * 3);
     for (const char byte : bytes) {
@@ -66,7 +73,8 @@ QString BytesToHexText(QByteArrayView bytes) {
     return text;
 }
 
-QString withoutBlanks(QStringView text) {
+QString withoutBlanks(QStringView text)
+{
     QString result;
     result.reserve(text.size());
     for (const QChar c : text)

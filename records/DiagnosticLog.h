@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -16,7 +18,7 @@ class DiagnosticLog {
 public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
-    const QStringList& lines() const { return m_lines; }
+    QStringList lines() const;
 
     void WriteLog(QStringView text);
 
@@ -26,5 +28,7 @@ public:
 
 private:
     bool m_enabled = false;
-    QStringList m_lines;
+    // Kept as the file will hold them: with the log on, every received byte adds a line, and GBK
+    // takes half the memory of text.
+    QList<QByteArray> m_lines;
 };

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QSaveFile>
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes) {
+bool writeFileAtomically(const QString& path, QByteArrayView bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -17,11 +18,18 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes) {
     return file.commit();
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines) {
+bool writeTextFile(const QString& path, const QStringList& lines)
+{
     return writeFileAtomically(path, gbkLines(lines));
 }
 
-void writeTextFileOrThrow(const QString& path, const QStringList& lines) {
-    if (!writeTextFile(path, lines))
+void writeFileOrThrow(const QString& path, QByteArrayView bytes)
+{
+    if (!writeFileAtomically(path, bytes))
         throw AppError(u"Cannot create file " + QDir::toNativeSeparators(path));
+}
+
+void writeTextFileOrThrow(const QString& path, const QStringList& lines)
+{
+    writeFileOrThrow(path, gbkLines(lines));
 }

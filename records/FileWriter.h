@@ -12,4 +12,5 @@
 [[nodiscard]] bool writeTextFile(const QString& path, const QStringList& lines);
 
 // The same, reporting a failure as the operator's error "Cannot create file <path>".
+void writeFileOrThrow(const QString& path, QByteArrayView bytes);
 void writeTextFileOrThrow(const QString& path, const QStringList& lines);

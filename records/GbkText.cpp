@@ -3,17 +3,20 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-QByteArray toGbk(QStringView text) {
+QByteArray toGbk(QStringView text)
+{
     QStringEncoder encoder("GBK");
     return encoder.encode(text);
 }
 
-QString fromGbk(QByteArrayView bytes) {
+QString fromGbk(QByteArrayView bytes)
+{
     QStringDecoder decoder("GBK");
     return decoder.decode(bytes);
 }
 
-QByteArray gbkLines(const QStringList& lines) {
+QByteArray gbkLines(const QStringList& lines)
+{
     QStringEncoder encoder("GBK");
     QByteArray out;
     for (const QString& line : lines) {

@@ -10,16 +10,19 @@ namespace {
 
 const QByteArray kNewLine = QByteArrayLiteral("\r\n");
 
-QByteArray nameBytes(QStringView name) {
+QByteArray nameBytes(QStringView name)
+{
     return toGbk(name);
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) {
+bool sameName(const QByteArray& a, const QByteArray& b)
+{
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a section header line ("[name]"), or nothing when the line is not a header.
-std::optional<QByteArray> sectionName(const QByteArray& trimmedLine) {
+std::optional<QByteArray> sectionName(const QByteArray& trimmedLine)
+{
     if (!trimmedLine.startsWith('['))
         return std::nullopt;
     const qsizetype close = trimmedLine.indexOf(']');
@@ -30,7 +33,8 @@ std::optional<QByteArray> sectionName(const QByteArray& trimmedLine) {
 } // namespace
 
 IniFile::IniFile(QString path)
-    : m_path(std::move(path)) {
+    : m_path(std::move(path))
+{
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -41,7 +45,8 @@ IniFile::IniFile(QString path)
     m_content = file.readAll();
 }
 
-std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const {
+std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const
+{
     if (from >= m_content.size())
         return std::nullopt;
     Line line;
@@ -54,7 +59,8 @@ std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const {
     return line;
 }
 
-std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name) const {
+std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name) const
+{
     std::optional<SectionSpan> found;
     for (auto line = nextLine(0); line; line = nextLine(line->next)) {
         const QByteArray text = m_content.mid(line->begin, line->end - line->begin).trimmed();
@@ -71,7 +77,8 @@ std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name)
 }
 
 std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
-                                                 const QByteArray& name) const {
+                                                 const QByteArray& name) const
+{
     auto line = nextLine(section.headerLine);
     for (line = nextLine(line->next); line; line = nextLine(line->next)) {
         const QByteArray text = m_content.mid(line->begin, line->end - line->begin);
@@ -86,8 +93,8 @@ std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
     return std::nullopt;
 }
 
-QString IniFile::readString(QStringView section, QStringView key,
-                            const QString& defaultValue) const {
+QString IniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
+{
     const auto span = findSection(nameBytes(section));
     if (!span)
         return defaultValue;
@@ -95,7 +102,8 @@ QString IniFile::readString(QStringView section, QStringView key,
     return found ? fromGbk(found->value) : defaultValue;
 }
 
-void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text) {
+void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
+{
     const Line line = *nextLine(lineStart);
     QByteArray insertion = text;
     if (m_content.at(line.next - 1) != '\n') // the last line has no line break yet
@@ -103,7 +111,8 @@ void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text) {
     m_content.insert(line.next, insertion);
 }
 
-void IniFile::writeString(QStringView section, QStringView key, QStringView value) {
+void IniFile::writeString(QStringView section, QStringView key, QStringView value)
+{
     m_changed = true;
     const QByteArray keyName = nameBytes(key);
     const QByteArray entry = keyName + '=' + toGbk(value) + kNewLine;
@@ -127,7 +136,8 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
                       QByteArray(writtenKey + '=' + toGbk(value)));
 }
 
-bool IniFile::save() const {
+bool IniFile::save() const
+{
     if (!m_changed)
         return true;
     if (!m_readable)

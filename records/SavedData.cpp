@@ -2,12 +2,14 @@
 
 #include "records/FileWriter.h"
 
-QStringList linesOfText(const QString& text) {
+QStringList linesOfText(const QString& text)
+{
     if (text.isEmpty())
         return {};
     return text.split(u'\n');
 }
 
-void saveViewText(const QString& path, const QString& text) {
+void saveViewText(const QString& path, const QString& text)
+{
     writeTextFileOrThrow(path, linesOfText(text));
 }

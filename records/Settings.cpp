@@ -12,7 +12,8 @@ constexpr QStringView kHardwareModeKey = u"HardwareMode";
 
 } // namespace
 
-StartSettings readAndRepairSettings(IniFile& ini) {
+StartSettings readAndRepairSettings(IniFile& ini)
+{
     StartSettings settings;
 
     settings.port = ini.readString(kSettingsSection, kPortKey, kAutoSearchPort.toString());
@@ -33,7 +34,8 @@ StartSettings readAndRepairSettings(IniFile& ini) {
     return settings;
 }
 
-void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosenModeIndex) {
+void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosenModeIndex)
+{
     bool isNumber = false;
     int startMode = startHardwareMode.toInt(&isNumber);
     if (!isNumber)
@@ -42,7 +44,8 @@ void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosen
         ini.writeString(kSettingsSection, kHardwareModeKey, QString::number(chosenModeIndex));
 }
 
-void saveSettingsOrThrow(const IniFile& ini) {
+void saveSettingsOrThrow(const IniFile& ini)
+{
     if (!ini.save())
         throw AppError(u"Unable to write to " + QDir::toNativeSeparators(ini.path()));
 }

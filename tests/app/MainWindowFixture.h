@@ -13,7 +13,8 @@ struct Box {
 
 // A main window on its own folder, with the error boxes it would show collected.
 struct Fixture {
-    explicit Fixture(const QByteArray& settings = {}, bool writeSettings = false) {
+    explicit Fixture(const QByteArray& settings = {}, bool writeSettings = false)
+    {
         if (writeSettings) {
             QFile file(settingsPath());
             file.open(QIODevice::WriteOnly);
@@ -23,7 +24,8 @@ struct Fixture {
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("Quilmar.ini")); }
 
-    TF_NV_80A& window() {
+    TF_NV_80A& window()
+    {
         if (!m_window)
             m_window = std::make_unique<TF_NV_80A>(errors, MainWindowOptions{dir.path()});
         return *m_window;
@@ -31,14 +33,16 @@ struct Fixture {
 
     void destroyWindow() { m_window.reset(); }
 
-    template <typename T> T* control(const char* name) {
+    template <typename T> T* control(const char* name)
+    {
         T* found = window().findChild<T*>(QLatin1StringView(name));
         if (!found)
             qWarning("no control %s", name);
         return found;
     }
 
-    QByteArray settingsContent() const {
+    QByteArray settingsContent() const
+    {
         QFile file(settingsPath());
         file.open(QIODevice::ReadOnly);
         return file.readAll();

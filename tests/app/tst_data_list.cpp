@@ -23,7 +23,8 @@ class TestDataList : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(u"Quilmar"_s); }
 
-    void controls_data() {
+    void controls_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("hint");
@@ -41,7 +42,8 @@ private slots:
         QTest::newRow("traffic view") << "mmo1" << QRect(8, 104, 689, 225) << "" << true;
     }
 
-    void controls() {
+    void controls()
+    {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, hint);
@@ -55,7 +57,8 @@ private slots:
         QCOMPARE(control->isEnabled(), enabled);
     }
 
-    void captionsAndFonts() {
+    void captionsAndFonts()
+    {
         Fixture f;
         QCOMPARE(f.control<QLabel>("lb_7")->text(), u"发出命令:"_s);
         QCOMPARE(f.control<QLabel>("lb_7")->pos(), QPoint(16, 33));
@@ -75,14 +78,16 @@ private slots:
         QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
-    void valueNameTablesAreFilledAtCreation() {
+    void valueNameTablesAreFilledAtCreation()
+    {
         Fixture f;
         QCOMPARE(f.window().state().pub_PowerNames.size(), 15);
         QCOMPARE(f.window().state().pub_PowerNamesB.size(), 5);
         QCOMPARE(f.window().state().pub_BaudNames.size(), 7);
     }
 
-    void frameFieldsTurnLettersIntoUpperCase() {
+    void frameFieldsTurnLettersIntoUpperCase()
+    {
         Fixture f;
         f.window().show();
         for (const char* name : {"eCmd_1", "eCmd_2"}) {
@@ -101,7 +106,8 @@ private slots:
     }
 
     // Each ruler number stands over the middle of its hex pair as the field shows a frame.
-    void rulerNumbersStandOverTheirPairs() {
+    void rulerNumbersStandOverTheirPairs()
+    {
         Fixture f;
         f.window().show();
         auto* field = f.control<QLineEdit>("eCmd_1");
@@ -114,7 +120,8 @@ private slots:
         QCOMPARE(f.control<QLabel>("img1")->pixmap().size(), QSize(425, 16));
     }
 
-    void appendedLinesComeIntoView() {
+    void appendedLinesComeIntoView()
+    {
         Fixture f;
         f.window().show();
         TrafficView* view = f.window().trafficView();
@@ -137,7 +144,8 @@ private slots:
         QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
     }
 
-    void saveWritesTheViewAndSaysWhere() {
+    void saveWritesTheViewAndSaysWhere()
+    {
         Fixture f;
         f.window().show();
         TrafficView* view = f.window().trafficView();
@@ -157,7 +165,8 @@ private slots:
         QVERIFY(f.boxes.isEmpty());
     }
 
-    void saveThatFailsIsReportedAndChangesNothing() {
+    void saveThatFailsIsReportedAndChangesNothing()
+    {
         Fixture f;
         f.window().show();
         QVERIFY(QDir().mkpath(f.dir.filePath(u"DataSave.txt"_s)));

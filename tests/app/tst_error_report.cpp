@@ -18,7 +18,8 @@ class TestErrorReport : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Quilmar")); }
 
-    void failuresOfHandlersReachTheReport() {
+    void failuresOfHandlersReachTheReport()
+    {
         QList<Box> boxes;
         ErrorReport report([&](const QString& caption, const QString& text) {
             boxes.append({caption, text});
@@ -32,7 +33,8 @@ private slots:
         QCOMPARE(boxes.at(1).text, QStringLiteral("plain failure"));
     }
 
-    void fromClosingOnTheFixedBoxIsShown() {
+    void fromClosingOnTheFixedBoxIsShown()
+    {
         QList<Box> boxes;
         ErrorReport report([&](const QString& caption, const QString& text) {
             boxes.append({caption, text});
@@ -44,7 +46,8 @@ private slots:
         QCOMPARE(boxes.at(0).text, QStringLiteral("系统硬件错误，关闭退出"));
     }
 
-    void aReportWhileABoxIsOpenIsNotStacked() {
+    void aReportWhileABoxIsOpenIsNotStacked()
+    {
         int shown = 0;
         ErrorReport* self = nullptr;
         ErrorReport report([&](const QString&, const QString&) {

@@ -23,7 +23,8 @@ public:
     int presses = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::KeyPress)
             ++presses;
         return false;
@@ -38,7 +39,8 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Quilmar")); }
 
-    void windowFrame() {
+    void windowFrame()
+    {
         Fixture f;
         TF_NV_80A& w = f.window();
         QCOMPARE(w.size(), QSize(882, 651));
@@ -51,7 +53,8 @@ private slots:
         QVERIFY(QApplication::applicationDisplayName() == QApplication::applicationName());
     }
 
-    void placesAndCaptions_data() {
+    void placesAndCaptions_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
@@ -70,7 +73,8 @@ private slots:
         QTest::newRow("factory reset") << "btn6" << QRect(16, 240, 169, 33) << "恢复出厂设置";
     }
 
-    void placesAndCaptions() {
+    void placesAndCaptions()
+    {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
@@ -85,7 +89,8 @@ private slots:
     }
 
     // Labels keep their design corner and grow with a wider font; their captions are the design's.
-    void labels_data() {
+    void labels_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("corner");
         QTest::addColumn<QString>("caption");
@@ -100,7 +105,8 @@ private slots:
         QTest::newRow("question mark") << "lb_Quest" << QPoint(192, 32) << "？" << false;
     }
 
-    void labels() {
+    void labels()
+    {
         QFETCH(QString, name);
         QFETCH(QPoint, corner);
         QFETCH(QString, caption);
@@ -115,7 +121,8 @@ private slots:
             QCOMPARE(label->toolTip(), caption);
     }
 
-    void designStates() {
+    void designStates()
+    {
         Fixture f;
         f.window().show();
         for (const char* request : {"btn2", "btn3", "btn6"})
@@ -140,7 +147,8 @@ private slots:
         QCOMPARE(widths, (QList<int>{50, 100, 50, 50, 50, 582}));
     }
 
-    void showWritesTheModuleType() {
+    void showWritesTheModuleType()
+    {
         Fixture f;
         f.window().show();
         auto* type = f.control<QLabel>("SM_ModeType");
@@ -149,7 +157,8 @@ private slots:
         QCOMPARE(type->size(), QSize(73, 19));
     }
 
-    void firstStartCreatesTheSettingsFile() {
+    void firstStartCreatesTheSettingsFile()
+    {
         Fixture f;
         f.window();
         QCOMPARE(f.settingsContent(),
@@ -167,7 +176,8 @@ private slots:
         QVERIFY(f.boxes.isEmpty());
     }
 
-    void configuredPortAndModeB() {
+    void configuredPortAndModeB()
+    {
         const QByteArray settings = "[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=1\r\n";
         Fixture f(settings, true);
         QCOMPARE(f.control<QPushButton>("btn_OpenPort")->toolTip(),
@@ -184,7 +194,8 @@ private slots:
                  QByteArray("[POPSetup]\r\nPort=COM3\r\nDebug=False\r\nHardwareMode=0\r\n"));
     }
 
-    void debugLogIsWrittenWhenTheWindowGoes() {
+    void debugLogIsWrittenWhenTheWindowGoes()
+    {
         Fixture f("[POPSetup]\r\nPort=-\r\nDebug=true\r\nHardwareMode=0\r\n", true);
         f.window().show();
         f.window().close();
@@ -205,7 +216,8 @@ private slots:
         QVERIFY(f.boxes.isEmpty());
     }
 
-    void unwritableSettingsAreReportedAndTheWindowStillComes() {
+    void unwritableSettingsAreReportedAndTheWindowStillComes()
+    {
         Fixture f;
         QVERIFY(QDir().mkpath(f.settingsPath()));
         f.window();
@@ -220,7 +232,8 @@ private slots:
                  QStringLiteral("自动搜索模式打开COM口"));
     }
 
-    void closingInstallsTheClosingReport() {
+    void closingInstallsTheClosingReport()
+    {
         Fixture f("[POPSetup]\r\nPort=-\r\nDebug=True\r\nHardwareMode=0\r\n", true);
         f.window().show();
         QVERIFY(!f.errors.closingReportInstalled());
@@ -235,7 +248,8 @@ private slots:
         QCOMPARE(f.boxes.at(0).text, QStringLiteral("系统硬件错误，关闭退出"));
     }
 
-    void enterMovesAlongTheFocusOrder() {
+    void enterMovesAlongTheFocusOrder()
+    {
         Fixture f;
         TF_NV_80A& w = f.window();
         w.show();

@@ -10,7 +10,8 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
-    void shape() {
+    void shape()
+    {
         TF_splash splash;
         QCOMPARE(splash.size(), QSize(375, 86));
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
@@ -29,7 +30,8 @@ private slots:
         QVERIFY(!shape.contains(QPoint(200, 70)));
     }
 
-    void logoSlidesUntilTheSplashHidesForGood() {
+    void logoSlidesUntilTheSplashHidesForGood()
+    {
         TF_splash splash;
         splash.start();
         QVERIFY(splash.isVisible());
@@ -49,7 +51,8 @@ private slots:
         QVERIFY(!splash.isVisible());
     }
 
-    void pauseLastsItsTimeAcrossAWrapAndServesTimers() {
+    void pauseLastsItsTimeAcrossAWrapAndServesTimers()
+    {
         const TickClock system = systemTickClock();
         const TickCount offset = 0xFFFFFF00u - system(); // wraps 256 ms into the pause
         const TickClock nearWrap = [&] { return system() + offset; };

@@ -7,7 +7,8 @@ class TestVersionAndClock : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileVersionText_data() {
+    void fileVersionText_data()
+    {
         QTest::addColumn<bool>("hasVersionInfo");
         QTest::addColumn<QString>("fileVersion");
         QTest::addColumn<QString>("expected");
@@ -18,7 +19,8 @@ private slots:
                                            << "2.1.19.671";
     }
 
-    void fileVersionText() {
+    void fileVersionText()
+    {
         QFETCH(bool, hasVersionInfo);
         QFETCH(QString, fileVersion);
         const auto info = hasVersionInfo ? std::optional<QStringView>(fileVersion) : std::nullopt;
@@ -27,7 +29,8 @@ private slots:
 
     void thisBuildCarriesItsProjectVersion() { QVERIFY(!GetFileVersionText().isEmpty()); }
 
-    void elapsedTicks_data() {
+    void elapsedTicks_data()
+    {
         QTest::addColumn<TickCount>("earlier");
         QTest::addColumn<TickCount>("later");
         QTest::addColumn<TickCount>("elapsed");
@@ -38,7 +41,8 @@ private slots:
             << TickCount(0xFFFFFE0Cu) << TickCount(0xFFFFFFFFu) << TickCount(499);
     }
 
-    void elapsedTicks() {
+    void elapsedTicks()
+    {
         QFETCH(TickCount, earlier);
         QFETCH(TickCount, later);
         QTEST(ticksBetween(earlier, later), "elapsed");

@@ -11,7 +11,8 @@ class TestCommandFrame : public QObject {
     Q_OBJECT
 
 private slots:
-    void fixedFramesCarryTheirChecksum_data() {
+    void fixedFramesCarryTheirChecksum_data()
+    {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<int>("checksum");
         QTest::newRow("query") << kQueryFrame.toString() << 0x18;
@@ -20,7 +21,8 @@ private slots:
             << kFactoryResetFrame.toString() << 0x7E;
     }
 
-    void fixedFramesCarryTheirChecksum() {
+    void fixedFramesCarryTheirChecksum()
+    {
         QFETCH(QString, frame);
         QFETCH(int, checksum);
         QCOMPARE(frame.size(), kFrameTextLength);
@@ -33,7 +35,8 @@ private slots:
         QCOMPARE(int(quint8(bytes.at(15))), frame == kVersionFrame ? 0x00 : 0x12);
     }
 
-    void bcd_data() {
+    void bcd_data()
+    {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("pair");
         QTest::newRow("0") << 0 << "00";
@@ -43,14 +46,16 @@ private slots:
         QTest::newRow("30") << 30 << "30";
     }
 
-    void bcd() {
+    void bcd()
+    {
         QFETCH(int, index);
         QFETCH(QString, pair);
         QCOMPARE(bcdPairOf(index), pair);
         QCOMPARE(decimalValueOf(pair), std::optional<int>(index));
     }
 
-    void bcdReadBack_data() {
+    void bcdReadBack_data()
+    {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<int>("value"); // -1: not a BCD byte
         QTest::newRow("0x10 is index 10") << "10" << 10;
@@ -59,13 +64,15 @@ private slots:
         QTest::newRow("nothing left") << "" << -1;
     }
 
-    void bcdReadBack() {
+    void bcdReadBack()
+    {
         QFETCH(QString, digits);
         QFETCH(int, value);
         QCOMPARE(decimalValueOf(digits).value_or(-1), value);
     }
 
-    void valueNameTables() {
+    void valueNameTables()
+    {
         QCOMPARE(powerNamesNV80A().size(), 15);
         QCOMPARE(powerNamesNV80A().first(), QStringLiteral("12dbm"));
         QCOMPARE(powerNamesNV80A().last(), QStringLiteral("-35dbm"));
@@ -75,7 +82,8 @@ private slots:
         QCOMPARE(baudNames().at(4), QStringLiteral("9600bps"));
     }
 
-    void settingsReply_data() {
+    void settingsReply_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("power 14, baud 04")
@@ -100,7 +108,8 @@ private slots:
                            u"波特率:(返回参数错误)"_s, u"RF信道:"_s};
     }
 
-    void settingsReply() {
+    void settingsReply()
+    {
         QFETCH(QString, reply);
         QFETCH(QStringList, labels);
         const SettingsReadBack read = decodeSettingsReply(reply, powerNamesNV80A(), baudNames());
@@ -108,7 +117,8 @@ private slots:
                  labels);
     }
 
-    void versionReply_data() {
+    void versionReply_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("version");
         QTest::newRow("01 02 03") << "01 02 03 "
@@ -121,12 +131,14 @@ private slots:
                                                          << "9.99";
     }
 
-    void versionReply() {
+    void versionReply()
+    {
         QFETCH(QString, reply);
         QTEST(decodeVersionReply(reply), "version");
     }
 
-    void versionReplyThatIsNotDecimal_data() {
+    void versionReplyThatIsNotDecimal_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message");
         QTest::newRow("a settings reply") << "AA 5C 00 00 "
@@ -135,7 +147,8 @@ private slots:
                                    << "'' is not a valid integer value";
     }
 
-    void versionReplyThatIsNotDecimal() {
+    void versionReplyThatIsNotDecimal()
+    {
         QFETCH(QString, reply);
         QFETCH(QString, message);
         try {

@@ -11,7 +11,8 @@ class TestHexCodec : public QObject {
     Q_OBJECT
 
 private slots:
-    void byteToHex2_data() {
+    void byteToHex2_data()
+    {
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << 0 << "00";
@@ -20,12 +21,14 @@ private slots:
         QTest::newRow("largest") << 255 << "FF";
     }
 
-    void byteToHex2() {
+    void byteToHex2()
+    {
         QFETCH(int, value);
         QTEST(ByteToHex2(value), "text");
     }
 
-    void hexToInt_data() {
+    void hexToInt_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
         QTest::newRow("empty is zero") << "" << 0;
@@ -39,12 +42,14 @@ private slots:
         QTest::newRow("non-ASCII is bad") << "１" << -1;
     }
 
-    void hexToInt() {
+    void hexToInt()
+    {
         QFETCH(QString, text);
         QTEST(HexToInt(text), "value");
     }
 
-    void hexPairToByte_data() {
+    void hexPairToByte_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("byte");
         QTest::newRow("lower case") << "7e" << 0x7E;
@@ -59,13 +64,15 @@ private slots:
         QTest::newRow("both bad") << "GG" << 0xEF;
     }
 
-    void hexPairToByte() {
+    void hexPairToByte()
+    {
         QFETCH(QString, text);
         QFETCH(int, byte);
         QCOMPARE(int(HexPairToByte(text)), byte);
     }
 
-    void hexTextToBytes_data() {
+    void hexTextToBytes_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << "" << QByteArray();
@@ -77,12 +84,14 @@ private slots:
         QTest::newRow("blank left in") << "AA 5C" << QByteArray("\xAA\xF5");
     }
 
-    void hexTextToBytes() {
+    void hexTextToBytes()
+    {
         QFETCH(QString, text);
         QTEST(HexTextToBytes(text), "bytes");
     }
 
-    void bytesToHexText_data() {
+    void bytesToHexText_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("trailing blank") << QByteArray("\xAA\x5B") << "AA 5B ";
@@ -90,12 +99,14 @@ private slots:
         QTest::newRow("zero byte") << QByteArray(1, '\0') << "00 ";
     }
 
-    void bytesToHexText() {
+    void bytesToHexText()
+    {
         QFETCH(QByteArray, bytes);
         QTEST(BytesToHexText(bytes), "text");
     }
 
-    void frameTextMakesEighteenBytes() {
+    void frameTextMakesEighteenBytes()
+    {
         const QString digits = withoutBlanks(kFactoryResetFrame);
         QCOMPARE(kFactoryResetFrame.size(), 53);
         QCOMPARE(digits.size(), 36);
@@ -105,7 +116,8 @@ private slots:
     }
 
     // Random text never breaks the codec or the decoders, and bytes survive a round trip.
-    void randomInput() {
+    void randomInput()
+    {
         QRandomGenerator random(1215);
         const QString alphabet = QStringLiteral("0123456789ABCDEFabcdefGgxX -+\t\0█中");
         const QStringList powerNames = powerNamesNV80A();

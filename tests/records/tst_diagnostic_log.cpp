@@ -10,7 +10,8 @@ class TestDiagnosticLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void lineAndFileNames() {
+    void lineAndFileNames()
+    {
         QCOMPARE(diagnosticLogLine(QTime(9, 5, 7), u"★读取版本AA 5D"),
                  QStringLiteral("09:05:07 ★读取版本AA 5D"));
         QCOMPARE(diagnosticLogLine(QTime(10, 15, 30), u"    收到AA ,形成接收命令行:AA "),
@@ -22,7 +23,8 @@ private slots:
                  QStringLiteral("Log20261205-030405.log"));
     }
 
-    void offRecordsAndWritesNothing() {
+    void offRecordsAndWritesNothing()
+    {
         QTemporaryDir dir;
         DiagnosticLog log;
         log.WriteLog(u"★系统关闭.");
@@ -31,7 +33,8 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
-    void onWritesGbkLinesEndingInCrLf() {
+    void onWritesGbkLinesEndingInCrLf()
+    {
         QTemporaryDir dir;
         DiagnosticLog log;
         log.setEnabled(true);
@@ -52,7 +55,8 @@ private slots:
         QCOMPARE(lines.at(1).size(), qsizetype(8 + 1 + 2 + 8 + 1 + 1));
     }
 
-    void sameSecondOverwrites() {
+    void sameSecondOverwrites()
+    {
         QTemporaryDir dir;
         const QDateTime when(QDate(2024, 1, 31), QTime(17, 45, 2));
         DiagnosticLog first;
@@ -68,7 +72,8 @@ private slots:
         QVERIFY(file.readAll().endsWith(" second\r\n"));
     }
 
-    void unwritableDirectoryIsAnError() {
+    void unwritableDirectoryIsAnError()
+    {
         DiagnosticLog log;
         log.setEnabled(true);
         log.WriteLog(u"x");

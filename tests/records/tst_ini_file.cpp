@@ -9,7 +9,8 @@ class TestIniFile : public QObject {
 
     QTemporaryDir m_dir;
 
-    QString fileWith(const QByteArray& content) {
+    QString fileWith(const QByteArray& content)
+    {
         const QString path = m_dir.filePath(QStringLiteral("test.ini"));
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -17,14 +18,16 @@ class TestIniFile : public QObject {
         return path;
     }
 
-    static QByteArray contentOf(const QString& path) {
+    static QByteArray contentOf(const QString& path)
+    {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
 
 private slots:
-    void reads_data() {
+    void reads_data()
+    {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray("[POPSetup]\r\nPort=com3\r\n") << "com3";
@@ -45,14 +48,16 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "default";
     }
 
-    void reads() {
+    void reads()
+    {
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         const IniFile ini(fileWith(content));
         QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("default")), expected);
     }
 
-    void writes_data() {
+    void writes_data()
+    {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("replaces in place, keeps other lines")
@@ -70,7 +75,8 @@ private slots:
                                                       << QByteArray("[POPSetup]\nPort=-\nPort=b\n");
     }
 
-    void writes() {
+    void writes()
+    {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         const QString path = fileWith(before);
@@ -80,14 +86,16 @@ private slots:
         QCOMPARE(contentOf(path), after);
     }
 
-    void saveWithoutChangesLeavesTheFileAlone() {
+    void saveWithoutChangesLeavesTheFileAlone()
+    {
         const QString path = m_dir.filePath(QStringLiteral("absent.ini"));
         const IniFile ini(path);
         QVERIFY(ini.save());
         QVERIFY(!QFile::exists(path));
     }
 
-    void directoryInPlaceOfTheFileReadsAsEmptyAndCannotBeWritten() {
+    void directoryInPlaceOfTheFileReadsAsEmptyAndCannotBeWritten()
+    {
         const QString path = m_dir.filePath(QStringLiteral("dir.ini"));
         QVERIFY(QDir().mkpath(path));
         IniFile ini(path);

@@ -12,7 +12,8 @@ namespace {
 
 const QByteArray kDefaults = "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=0\r\n";
 
-QByteArray randomBytes(qsizetype size) {
+QByteArray randomBytes(qsizetype size)
+{
     QRandomGenerator generator(20261215);
     QByteArray bytes(size, Qt::Uninitialized);
     for (char& byte : bytes)
@@ -25,24 +26,28 @@ QByteArray randomBytes(qsizetype size) {
 class TestSettings : public QObject {
     Q_OBJECT
 
-    QString settingsPath(const QTemporaryDir& dir) const {
+    QString settingsPath(const QTemporaryDir& dir) const
+    {
         return dir.filePath(kSettingsFileName.toString());
     }
 
-    static void put(const QString& path, const QByteArray& content) {
+    static void put(const QString& path, const QByteArray& content)
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
     }
 
-    static QByteArray contentOf(const QString& path) {
+    static QByteArray contentOf(const QString& path)
+    {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
 
 private slots:
-    void startSettings_data() {
+    void startSettings_data()
+    {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
@@ -110,7 +115,8 @@ private slots:
             << "-" << false << "0" << false;
     }
 
-    void startSettings() {
+    void startSettings()
+    {
         QFETCH(bool, exists);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
@@ -131,7 +137,8 @@ private slots:
         QCOMPARE(contentOf(path), after);
     }
 
-    void hardwareModeWriteBack_data() {
+    void hardwareModeWriteBack_data()
+    {
         QTest::addColumn<QString>("startValue");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QByteArray>("written");
@@ -144,7 +151,8 @@ private slots:
         QTest::newRow("0, mode B: 1") << "0" << 1 << QByteArray("1");
     }
 
-    void hardwareModeWriteBack() {
+    void hardwareModeWriteBack()
+    {
         QFETCH(QString, startValue);
         QFETCH(int, chosen);
         QFETCH(QByteArray, written);
@@ -160,7 +168,8 @@ private slots:
                  "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=" + written + "\r\n");
     }
 
-    void unwritableSettingsNameTheFile() {
+    void unwritableSettingsNameTheFile()
+    {
         QTemporaryDir dir;
         const QString path = settingsPath(dir);
         QVERIFY(QDir().mkpath(path));

@@ -13,14 +13,16 @@ using namespace Qt::StringLiterals;
 class TestTrafficLines : public QObject {
     Q_OBJECT
 
-    static QByteArray contentOf(const QString& path) {
+    static QByteArray contentOf(const QString& path)
+    {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
 
 private slots:
-    void lineForms() {
+    void lineForms()
+    {
         const QTime time(9, 5, 7);
         QCOMPARE(sendLine(time, u"AA 5D 00"), u"09:05:07 Send:AA 5D 00"_s);
         QCOMPARE(sendLine(time, u""), u"09:05:07 Send:"_s);
@@ -34,7 +36,8 @@ private slots:
         QCOMPARE(timeOfDay(QTime(23, 0, 1)), u"23:00:01"_s);
     }
 
-    void errorLineUsesTheRegionalForms() {
+    void errorLineUsesTheRegionalForms()
+    {
         const QLocale china(QLocale::Chinese, QLocale::China);
         const QDate date(2024, 1, 31);
         const QString dateText = china.toString(date, QLocale::ShortFormat);
@@ -45,7 +48,8 @@ private slots:
                  u"Error:" + dateText + u" 00:00:01");
     }
 
-    void receiveLineOfAWholeFrame() {
+    void receiveLineOfAWholeFrame()
+    {
         const QString reply = u"AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 7E "_s;
         const QString line = receiveLine(QTime(12, 0, 0), reply);
         QCOMPARE(line.size(), 67);
@@ -53,7 +57,8 @@ private slots:
         QVERIFY(toGbk(line).contains("\xA8\x80Rec:"));
     }
 
-    void savedFileIsGbkWithCrLf() {
+    void savedFileIsGbkWithCrLf()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(kSavedDataFileName.toString());
         const QString view = sendLine(QTime(9, 5, 7), u"AA 5D") + u'\n' +
@@ -64,7 +69,8 @@ private slots:
                                              "\xB2\xD9\xD7\xF7\xD4\xB1 typed\r\n"));
     }
 
-    void savingOverwritesAndAnEmptyViewGivesAnEmptyFile() {
+    void savingOverwritesAndAnEmptyViewGivesAnEmptyFile()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(kSavedDataFileName.toString());
         saveViewText(path, u"first save, longer"_s);
@@ -75,7 +81,8 @@ private slots:
         QCOMPARE(contentOf(path), QByteArray());
     }
 
-    void unwritableFileNamesThePath() {
+    void unwritableFileNamesThePath()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(kSavedDataFileName.toString());
         QVERIFY(QDir().mkpath(path)); // a folder in the file's place

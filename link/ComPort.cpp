@@ -1,0 +1,270 @@
+#include "link/ComPort.h"
+
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+
+#include <array>
+#include <cerrno>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr qint64 kQueueBytes = 1024;
+constexpr auto kLineWatchInterval = 50ms;
+
+struct SpeedCode {
+    QStringView name;
+    quint8 code;
+    qint32 bitsPerSecond;
+};
+
+constexpr std::array<SpeedCode, 15> kSpeedCodes{{
+    {u"br110", 1, 110},
+    {u"br300", 2, 300},
+    {u"br600", 3, 600},
+    {u"br1200", 4, 1200},
+    {u"br2400", 5, 2400},
+    {u"br4800", 6, 4800},
+    {u"br9600", 7, 9600},
+    {u"br14400", 8, 14400},
+    {u"br19200", 9, 19200},
+    {u"br38400", 10, 38400},
+    {u"br56000", 11, 56000},
+    {u"br57600", 12, 57600},
+    {u"br115200", 13, 115200},
+    {u"br128000", 14, 128000},
+    {u"br256000", 15, 256000},
+}};
+
+constexpr qint32 kCustomBitsPerSecond = 9600;
+
+// The system's number for why a port did not open, as the error text carries it.
+int systemErrorOf(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return ENOENT;
+    case QSerialPort::PermissionError:
+        return EACCES;
+    case QSerialPort::OpenError:
+        return EBUSY;
+    default:
+        return EIO;
+    }
+}
+
+EComPort openFailure(int systemError)
+{
+    return EComPort(u"Unable to open com port (Error: " + QString::number(systemError) + u')');
+}
+
+} // namespace
+
+quint8 BaudNameToRate(QStringView name)
+{
+    for (const SpeedCode& speed : kSpeedCodes)
+        if (speed.name == name)
+            return speed.code;
+    return 0;
+}
+
+qint32 bitsPerSecondOf(quint8 speedCode)
+{
+    for (const SpeedCode& speed : kSpeedCodes)
+        if (speed.code == speedCode)
+            return speed.bitsPerSecond;
+    return kCustomBitsPerSecond;
+}
+
+std::chrono::milliseconds TComPort::writeTimeout(qsizetype byteCount)
+{
+    return 100ms * byteCount + 1000ms;
+}
+
+TComPort::TComPort(std::shared_ptr<const PortMapping> mapping,
+                   std::unique_ptr<LineStatusSource> lineStatus, QObject* parent)
+    : QObject(parent)
+    , m_mapping(std::move(mapping))
+    , m_lineStatus(std::move(lineStatus))
+{
+    m_lineWatch.setInterval(kLineWatchInterval);
+    connect(&m_lineWatch, &QTimer::timeout, this, &TComPort::deliverEvents);
+    connect(&m_port, &QSerialPort::readyRead, this, &TComPort::deliverEvents);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &TComPort::onError);
+}
+
+TComPort::~TComPort()
+{
+    close();
+}
+
+void TComPort::setPort(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    if (connected()) {
+        close();
+        open();
+    }
+}
+
+void TComPort::setBaudRate(quint8 speedCode)
+{
+    if (speedCode == m_speedCode)
+        return;
+    m_speedCode = speedCode;
+    if (connected())
+        applyLineSettings();
+}
+
+void TComPort::setFlowControl(FlowMode mode)
+{
+    m_flowMode = mode;
+    if (connected())
+        applyLineSettings();
+}
+
+void TComPort::setConnected(bool connected)
+{
+    if (connected)
+        open();
+    else
+        close();
+}
+
+void TComPort::open()
+{
+    if (connected())
+        return;
+    const QString device = deviceForPortName(m_name, *m_mapping);
+    if (device.isEmpty())
+        throw openFailure(ENOENT);
+    m_port.setPortName(device);
+    m_port.setReadBufferSize(kQueueBytes);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const int systemError = systemErrorOf(m_port.error());
+        m_port.clearError();
+        throw openFailure(systemError);
+    }
+    // Qt keeps whatever the device queued before this opening; the module's old bytes must not
+    // pass for a reply.
+    m_port.clear(QSerialPort::AllDirections);
+    try {
+        applyLineSettings();
+    } catch (...) {
+        m_port.close();
+        throw;
+    }
+    if (m_lineStatus->start(m_port.handle()))
+        m_lineWatch.start();
+}
+
+void TComPort::close()
+{
+    if (!connected() || m_closing)
+        return;
+    m_closing = true;
+    const auto closed = qScopeGuard([this] { m_closing = false; });
+    m_lineWatch.stop();
+    m_port.clear(QSerialPort::AllDirections); // on a vanished device this fails: no matter
+    m_port.close();
+    m_port.clearError();
+}
+
+void TComPort::applyLineSettings()
+{
+    const bool applied =
+        m_port.setBaudRate(bitsPerSecondOf(m_speedCode)) &&
+        m_port.setDataBits(QSerialPort::Data8) && m_port.setParity(QSerialPort::NoParity) &&
+        m_port.setStopBits(QSerialPort::OneStop) &&
+        m_port.setFlowControl(m_flowMode == FlowMode::B ? QSerialPort::HardwareControl
+                                                        : QSerialPort::NoFlowControl);
+    if (!applied) {
+        const int systemError = systemErrorOf(m_port.error());
+        m_port.clearError();
+        throw openFailure(systemError);
+    }
+    // Devices without modem lines (pseudo-terminals) refuse these; that is no fault of the line.
+    m_port.setDataTerminalReady(false);
+    if (m_flowMode == FlowMode::A)
+        m_port.setRequestToSend(false);
+}
+
+qint64 TComPort::write(QByteArrayView bytes)
+{
+    if (!connected())
+        throw EComPort(QStringLiteral("Port Not Open"));
+    if (bytes.isEmpty())
+        return 0;
+
+    m_inWrite = true;
+    const auto delivery = qScopeGuard([this] {
+        m_inWrite = false;
+        if (std::exchange(m_deliveryDeferred, false))
+            QMetaObject::invokeMethod(this, &TComPort::deliverEvents, Qt::QueuedConnection);
+    });
+
+    if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
+        throw EComPort(QStringLiteral("Port Not Open"));
+    const QDeadlineTimer deadline(writeTimeout(bytes.size()));
+    while (connected() && m_port.bytesToWrite() > 0 && !deadline.hasExpired())
+        m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    if (!connected())
+        throw EComPort(QStringLiteral("Port Not Open"));
+
+    // What the time-out left unsent is given up, as the driver gives up a timed-out write.
+    const qint64 unsent = m_port.bytesToWrite();
+    if (unsent > 0)
+        m_port.clear(QSerialPort::Output);
+    return bytes.size() - unsent;
+}
+
+QByteArray TComPort::read(int maxCount)
+{
+    if (!connected())
+        throw EComPort(QStringLiteral("Port Not Open"));
+    return m_port.read(maxCount);
+}
+
+// One batch of line events, in the order the receive path expects them.
+void TComPort::deliverEvents()
+{
+    if (m_inWrite) {
+        m_deliveryDeferred = true;
+        return;
+    }
+    if (!connected())
+        return;
+    const LineEvents events = m_lineStatus->take();
+    if (events.lineErrors > 0)
+        emit lineError(events.lineErrors);
+    const qint64 waiting = connected() ? m_port.bytesAvailable() : 0;
+    if (waiting > 0)
+        emit rxChar(static_cast<int>(qMin<qint64>(waiting, kQueueBytes)));
+    if (events.ring)
+        emit ring();
+}
+
+void TComPort::onError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+        return;
+    case QSerialPort::UnsupportedOperationError: // no modem lines on this device
+    case QSerialPort::TimeoutError:              // the write loop handles its own time-out
+        m_port.clearError();
+        return;
+    default:
+        break;
+    }
+    // Errors of a failed opening are thrown by open(), those of closing do not matter. On an open
+    // port, Qt keeps signalling a vanished device in a tight loop: close at the first error and
+    // report it once.
+    if (!connected() || m_closing)
+        return;
+    const QString message = u"Com port " + m_name + u" lost";
+    close();
+    emit portLost(message);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+// Which serial devices the machine has, in a stable order: "COMn" is the n-th of them.
+class PortMapping {
+public:
+    virtual ~PortMapping() = default;
+    virtual QStringList devices() const = 0;
+};
+
+// The machine's own devices, listed afresh at each call: USB adapters first (ttyUSB by number,
+// then ttyACM by number), then the others that the system reports.
+class SystemPortMapping final : public PortMapping {
+public:
+    QStringList devices() const override;
+};
+
+// A fixed list of devices, for tests and for serving pseudo-terminals.
+class FixedPortMapping final : public PortMapping {
+public:
+    explicit FixedPortMapping(QStringList devices)
+        : m_devices(std::move(devices))
+    {
+    }
+    QStringList devices() const override { return m_devices; }
+
+private:
+    QStringList m_devices;
+};
+
+// The number n of a name "COMn" or "comn" (any letter case), or 0 when the name is not of that
+// form.
+int comNumberOf(QStringView name);
+
+// The device a port name stands for: a name with a '/' is a device path as it stands, "COMn" is the
+// n-th device of the mapping (empty when there is none), anything else is handed on unchanged.
+QString deviceForPortName(QStringView name, const PortMapping& mapping);
+
+// Sorts device names into the order of the COM numbers.
+QStringList inComOrder(QStringList devices);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+struct ProgramState;
+
+// The operation whose answer the poll tick is waiting for.
+enum class CmdState { None, QueryBegin, VerBegin, DefultBegin, SendCmdBegin };
+
+inline constexpr qint64 kReplyTimeoutMs = 500;
+inline constexpr qint64 kAutoSendIntervalMs = 1000;
+inline constexpr int kStatusClearTicks = 20;
+
+// The red question mark's next left position while it blinks: 192, 194, 196, 192, ...
+int nextQuestLeft(int left);
+
+// Counts the ticks a status message has stood unchanged; true when it is to be emptied now.
+bool statusExpired(ProgramState& state, const QString& status);
+
+enum class Completion {
+    BufferChanged, // bytes came since the last tick (or the buffer was just emptied)
+    ReplyComplete, // a whole tick without a new byte: pub_RecSuccess holds the reply
+    Nothing,
+};
+
+// Decides whether the collected bytes form a complete reply.
+Completion completeReply(ProgramState& state);
+
+// Strictly more than the limit: exactly 500 ms is not yet a time-out.
+constexpr bool replyTimedOut(qint64 now, qint64 requestTick)
+{
+    return now - requestTick > kReplyTimeoutMs;
+}
+constexpr bool autoSendDue(qint64 now, qint64 autoTick)
+{
+    return now - autoTick > kAutoSendIntervalMs;
+}
+
+// The accumulator as the diagnostic log shows it for each byte: whole up to one frame, beyond that
+// its last frame's worth behind "…", so a stream cannot make every log line longer than the last.
+QString accumulatorForLog(const QString& recBuffer);
