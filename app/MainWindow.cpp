@@ -58,10 +58,29 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    M1.setInterval(kPollInterval);
-    connect(&M1, &QTimer::timeout, this, [this] { m_errors.guard([this] { M1Timer(); }); });
+    m_clock = options.clock;
+    m_portMapping = options.portMapping;
+    cmPort1 = new TComPort(m_portMapping, options.lineStatus(), this);
+    cmPort1->setObjectName(QStringLiteral("cmPort1"));
+    connect(cmPort1, &TComPort::rxChar, this,
+            [this](int count) { m_errors.guard([this, count] { cmPort1RxChar(count); }); });
+    connect(cmPort1, &TComPort::ring, this, [this] { guarded(&TF_NV_80A::cmPort1Ring); });
+    connect(cmPort1, &TComPort::lineError, this, [this] { guarded(&TF_NV_80A::cmPort1Error); });
+    connect(cmPort1, &TComPort::portLost, this,
+            [this](const QString& message) { m_errors.report(message); });
+
+    M1 = new QTimer(this);
+    M1->setObjectName(QStringLiteral("M1"));
+    M1->setInterval(kPollInterval);
+    connect(M1, &QTimer::timeout, this, [this] { guarded(&TF_NV_80A::M1Timer); });
     FormCreate(options);
-    M1.start();
+    if (options.runPollTimer)
+        M1->start();
+}
+
+void TF_NV_80A::guarded(void (TF_NV_80A::*handler)())
+{
+    m_errors.guard([this, handler] { (this->*handler)(); });
 }
 
 TF_NV_80A::~TF_NV_80A()
@@ -78,7 +97,7 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options)
     m_state.pub_ExePath =
         QDir::toNativeSeparators(QDir(options.exeDirectory).absolutePath()) + QDir::separator();
     m_errors.guard([this] { LoadSettings(); });
-    m_state.WriteLog(u"★-----------------系统启动.");
+    m_state.WriteLog(QStringLiteral("★-----------------系统启动."));
     mmo1->clear();
     m_state.pub_PowerNamesB = powerNamesARVB();
     m_state.pub_PowerNames = powerNamesNV80A();
@@ -118,6 +137,11 @@ void TF_NV_80A::btn5Click()
     setStatusMessage(u"数据已经保存在：" + path);
 }
 
+QString TF_NV_80A::statusMessage() const
+{
+    return stat1->panelText(kStatusPanel);
+}
+
 void TF_NV_80A::setStatusMessage(const QString& text)
 {
     stat1->setPanelText(kStatusPanel, text);
@@ -147,12 +171,16 @@ void TF_NV_80A::closeEvent(QCloseEvent* event)
 void TF_NV_80A::FormClose()
 {
     m_errors.installClosingReport();
+    try {
+        cmPort1->setConnected(false);
+    } catch (...) {
+        // Closing goes on whatever the port says.
+    }
 }
 
 void TF_NV_80A::FormDestroy()
 {
-    m_state.WriteLog(u"★系统关闭.");
+    m_state.WriteLog(QStringLiteral("★系统关闭."));
     m_state.pub_LogList.SaveLogFile(m_state.pub_ExePath, QDateTime::currentDateTime());
 }
 
-void TF_NV_80A::M1Timer() {}

@@ -2,6 +2,8 @@
 
 #include "app/ErrorReport.h"
 #include "app/ProgramState.h"
+#include "app/TickClock.h"
+#include "link/ComPort.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +22,12 @@ class UpperCaseEdit;
 struct MainWindowOptions {
     QString exeDirectory; // the settings and log files live here
     QString startModeType = kStartModeType.toString();
+    MsClock clock = systemMsClock();
+    std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();
+    std::function<std::unique_ptr<LineStatusSource>()> lineStatus = [] {
+        return std::make_unique<PlatformLineStatus>();
+    };
+    bool runPollTimer = true; // tests drive M1Timer themselves
 };
 
 // The one working window. Its construction prepares the program's state, its first showing adapts
@@ -37,12 +45,18 @@ public:
     TrafficView* trafficView() const { return mmo1; }
     void setStatusMessage(const QString& text);
 
+    TComPort& comPort() const { return *cmPort1; }
+
     // Writes the adapter mode back to the settings file when it differs from the start value.
     void SaveHardwareMode();
+
+    // The poll tick, every 100 ms for the whole run.
+    void M1Timer();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate(const MainWindowOptions& options);
@@ -51,8 +65,37 @@ private:
     void FormDestroy();
     void LoadSettings();
     void btn5Click();
-    void M1Timer();
     QString settingsPath() const;
+    QString statusMessage() const;
+    void guarded(void (TF_NV_80A::*handler)());
+
+    // port connection
+    void btn_OpenPortClick();
+    void openConfiguredPort(quint8 speedCode);
+    void searchPorts(quint8 speedCode);
+    void openSelectedPort(quint8 speedCode);
+    void openPortNamed(const QString& name, quint8 speedCode);
+    void lst1DblClick();
+    void fillPortList(const QStringList& names);
+    void enableRequestControls();
+
+    // requests
+    void btn2Click();
+    void btn3Click();
+    void btn6Click();
+    void btn_SandClick();
+    void chk_AutoClick(bool checked);
+    void sendRequest(QStringView frame, CmdState state, const QList<QLabel*>& labelsToReset,
+                     QStringView logText);
+
+    // receive path and reply engine
+    void cmPort1RxChar(int count);
+    void cmPort1Ring();
+    void cmPort1Error();
+    void finishPendingOperation(qint64 now);
+    void failRequest(const QString& message);
+    void showSettingsReply();
+    void showVersionReply();
 
     void buildFrame();
     void buildPortGroup();
@@ -80,6 +123,12 @@ private:
     QPushButton* btn3 = nullptr;
     QPushButton* btn6 = nullptr;
     QLabel* lb_Quest = nullptr;
+    QLabel* lb_A = nullptr;
+    QLabel* lb_B = nullptr;
+    QLabel* lb_C = nullptr;
+    QLabel* lb_D = nullptr;
+    QLabel* lb_E = nullptr;
+    QLabel* lb_F = nullptr;
 
     QLabel* img1 = nullptr;
     UpperCaseEdit* eCmd_1 = nullptr;
@@ -90,5 +139,8 @@ private:
     TrafficView* mmo1 = nullptr;
 
     EnterNavigator* m_enterNavigator = nullptr;
-    QTimer M1;
+    MsClock m_clock;
+    std::shared_ptr<const PortMapping> m_portMapping;
+    TComPort* cmPort1 = nullptr;
+    QTimer* M1 = nullptr;
 };

@@ -85,6 +85,8 @@ void TF_NV_80A::buildPortGroup()
 {
     QWidget* g = grp_tab01_Port;
     btn_OpenPort = button(g, "btn_OpenPort", QStringLiteral("打开端口"), {40, 24, 75, 41});
+    connect(btn_OpenPort, &QPushButton::clicked, this,
+            [this] { guarded(&TF_NV_80A::btn_OpenPortClick); });
     LB_1 = label(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
 
     lst1 = placed(new QListWidget(g), "lst1", {16, 104, 121, 105});
@@ -94,6 +96,7 @@ void TF_NV_80A::buildPortGroup()
                                     "   [POPSetup]\n"
                                     "   Port=com3"));
     lst1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
+    lst1->viewport()->installEventFilter(this);
 
     rg_Port = new RadioGroup(QStringLiteral("rg_Port"), QStringLiteral("波特率选择"),
                              {QStringLiteral("600"), QStringLiteral("1200"), QStringLiteral("2400"),
@@ -123,7 +126,9 @@ void TF_NV_80A::buildReadGroup()
 {
     QWidget* g = grp_Read;
     btn2 = button(g, "btn2", QStringLiteral("查询设置"), {14, 32, 75, 33});
+    btn2->setToolTip(QStringLiteral("模块详细信息(当前设置值)读取"));
     btn3 = button(g, "btn3", QStringLiteral("版本读取"), {102, 32, 75, 33});
+    btn3->setToolTip(QStringLiteral("模块固件版本读取"));
 
     lb_Quest = label(g, "lb_Quest", QStringLiteral("？"), {192, 32, 30, 29});
     lb_Quest->setFont(boldFont(29));
@@ -132,14 +137,17 @@ void TF_NV_80A::buildReadGroup()
     lb_Quest->setToolTip(QStringLiteral("点击查看问题提示"));
     lb_Quest->hide();
 
-    readBackLabel(g, "lb_A", QStringLiteral("模块ID:"), {24, 80, 56, 16});
-    readBackLabel(g, "lb_B", QStringLiteral("组网ID:"), {24, 104, 56, 16});
-    readBackLabel(g, "lb_C", QStringLiteral("RF Power:"), {24, 128, 72, 16});
-    readBackLabel(g, "lb_D", QStringLiteral("波特率:"), {24, 152, 56, 16});
-    readBackLabel(g, "lb_E", QStringLiteral("RF信道:"), {24, 176, 56, 16});
-    readBackLabel(g, "lb_F", QStringLiteral("模块版本号："), {24, 208, 96, 16});
+    lb_A = readBackLabel(g, "lb_A", QStringLiteral("模块ID:"), {24, 80, 56, 16});
+    lb_B = readBackLabel(g, "lb_B", QStringLiteral("组网ID:"), {24, 104, 56, 16});
+    lb_C = readBackLabel(g, "lb_C", QStringLiteral("RF Power:"), {24, 128, 72, 16});
+    lb_D = readBackLabel(g, "lb_D", QStringLiteral("波特率:"), {24, 152, 56, 16});
+    lb_E = readBackLabel(g, "lb_E", QStringLiteral("RF信道:"), {24, 176, 56, 16});
+    lb_F = readBackLabel(g, "lb_F", QStringLiteral("模块版本号："), {24, 208, 96, 16});
 
     btn6 = button(g, "btn6", QStringLiteral("恢复出厂设置"), {16, 240, 169, 33});
+    connect(btn2, &QPushButton::clicked, this, [this] { guarded(&TF_NV_80A::btn2Click); });
+    connect(btn3, &QPushButton::clicked, this, [this] { guarded(&TF_NV_80A::btn3Click); });
+    connect(btn6, &QPushButton::clicked, this, [this] { guarded(&TF_NV_80A::btn6Click); });
 
     for (QPushButton* request : {btn2, btn3, btn6})
         request->setEnabled(false);
@@ -173,7 +181,10 @@ void TF_NV_80A::buildDataListGroup()
     btn_Sand->setEnabled(false);
     btn5 = button(g, "btn5", QStringLiteral("保存"), {640, 56, 49, 33});
     btn5->setToolTip(QStringLiteral("收发信息保存到文本文件"));
-    connect(btn5, &QPushButton::clicked, this, [this] { m_errors.guard([this] { btn5Click(); }); });
+    connect(btn5, &QPushButton::clicked, this, [this] { guarded(&TF_NV_80A::btn5Click); });
+    connect(btn_Sand, &QPushButton::clicked, this, [this] { guarded(&TF_NV_80A::btn_SandClick); });
+    connect(chk_Auto, &QCheckBox::toggled, this,
+            [this](bool checked) { m_errors.guard([this, checked] { chk_AutoClick(checked); }); });
 
     mmo1 = placed(new TrafficView(g), "mmo1", {8, 104, 689, 225});
 }

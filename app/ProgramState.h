@@ -33,5 +33,5 @@ struct ProgramState {
     QStringList pub_PowerNamesB; // ARV_B power levels by index
     QStringList pub_BaudNames;
 
-    void WriteLog(QStringView text) { pub_LogList.WriteLog(text); }
+    void WriteLog(const QString& text) { pub_LogList.WriteLog(text); }
 };

@@ -1,0 +1,175 @@
+// The port group's behaviour: which port to open (the settings file's, a search of COM1 to COM20,
+// or the one chosen in the list), at which speed and flow mode.
+#include "app/MainWindow.h"
+#include "app/RadioGroup.h"
+#include "app/StatusPanels.h"
+#include "records/Settings.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSerialPortInfo>
+
+namespace {
+
+constexpr int kSearchedPorts = 20;
+constexpr int kPortPanel = 1;
+
+void setBold(QWidget* control, bool bold)
+{
+    QFont font = control->font();
+    font.setBold(bold);
+    control->setFont(font);
+}
+
+// What the list shows when the pointer rests on a port: the device, and what the system knows of it.
+QString deviceDescription(const QString& device)
+{
+    const QSerialPortInfo info(device);
+    QStringList parts{device};
+    if (!info.manufacturer().isEmpty())
+        parts.append(info.manufacturer());
+    if (!info.description().isEmpty())
+        parts.append(info.description());
+    if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+        parts.append(QStringLiteral("%1:%2")
+                         .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                         .arg(info.productIdentifier(), 4, 16, QLatin1Char('0')));
+    return parts.join(u"\n");
+}
+
+} // namespace
+
+void TF_NV_80A::btn_OpenPortClick()
+{
+    btn_OpenPort->setToolTip(QStringLiteral("-"));
+    setStatusMessage(QStringLiteral("."));
+    const quint8 speedCode = BaudNameToRate(QString(u"br" + rg_Port->itemText(rg_Port->itemIndex())));
+    cmPort1->setFlowControl(rg_FlowMode->itemIndex() == 0 ? FlowMode::A : FlowMode::B);
+
+    const QListWidgetItem* selected = lst1->currentItem();
+    if (m_state.pub_IniPort != kAutoSearchPort)
+        openConfiguredPort(speedCode);
+    else if (!selected || !selected->isSelected())
+        searchPorts(speedCode);
+    else
+        openSelectedPort(speedCode);
+
+    SaveHardwareMode();
+    if (cmPort1->connected())
+        enableRequestControls();
+}
+
+void TF_NV_80A::openPortNamed(const QString& name, quint8 speedCode)
+{
+    cmPort1->close();
+    cmPort1->setPort(name);
+    cmPort1->setBaudRate(speedCode);
+    cmPort1->open();
+}
+
+void TF_NV_80A::openConfiguredPort(quint8 speedCode)
+{
+    const QString& name = m_state.pub_IniPort;
+    try {
+        openPortNamed(name, speedCode);
+        setStatusMessage(u"配置文件中保存的端口" + name + u"已经成功打开");
+        stat1->setPanelText(kPortPanel, name);
+        m_state.WriteLog(u"配置文件中保存的端口打开成功" + cmPort1->port());
+    } catch (const std::exception&) {
+        setStatusMessage(u"配置文件中指定的端口" + cmPort1->port() +
+                         u"无法打开，请删除配置文件中端口设置重新打开");
+        m_state.WriteLog(u"配置文件中保存的端口打开失败" + cmPort1->port());
+    }
+}
+
+void TF_NV_80A::searchPorts(quint8 speedCode)
+{
+    lst1->clear();
+    QStringList found;
+    for (int number = 1; number <= kSearchedPorts; ++number) {
+        try {
+            cmPort1->setPort(u"com" + QString::number(number));
+            cmPort1->open();
+            cmPort1->setBaudRate(speedCode);
+            if (cmPort1->connected()) {
+                found.append(u"COM" + QString::number(number));
+                cmPort1->close();
+                m_state.WriteLog(u"端口测试打开成功com" + QString::number(number));
+            }
+        } catch (const std::exception&) {
+            // A port that does not open is simply not there.
+        }
+    }
+
+    if (found.isEmpty()) {
+        setStatusMessage(QStringLiteral("当前机器无端口可用."));
+    } else if (found.size() > 1) {
+        setStatusMessage(
+            QStringLiteral("当前机器上有多个可用的COM口，请选择需要打开的端口后重新【打开端口】"));
+        btn_OpenPort->setToolTip(
+            QStringLiteral("已找到多个COM口，请先进行COM口选择然后再次【打开端口】"));
+        setBold(btn_OpenPort, true);
+        fillPortList(found);
+    } else {
+        const QString& name = found.first();
+        fillPortList(found);
+        openPortNamed(name, speedCode); // not guarded: a failure here goes to the error report
+        setStatusMessage(u"当前机器只有一个端口" + name + u"可用，已经成功打开端口");
+        stat1->setPanelText(kPortPanel, name);
+        m_state.WriteLog(u"只有一个端口，打开成功" + cmPort1->port());
+    }
+}
+
+void TF_NV_80A::openSelectedPort(quint8 speedCode)
+{
+    const QString name = lst1->currentItem()->text();
+    try {
+        openPortNamed(name, speedCode);
+        setStatusMessage(u"选中的端口" + cmPort1->port() + u"已经成功打开");
+        stat1->setPanelText(kPortPanel, cmPort1->port());
+        setBold(btn_OpenPort, false);
+        m_state.WriteLog(u"选中的端口打开成功" + cmPort1->port());
+    } catch (const std::exception&) {
+        setStatusMessage(u"选中的端口" + cmPort1->port() + u"无法打开，请重新选择");
+        m_state.WriteLog(u"选中的端口打开失败" + cmPort1->port());
+    }
+}
+
+void TF_NV_80A::fillPortList(const QStringList& names)
+{
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, lst1);
+        item->setToolTip(deviceDescription(deviceForPortName(name, *m_portMapping)));
+    }
+}
+
+void TF_NV_80A::lst1DblClick()
+{
+    cmPort1->close();
+    const QListWidgetItem* selected = lst1->currentItem();
+    if (!selected || !selected->isSelected())
+        throw AppError(QStringLiteral("List index out of bounds (-1)"));
+    cmPort1->setPort(selected->text());
+    cmPort1->open();
+}
+
+void TF_NV_80A::enableRequestControls()
+{
+    // In this order; the compose and checksum buttons join when the setup group has them.
+    const QStringList controls{QStringLiteral("btn_Sand"), QStringLiteral("btn2"),
+                               QStringLiteral("btn3"),     QStringLiteral("btn4"),
+                               QStringLiteral("btn5"),     QStringLiteral("btn6"),
+                               QStringLiteral("btn7"),     QStringLiteral("chk_Auto")};
+    for (const QString& name : controls)
+        if (auto* control = findChild<QWidget*>(name))
+            control->setEnabled(true);
+}
+
+bool TF_NV_80A::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list reacts to a double-click anywhere in it, not only on an item.
+    if (watched == lst1->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        guarded(&TF_NV_80A::lst1DblClick);
+    return QWidget::eventFilter(watched, event);
+}
