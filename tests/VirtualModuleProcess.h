@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+// The virtual module, started as the separate program it is, serving a fresh pseudo-terminal.
+class VirtualModuleProcess {
+public:
+    explicit VirtualModuleProcess(const QStringList& arguments = {})
+    {
+        m_process.setProgram(QStringLiteral(QUILMAR_VMODULE));
+        m_process.setArguments(arguments);
+        m_process.start();
+        if (m_process.waitForReadyRead(5000))
+            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+
+    ~VirtualModuleProcess() { stop(); }
+
+    // Closing its input ends it, as a test ending would.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(2000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    // The adapter pulled out: the line goes away at once.
+    void vanish()
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    bool exitedCleanly()
+    {
+        return m_process.state() == QProcess::NotRunning &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+    const QString& device() const { return m_device; }
+
+    // Every byte the module has received so far.
+    QByteArray received()
+    {
+        m_output += m_process.readAllStandardOutput();
+        QByteArray bytes;
+        for (const QByteArray& line : m_output.split('\n'))
+            if (line.startsWith("RX "))
+                bytes += QByteArray::fromHex(line.mid(3));
+        return bytes;
+    }
+
+private:
+    QProcess m_process;
+    QString m_device;
+    QByteArray m_output;
+};
