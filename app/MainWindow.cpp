@@ -72,7 +72,7 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     M1 = new QTimer(this);
     M1->setObjectName(QStringLiteral("M1"));
     M1->setInterval(kPollInterval);
-    connect(M1, &QTimer::timeout, this, [this] { guarded(&TF_NV_80A::M1Timer); });
+    connect(M1, &QTimer::timeout, this, &TF_NV_80A::M1Timer);
     FormCreate(options);
     if (options.runPollTimer)
         M1->start();
@@ -183,4 +183,3 @@ void TF_NV_80A::FormDestroy()
     m_state.WriteLog(QStringLiteral("★系统关闭."));
     m_state.pub_LogList.SaveLogFile(m_state.pub_ExePath, QDateTime::currentDateTime());
 }
-

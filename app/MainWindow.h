@@ -89,6 +89,7 @@ private:
                      QStringView logText);
 
     // receive path and reply engine
+    void pollTick();
     void cmPort1RxChar(int count);
     void cmPort1Ring();
     void cmPort1Error();

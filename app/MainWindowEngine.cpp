@@ -42,6 +42,12 @@ void TF_NV_80A::cmPort1Error()
 
 void TF_NV_80A::M1Timer()
 {
+    guarded(&TF_NV_80A::pollTick);
+}
+
+// The six steps of a tick, in their order. A failure ends the tick and goes to the error report.
+void TF_NV_80A::pollTick()
+{
     const qint64 now = m_clock();
 
     if (!lb_Quest->isHidden())
@@ -84,15 +90,14 @@ void TF_NV_80A::finishPendingOperation(qint64 now)
     switch (m_state.pub_CmdState) {
     case CmdState::VerBegin:
         if (replyTimedOut(now, m_state.pub_CmdTick))
-            failRequest(QStringLiteral(
-                "版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
+            failRequest(
+                QStringLiteral("版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
         if (!m_state.pub_RecSuccess.isEmpty())
             showVersionReply();
         break;
     case CmdState::QueryBegin:
         if (replyTimedOut(now, m_state.pub_CmdTick))
-            failRequest(
-                QStringLiteral("查询失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
+            failRequest(QStringLiteral("查询失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
         if (!m_state.pub_RecSuccess.isEmpty())
             showSettingsReply();
         break;

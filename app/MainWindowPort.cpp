@@ -22,7 +22,8 @@ void setBold(QWidget* control, bool bold)
     control->setFont(font);
 }
 
-// What the list shows when the pointer rests on a port: the device, and what the system knows of it.
+// What the list shows when the pointer rests on a port: the device, and what the system knows of
+// it.
 QString deviceDescription(const QString& device)
 {
     const QSerialPortInfo info(device);
@@ -44,7 +45,8 @@ void TF_NV_80A::btn_OpenPortClick()
 {
     btn_OpenPort->setToolTip(QStringLiteral("-"));
     setStatusMessage(QStringLiteral("."));
-    const quint8 speedCode = BaudNameToRate(QString(u"br" + rg_Port->itemText(rg_Port->itemIndex())));
+    const quint8 speedCode =
+        BaudNameToRate(QString(u"br" + rg_Port->itemText(rg_Port->itemIndex())));
     cmPort1->setFlowControl(rg_FlowMode->itemIndex() == 0 ? FlowMode::A : FlowMode::B);
 
     const QListWidgetItem* selected = lst1->currentItem();

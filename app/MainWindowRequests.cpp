@@ -26,7 +26,8 @@ void TF_NV_80A::sendRequest(QStringView frame, CmdState state, const QList<QLabe
 
 void TF_NV_80A::btn2Click()
 {
-    sendRequest(kQueryFrame, CmdState::QueryBegin, {lb_A, lb_B, lb_C, lb_D, lb_E}, u"★查询当前设置");
+    sendRequest(kQueryFrame, CmdState::QueryBegin, {lb_A, lb_B, lb_C, lb_D, lb_E},
+                u"★查询当前设置");
 }
 
 void TF_NV_80A::btn3Click()

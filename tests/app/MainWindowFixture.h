@@ -26,8 +26,10 @@ struct Fixture {
 
     TF_NV_80A& window()
     {
-        if (!m_window)
-            m_window = std::make_unique<TF_NV_80A>(errors, MainWindowOptions{dir.path()});
+        if (!m_window) {
+            options.exeDirectory = dir.path();
+            m_window = std::make_unique<TF_NV_80A>(errors, options);
+        }
         return *m_window;
     }
 
@@ -49,6 +51,7 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
+    MainWindowOptions options; // set before the window is first asked for
     QList<Box> boxes;
     ErrorReport errors{[this](const QString& caption, const QString& text) {
         boxes.append({caption, text});

@@ -1,5 +1,5 @@
-#include "link/ComPort.h"
 #include "VirtualModuleProcess.h"
+#include "link/ComPort.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,8 +84,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::newRow("COM number past the machine's ports")
-            << "COM2" << "Unable to open com port (Error: 2)";
-        QTest::newRow("no such device") << "/dev/quilmar-none" << "Unable to open com port (Error: 2)";
+            << "COM2"
+            << "Unable to open com port (Error: 2)";
+        QTest::newRow("no such device") << "/dev/quilmar-none"
+                                        << "Unable to open com port (Error: 2)";
     }
 
     void openingFailures()
@@ -222,12 +224,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("device");
-        QTest::newRow("device path") << "/dev/ttyUSB7" << "/dev/ttyUSB7";
-        QTest::newRow("COM1") << "COM1" << "/dev/ttyUSB0";
-        QTest::newRow("lower case") << "com3" << "/dev/ttyS0";
-        QTest::newRow("past the last") << "COM4" << "";
-        QTest::newRow("COM0 is no number") << "COM0" << "COM0";
-        QTest::newRow("other name") << "ttyS1" << "ttyS1";
+        QTest::newRow("device path") << "/dev/ttyUSB7"
+                                     << "/dev/ttyUSB7";
+        QTest::newRow("COM1") << "COM1"
+                              << "/dev/ttyUSB0";
+        QTest::newRow("lower case") << "com3"
+                                    << "/dev/ttyS0";
+        QTest::newRow("past the last") << "COM4"
+                                       << "";
+        QTest::newRow("COM0 is no number") << "COM0"
+                                           << "COM0";
+        QTest::newRow("other name") << "ttyS1"
+                                    << "ttyS1";
     }
 
     void portNames()
