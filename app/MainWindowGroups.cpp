@@ -46,10 +46,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect g
 }
 
 // A read-back label keeps its design caption as its hint: the read results are built from it.
+// Read values are written behind the caption, so the label reaches to the group's right edge
+// (the design's labels grow with their text).
 QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
 {
+    constexpr int kRightMargin = 8;
     QLabel* control = label(parent, name, caption, geometry);
     control->setToolTip(caption);
+    control->resize(parent->width() - geometry.x() - kRightMargin, control->height());
     return control;
 }
 

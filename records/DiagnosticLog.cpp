@@ -18,8 +18,11 @@ QString diagnosticLogFileName(const QDateTime& when)
 
 void DiagnosticLog::WriteLog(QStringView text)
 {
-    if (m_enabled)
-        m_lines.append(toGbk(diagnosticLogLine(QTime::currentTime(), text)));
+    if (!m_enabled)
+        return;
+    QByteArray line = m_encoder.encode(currentTimeText() + u' ' + text);
+    line.squeeze(); // the encoder reserves for the worst case; a long run keeps every line
+    m_lines.append(std::move(line));
 }
 
 QStringList DiagnosticLog::lines() const
@@ -39,4 +42,15 @@ void DiagnosticLog::SaveLogFile(const QString& directory, const QDateTime& when)
     for (const QByteArray& line : m_lines)
         content += line + "\r\n";
     writeFileOrThrow(QDir(directory).filePath(name), content);
+}
+
+// A received stream logs thousands of lines a second: the time text is formed once a second.
+const QString& DiagnosticLog::currentTimeText()
+{
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != m_timeTextSecond) {
+        m_timeTextSecond = second;
+        m_timeText = timeOfDay(QTime::currentTime());
+    }
+    return m_timeText;
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTime>
 
@@ -27,8 +28,13 @@ public:
     void SaveLogFile(const QString& directory, const QDateTime& when) const;
 
 private:
+    const QString& currentTimeText();
+
     bool m_enabled = false;
+    qint64 m_timeTextSecond = -1;
+    QString m_timeText;
     // Kept as the file will hold them: with the log on, every received byte adds a line, and GBK
     // takes half the memory of text.
     QList<QByteArray> m_lines;
+    QStringEncoder m_encoder{"GBK"};
 };
