@@ -19,7 +19,7 @@ struct ProgramState {
     // Received bytes as spaced hex text, the buffer as the previous tick saw it, and the reply
     // completed by the current tick.
     QString pub_RecBuffer;
-    QString pub_RecPrev;
+    PreviousBuffer pub_RecPrev;
     QString pub_RecSuccess;
     qint32 pub_RxTotal = 0; // bytes received since start, never reset
 

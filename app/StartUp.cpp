@@ -14,6 +14,13 @@ constexpr TickCount kSplashPause = 500;
 
 } // namespace
 
+// Qt's own event dispatcher wakes up for less work than the GLib one: a module streaming bytes
+// costs markedly less CPU with it. It must be chosen before the application object exists.
+void useLeanEventLoop()
+{
+    qputenv("QT_NO_GLIB", "1");
+}
+
 // Waits for events rather than spinning: the wait ends at the deadline or at an earlier event,
 // and the deadline is checked again on the tick clock, so the pause keeps its length.
 void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
@@ -29,6 +36,7 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
 
 int runQuilmar(int& argc, char** argv)
 {
+    useLeanEventLoop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
 

@@ -5,6 +5,7 @@
 // on; no tick later than 50 ms.
 // Run: build/bench/bench_stream <seconds> <off|on>   (bench/stream.sh runs both)
 #include "app/MainWindow.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    useLeanEventLoop(); // as the program does
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const bool logOn = argc > 2 && QByteArray(argv[2]) == "on";
@@ -58,8 +60,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QFile settings(dir.filePath(QStringLiteral("Quilmar.ini")));
     settings.open(QIODevice::WriteOnly);
-    settings.write("[POPSetup]\r\nPort=" + device.toLocal8Bit() + "\r\nDebug=" +
-                   (logOn ? "True" : "False") + "\r\nHardwareMode=0\r\n");
+    settings.write("[POPSetup]\r\nPort=" + device.toLocal8Bit() +
+                   "\r\nDebug=" + (logOn ? "True" : "False") + "\r\nHardwareMode=0\r\n");
     settings.close();
 
     ErrorReport errors;

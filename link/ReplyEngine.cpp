@@ -38,17 +38,41 @@ bool statusExpired(ProgramState& state, const QString& status)
     return false;
 }
 
+bool PreviousBuffer::matches(const QString& buffer) const
+{
+    return m_isPrefix ? buffer.size() == m_length : buffer == m_text;
+}
+
+void PreviousBuffer::rememberPrefixOf(const QString& buffer)
+{
+    m_isPrefix = true;
+    m_length = buffer.size();
+    m_text.clear();
+}
+
+void PreviousBuffer::rememberText(const QString& text)
+{
+    m_isPrefix = false;
+    m_text = text;
+}
+
+QString PreviousBuffer::text(const QString& buffer) const
+{
+    return m_isPrefix ? buffer.left(m_length) : m_text;
+}
+
 Completion completeReply(ProgramState& state)
 {
-    if (state.pub_RecBuffer != state.pub_RecPrev) {
-        state.pub_RecPrev = state.pub_RecBuffer;
+    if (!state.pub_RecPrev.matches(state.pub_RecBuffer)) {
+        state.pub_RecPrev.rememberPrefixOf(state.pub_RecBuffer);
         state.pub_RecSuccess.clear();
         return Completion::BufferChanged;
     }
     if (state.pub_RecBuffer.isEmpty())
         return Completion::Nothing;
-    state.pub_RecSuccess = state.pub_RecBuffer;
-    state.pub_RecBuffer.clear();
+    state.pub_RecSuccess = std::exchange(state.pub_RecBuffer, QString());
+    state.pub_RecPrev.rememberText(
+        state.pub_RecSuccess); // the buffer it was a beginning of is gone
     return Completion::ReplyComplete;
 }
 

@@ -4,6 +4,25 @@
 
 struct ProgramState;
 
+// The receive buffer as the last tick that saw it change found it. While bytes stream in, that is
+// always a beginning of the growing buffer, so only its length is kept: keeping a copy would copy
+// the whole buffer at every tick of a long stream. After a reply completes and the buffer is
+// emptied, it is the reply's text, compared as text (a reply equal to the previous one that comes
+// whole within a tick completes at once).
+class PreviousBuffer {
+public:
+    bool matches(const QString& buffer) const;
+    void rememberPrefixOf(const QString& buffer);
+    void rememberText(const QString& text);
+    QString text(const QString& buffer) const;
+    void clear() { rememberText(QString()); }
+
+private:
+    bool m_isPrefix = false;
+    qsizetype m_length = 0;
+    QString m_text;
+};
+
 // The operation whose answer the poll tick is waiting for.
 enum class CmdState { None, QueryBegin, VerBegin, DefultBegin, SendCmdBegin };
 

@@ -1,6 +1,7 @@
 // The poll tick driven by hand on a clock the test sets, with real bytes from the virtual module
 // arriving on a pseudo-terminal.
 #include "VirtualModuleProcess.h"
+#include "app/ProgramState.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
 #include "link/ReplyEngine.h"
@@ -70,13 +71,13 @@ private slots:
         QTRY_COMPARE(f.state().pub_RecBuffer, kReply);
 
         f.tickAt(100); // the buffer moved since the last tick
-        QCOMPARE(f.state().pub_RecPrev, kReply);
+        QCOMPARE(f.state().pub_RecPrev.text(f.state().pub_RecBuffer), kReply);
         QVERIFY(f.state().pub_RecSuccess.isEmpty());
         QCOMPARE(f.receiveLines(), 0);
 
         f.tickAt(200); // unchanged and not empty: complete, and decoded in the same tick
         QVERIFY(f.state().pub_RecBuffer.isEmpty());
-        QCOMPARE(f.state().pub_RecPrev, kReply);
+        QCOMPARE(f.state().pub_RecPrev.text(f.state().pub_RecBuffer), kReply);
         QVERIFY(f.state().pub_RecSuccess.isEmpty());
         QCOMPARE(f.receiveLines(), 1);
         QCOMPARE(f.control<QLineEdit>("eCmd_2")->text(), kReply);
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(f.state().pub_CmdState, CmdState::None);
 
         f.tickAt(300);
-        QVERIFY(f.state().pub_RecPrev.isEmpty());
+        QVERIFY(f.state().pub_RecPrev.text(f.state().pub_RecBuffer).isEmpty());
         f.tickAt(400);
         QCOMPARE(f.receiveLines(), 1);
     }
@@ -212,6 +213,31 @@ private slots:
             QVERIFY2(line.size() <= 9 + 6 + 3 + 9 + 1 + 54, qPrintable(line));
         QVERIFY(received.last().contains(u",形成接收命令行:…"_s));
         QVERIFY(lines.filter(u"接收到数据量达到：("_s).size() >= 1);
+    }
+
+    void completionFollowsTheBufferText()
+    {
+        ProgramState state;
+        const QString reply = u"01 02 03 "_s;
+        state.pub_RecBuffer = reply;
+        QCOMPARE(completeReply(state), Completion::BufferChanged);
+        QCOMPARE(completeReply(state), Completion::ReplyComplete);
+        QCOMPARE(state.pub_RecSuccess, reply);
+
+        // The same text again, whole within one tick: it matches what the last tick saw.
+        state.pub_RecBuffer = reply;
+        QCOMPARE(completeReply(state), Completion::ReplyComplete);
+
+        // A stream that adds bytes before every tick never completes.
+        for (int tick = 0; tick < 50; ++tick) {
+            state.pub_RecBuffer += u"FF "_s;
+            QCOMPARE(completeReply(state), Completion::BufferChanged);
+            QCOMPARE(state.pub_RecPrev.text(state.pub_RecBuffer), state.pub_RecBuffer);
+        }
+        QCOMPARE(completeReply(state), Completion::ReplyComplete);
+        QCOMPARE(state.pub_RecSuccess.size(), 50 * 3);
+        QCOMPARE(completeReply(state), Completion::BufferChanged);
+        QCOMPARE(completeReply(state), Completion::Nothing);
     }
 
     void engineSteps()
