@@ -9,22 +9,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$root/build/quilmar}
 rest_seconds=10
 
+source "$root/scripts/lib/private-x.sh"
+
 work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
-display=":$((200 + $$ % 500))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 program=""
 watcher=""
+private_x_pid=""
 cleanup() {
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
   [[ -n "$watcher" ]] && kill "$watcher" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [[ -n "$private_x_pid" ]] && kill "$private_x_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+start_private_x 200
 
 # Every window created or mapped on the screen, stamped in microseconds as it happens.
 events=$work/events

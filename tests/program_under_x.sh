@@ -5,21 +5,19 @@ set -euo pipefail
 binary=$1
 version=$2
 
+source "$(dirname "$0")/../scripts/lib/private-x.sh"
+
 work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
-display=":$((700 + $$ % 200))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 program=""
+private_x_pid=""
 cleanup() {
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [[ -n "$private_x_pid" ]] && kill "$private_x_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM # this test is about the real window system
-for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+start_private_x 700
 
 (cd / && exec "$work/quilmar" 2>/dev/null) &
 program=$!
