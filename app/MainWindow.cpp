@@ -158,6 +158,7 @@ void TF_NV_80A::showEvent(QShowEvent* event)
 
 void TF_NV_80A::FormShow()
 {
+    adaptToModuleType();
     SM_ModeType->setText(m_state.pub_ModeType);
     SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + m_state.pub_ModeType + u"】");
 }

@@ -4,12 +4,14 @@
 #include "app/ProgramState.h"
 #include "app/TickClock.h"
 #include "link/ComPort.h"
+#include "operations/FieldChecks.h"
 
 #include <QTimer>
 #include <QWidget>
 
 class EnterNavigator;
 class QCheckBox;
+class QComboBox;
 class GroupFrame;
 class QLabel;
 class QListWidget;
@@ -102,6 +104,15 @@ private:
     void buildPortGroup();
     void buildReadGroup();
     void buildDataListGroup();
+    void buildSetupGroup();
+    void buildModulePictures();
+
+    // parameter entry, composition and module types
+    bool checkFieldOn(QObject* watched, QEvent* event);
+    void checkField(CheckedField field, const QString& text);
+    void btn4Click();
+    void btn7Click();
+    void adaptToModuleType();
 
     ErrorReport& m_errors;
     ProgramState m_state;
@@ -130,6 +141,17 @@ private:
     QLabel* lb_D = nullptr;
     QLabel* lb_E = nullptr;
     QLabel* lb_F = nullptr;
+
+    QCheckBox* chk_PowerSave = nullptr;
+    UpperCaseEdit* edt_NodeID = nullptr;
+    UpperCaseEdit* edt_NetID = nullptr;
+    QComboBox* cbb_Power = nullptr;
+    QComboBox* cbb_BaudRate = nullptr;
+    UpperCaseEdit* edt_XD = nullptr;
+    QLabel* lb_14 = nullptr;
+    UpperCaseEdit* edt_UserDef = nullptr;
+    QPushButton* btn4 = nullptr;
+    QPushButton* btn7 = nullptr;
 
     QLabel* img1 = nullptr;
     UpperCaseEdit* eCmd_1 = nullptr;

@@ -4,6 +4,7 @@
 #include "app/FrameRuler.h"
 #include "app/GroupFrame.h"
 #include "app/MainWindow.h"
+#include "app/Placement.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
@@ -16,13 +17,6 @@
 #include <limits>
 
 namespace {
-
-template <typename Control> Control* placed(Control* control, const char* name, QRect geometry)
-{
-    control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 GroupFrame* group(QWidget* parent, const char* name, const QString& caption, QRect geometry)
 {
@@ -81,7 +75,9 @@ void TF_NV_80A::buildFrame()
     grp_MMO = group(this, "grp_MMO", QStringLiteral("数据列表"), {168, 295, 705, 337});
     stat1 = placed(new StatusPanels({50, 100, 50, 50, 50}, this), "stat1", {0, 632, 882, 19});
     buildPortGroup();
+    buildModulePictures();
     buildReadGroup();
+    buildSetupGroup();
     buildDataListGroup();
 }
 

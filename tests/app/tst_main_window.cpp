@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("rg_Port_item4"));
         enter();
         QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("rg_FlowMode_item0"));
-        enter(); // the request buttons are disabled until a port opens: skipped
-        QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("mmo1"));
-        for (const char* next : {"eCmd_1", "eCmd_2", "btn5"}) {
+        // The request buttons wait for an open port and "断电后保存" is never enabled: skipped;
+        // so is the baud-rate list of an ARV_B. From the channel, Enter goes to "生成命令字".
+        for (const char* next : {"edt_NodeID", "edt_NetID", "cbb_Power", "edt_XD", "btn4", "btn7",
+                                 "edt_UserDef", "mmo1", "eCmd_1", "eCmd_2", "btn5"}) {
             enter();
             QCOMPARE(QApplication::focusWidget(), f.control<QWidget>(next));
         }

@@ -1,0 +1,132 @@
+#include "app/types/ModeTypeSelect.h"
+
+#include "app/AppFont.h"
+#include "app/types/ModuleTypes.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace {
+
+const QColor kLightGrey(0xE0, 0xE0, 0xE0);
+
+QString pictureFile(QStringView modeType)
+{
+    if (modeType == kNV80A)
+        return QStringLiteral(":/module_nv80a.svg");
+    if (modeType == kARVA)
+        return QStringLiteral(":/module_arva.svg");
+    return QStringLiteral(":/module_arvb.svg");
+}
+
+QLabel* typeCaption(QWidget* parent, const char* name, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    QFont font = songti(16);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(red);
+    label->setCursor(Qt::PointingHandCursor);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* choice(QWidget* parent, const char* name, QStringView type, const QString& hint, QPoint at)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QLatin1StringView(name));
+    picture->setGeometry(QRect(at, QSize(81, 124)));
+    picture->setPixmap(modulePicture(type, picture->size()));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->setToolTip(hint);
+    return picture;
+}
+
+} // namespace
+
+QPixmap modulePicture(QStringView modeType, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QSvgRenderer(pictureFile(modeType)).render(&painter, QRectF(QPointF(0, 0), size));
+    return pixmap;
+}
+
+TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TF_ModeTypeSelect"));
+    setWindowTitle(QStringLiteral("模块类型选择"));
+    setModal(true);
+
+    auto* img3 = new QLabel(this);
+    img3->setObjectName(QStringLiteral("img3"));
+    img3->setGeometry(0, 0, 457, 305);
+    img3->setAutoFillBackground(true);
+    QPalette grey = img3->palette();
+    grey.setColor(QPalette::Window, kLightGrey);
+    img3->setPalette(grey);
+    img3->setToolTip(QStringLiteral("先选择模块类型"));
+    img3->setEnabled(false);
+
+    shp1 = new QWidget(this);
+    shp1->setObjectName(QStringLiteral("shp1"));
+    shp1->setGeometry(0, 0, 425, 185);
+    shp1->setStyleSheet(QStringLiteral("#shp1 { background: white; border: 1px solid black; }"));
+    shp1->setAttribute(Qt::WA_StyledBackground);
+
+    typeCaption(this, "SM_2", QStringLiteral("NV_80A"), {80, 16});
+    typeCaption(this, "SM_1", QStringLiteral("ARV_A"), {304, 16});
+    img2 = choice(this, "img2", kNV80A, QStringLiteral("点击选择（NV_80A）模块"), {72, 38});
+    img1 = choice(this, "img1", kARVA, QStringLiteral("点击选择（ARV_A）模块"), {288, 38});
+    img2->installEventFilter(this);
+    img1->installEventFilter(this);
+    resize(457, 305);
+}
+
+void TF_ModeTypeSelect::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF_ModeTypeSelect::FormShow()
+{
+    shp1->move(0, 0);
+    setFixedSize(shp1->size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// The chooser has no keys: Escape does not close it.
+void TF_ModeTypeSelect::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+bool TF_ModeTypeSelect::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched == img2)
+        choose(kNV80A);
+    else if (press && watched == img1)
+        choose(kARVA);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_ModeTypeSelect::choose(QStringView type)
+{
+    m_chosen = type.toString();
+    accept();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// What the setup group holds when "生成命令字" is pressed.
+struct ParameterFields {
+    bool keepAfterPowerOff = true;
+    QString nodeId;
+    QString netId;
+    int powerIndex = 0;
+    int baudIndex = 4;
+    QString channel;
+    QString userData;
+};
+
+// The 18 frame fields, one per byte, the checksum last. Short texts give short fields; the checksum
+// sums HexToInt of the fields (a bad field adds -1).
+QStringList composeFrameFields(const ParameterFields& fields);
+
+// The fields joined with one blank between neighbours.
+QString frameTextOf(const QStringList& frameFields);
+
+// The checksum tool's working on a frame text.
+struct ChecksumWork {
+    int sum = 0;
+    int remainder = 0;
+};
+
+// How many digit pairs the tool adds for a text of `length` digits: length/2 - 1 rounded half to
+// even, never below 0.
+int checksumPairCount(qsizetype length);
+
+ChecksumWork checksumWork(QStringView frameText);
+
+// The text with its last two characters replaced by the checksum, for a text of the standard
+// frame length (53 characters) only.
+std::optional<QString> withChecksumReplaced(const QString& frameText, int remainder);
