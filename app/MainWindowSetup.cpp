@@ -65,8 +65,8 @@ bool leftByTheOperator(const QEvent* event)
 void TF_NV_80A::buildSetupGroup()
 {
     QWidget* g = grp_Setup;
-    chk_PowerSave = placed(new QCheckBox(QStringLiteral("断电后保存"), g), "chk_PowerSave",
-                             {16, 32, 97, 17});
+    chk_PowerSave =
+        placed(new QCheckBox(QStringLiteral("断电后保存"), g), "chk_PowerSave", {16, 32, 97, 17});
     chk_PowerSave->setChecked(true);
     chk_PowerSave->setEnabled(false);
 
@@ -94,8 +94,7 @@ void TF_NV_80A::buildSetupGroup()
                         QStringLiteral("(16进制双字节)"));
 
     btn7 = placed(new QPushButton(QStringLiteral("校验码生成"), g), "btn7", {200, 232, 97, 33});
-    btn7->setToolTip(
-        QStringLiteral("按照\"发出命令\"文本框前17字节生成对应的第18位校验字节"));
+    btn7->setToolTip(QStringLiteral("按照\"发出命令\"文本框前17字节生成对应的第18位校验字节"));
     btn4 = placed(new QPushButton(QStringLiteral("生成命令字"), g), "btn4", {328, 232, 113, 33});
     btn4->setToolTip(QStringLiteral("按照各项参数设置生成命令字"));
     for (QPushButton* button : {btn7, btn4})
@@ -118,8 +117,7 @@ void TF_NV_80A::buildModulePictures()
                     {"img_ARV_B", kARVB, {32, 486, 81, 124}},
                     {"img_ARV_A", kARVA, {29, 486, 89, 126}}};
     for (const auto& picture : pictures) {
-        auto* label = placed(new QLabel(grp_tab01_Port), picture.name,
-                               picture.geometry);
+        auto* label = placed(new QLabel(grp_tab01_Port), picture.name, picture.geometry);
         label->setPixmap(modulePicture(picture.type, picture.geometry.size()));
         label->hide();
     }
@@ -149,10 +147,10 @@ void TF_NV_80A::checkField(CheckedField checked, const QString& text)
 void TF_NV_80A::btn4Click()
 {
     m_state.WriteLog(QStringLiteral("★准备生成命令字"));
-    m_state.pub_CmdFields = composeFrameFields({chk_PowerSave->isChecked(), edt_NodeID->text(),
-                                                edt_NetID->text(), cbb_Power->currentIndex(),
-                                                cbb_BaudRate->currentIndex(), edt_XD->text(),
-                                                edt_UserDef->text()});
+    m_state.pub_CmdFields =
+        composeFrameFields({chk_PowerSave->isChecked(), edt_NodeID->text(), edt_NetID->text(),
+                            cbb_Power->currentIndex(), cbb_BaudRate->currentIndex(), edt_XD->text(),
+                            edt_UserDef->text()});
     const QString frame = frameTextOf(m_state.pub_CmdFields);
     eCmd_1->setText(frame);
     eCmd_2->clear();

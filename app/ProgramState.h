@@ -29,7 +29,7 @@ struct ProgramState {
     CmdState pub_CmdState = CmdState::None;
     qint64 pub_CmdTick = 0;      // clock reading of the pending request
     qint64 pub_AutoTick = 0;     // clock reading of the last automatic send
-    QStringList pub_CmdFields; // the last composed frame, a field per byte
+    QStringList pub_CmdFields;   // the last composed frame, a field per byte
     QStringList pub_PowerNames;  // NV_80A power levels by index
     QStringList pub_PowerNamesB; // ARV_B power levels by index
     QStringList pub_BaudNames;

@@ -116,8 +116,8 @@ void TF_ModeTypeSelect::keyPressEvent(QKeyEvent* event)
 
 bool TF_ModeTypeSelect::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool press = event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseButtonDblClick;
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (press && watched == img2)
         choose(kNV80A);
     else if (press && watched == img1)

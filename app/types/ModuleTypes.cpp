@@ -30,8 +30,9 @@ std::optional<ModuleTypeLook> lookOf(QStringView modeType)
 {
     const QString arvChannelHint = QStringLiteral("(16进制单字节0x00~0x64)");
     if (modeType == kNV80A)
-        return ModuleTypeLook{QStringLiteral("img_NV_80A"), QStringLiteral("(16进制单字节0x00~0x80)"),
-                              true, QString(), std::nullopt};
+        return ModuleTypeLook{QStringLiteral("img_NV_80A"),
+                              QStringLiteral("(16进制单字节0x00~0x80)"), true, QString(),
+                              std::nullopt};
     if (modeType == kARVA)
         return ModuleTypeLook{
             QStringLiteral("img_ARV_A"), arvChannelHint, true,
