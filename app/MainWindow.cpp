@@ -59,6 +59,7 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
         move(screen->availableGeometry().center() - rect().center());
 
     m_clock = options.clock;
+    m_openUrl = options.openUrl;
     m_portMapping = options.portMapping;
     cmPort1 = new TComPort(m_portMapping, options.lineStatus(), this);
     cmPort1->setObjectName(QStringLiteral("cmPort1"));

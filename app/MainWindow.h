@@ -7,6 +7,7 @@
 #include "operations/FieldChecks.h"
 
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 class EnterNavigator;
@@ -18,8 +19,13 @@ class QListWidget;
 class QPushButton;
 class RadioGroup;
 class StatusPanels;
+class TF_CMD_Memo;
+class TF_Help;
 class TrafficView;
 class UpperCaseEdit;
+
+// Asks the desktop to open an address with its default handler, without waiting.
+void defaultUrlOpener(const QUrl& address);
 
 struct MainWindowOptions {
     QString exeDirectory; // the settings and log files live here
@@ -30,6 +36,7 @@ struct MainWindowOptions {
         return std::make_unique<PlatformLineStatus>();
     };
     bool runPollTimer = true; // tests drive M1Timer themselves
+    std::function<void(const QUrl&)> openUrl = defaultUrlOpener;
 };
 
 // The one working window. Its construction prepares the program's state, its first showing adapts
@@ -48,6 +55,8 @@ public:
     void setStatusMessage(const QString& text);
 
     TComPort& comPort() const { return *cmPort1; }
+    TF_CMD_Memo& explainer();
+    TF_Help& help();
 
     // Writes the adapter mode back to the settings file when it differs from the start value.
     void SaveHardwareMode();
@@ -114,6 +123,14 @@ private:
     void btn7Click();
     void adaptToModuleType();
 
+    // explainer, help and web links
+    void buildWebLinks();
+    bool clickOn(QObject* watched, QEvent* event);
+    void explain(const QString& frameText);
+    void eCmd_1DblClick();
+    void eCmd_2DblClick();
+    void lb_QuestClick();
+
     ErrorReport& m_errors;
     ProgramState m_state;
     bool m_shown = false;
@@ -153,6 +170,9 @@ private:
     QPushButton* btn4 = nullptr;
     QPushButton* btn7 = nullptr;
 
+    QLabel* lb_httpToSite = nullptr;
+    QLabel* img3 = nullptr;
+
     QLabel* img1 = nullptr;
     UpperCaseEdit* eCmd_1 = nullptr;
     UpperCaseEdit* eCmd_2 = nullptr;
@@ -163,6 +183,9 @@ private:
 
     EnterNavigator* m_enterNavigator = nullptr;
     MsClock m_clock;
+    std::function<void(const QUrl&)> m_openUrl;
+    TF_CMD_Memo* m_explainer = nullptr;
+    TF_Help* m_help = nullptr;
     std::shared_ptr<const PortMapping> m_portMapping;
     TComPort* cmPort1 = nullptr;
     QTimer* M1 = nullptr;

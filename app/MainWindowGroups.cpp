@@ -79,6 +79,7 @@ void TF_NV_80A::buildFrame()
     buildReadGroup();
     buildSetupGroup();
     buildDataListGroup();
+    buildWebLinks();
 }
 
 void TF_NV_80A::buildPortGroup()

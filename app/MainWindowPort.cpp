@@ -170,7 +170,7 @@ void TF_NV_80A::enableRequestControls()
 
 bool TF_NV_80A::eventFilter(QObject* watched, QEvent* event)
 {
-    if (checkFieldOn(watched, event))
+    if (checkFieldOn(watched, event) || clickOn(watched, event))
         return QWidget::eventFilter(watched, event);
     // The list reacts to a double-click anywhere in it, not only on an item.
     if (watched == lst1->viewport() && event->type() == QEvent::MouseButtonDblClick)
