@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts the built program alone in an empty folder under Xvfb and checks what a user would see
-# first: the main window's title as the window system has it, and the settings file it created.
+# Starts the built program alone in a folder of its own under Xvfb, with a settings file naming a
+# virtual module's device and two values to repair, and checks what a user would see first: the
+# main window's title as the window system has it, and the settings file it repaired.
 set -euo pipefail
 binary=$1
 version=$2
+vmodule=$3
 
 source "$(dirname "$0")/../scripts/lib/private-x.sh"
 
@@ -11,13 +13,23 @@ work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
 program=""
 private_x_pid=""
+module_input=""
 cleanup() {
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
+  [[ -n "$module_input" ]] && exec {module_input}>&- || true
   [[ -n "$private_x_pid" ]] && kill "$private_x_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 start_private_x 700
+
+# The module runs for as long as its input stays open.
+mkfifo "$work/module.in"
+"$vmodule" <"$work/module.in" >"$work/module.out" 2>/dev/null &
+exec {module_input}>"$work/module.in"
+for _ in $(seq 100); do [[ -s "$work/module.out" ]] && break; sleep 0.05; done
+device=$(head -1 "$work/module.out")
+printf '[POPSetup]\r\nPort=%s\r\nDebug=yes\r\nHardwareMode=01\r\n' "$device" >"$work/Quilmar.ini"
 
 (cd / && exec "$work/quilmar" 2>/dev/null) &
 program=$!
@@ -34,6 +46,6 @@ done
 title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [[ "$title" == "$expected" ]] || { echo "FAIL: title '$title', expected '$expected'"; exit 1; }
 
-printf '[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=0\r\n' >"$work/expected.ini"
+printf '[POPSetup]\r\nPort=%s\r\nDebug=False\r\nHardwareMode=0\r\n' "$device" >"$work/expected.ini"
 cmp "$work/Quilmar.ini" "$work/expected.ini" || { echo "FAIL: settings file"; exit 1; }
-echo "PASS: title '$title' and the settings file next to the program"
+echo "PASS: title '$title' and the settings file next to the program repaired"
