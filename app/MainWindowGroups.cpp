@@ -98,6 +98,7 @@ void TF_NV_80A::buildPortGroup()
                                     "   Port=com3"));
     lst1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
     lst1->viewport()->installEventFilter(this);
+    lst1->setAccessibleName(QStringLiteral("本机可用COM口列表"));
 
     rg_Port = new RadioGroup(QStringLiteral("rg_Port"), QStringLiteral("波特率选择"),
                              {QStringLiteral("600"), QStringLiteral("1200"), QStringLiteral("2400"),
@@ -136,6 +137,7 @@ void TF_NV_80A::buildReadGroup()
     paintRed(lb_Quest);
     lb_Quest->setCursor(Qt::PointingHandCursor);
     lb_Quest->setToolTip(QStringLiteral("点击查看问题提示"));
+    lb_Quest->setAccessibleName(QStringLiteral("点击查看问题提示"));
     lb_Quest->hide();
 
     lb_A = readBackLabel(g, "lb_A", QStringLiteral("模块ID:"), {24, 80, 56, 16});
@@ -163,12 +165,15 @@ void TF_NV_80A::buildDataListGroup()
     const QString frameHint = QStringLiteral("双击查看命令字解析说明");
     eCmd_1 = placed(new UpperCaseEdit(QStringLiteral("eCmd_1"), g), "eCmd_1", {96, 25, 473, 24});
     eCmd_2 = placed(new UpperCaseEdit(QStringLiteral("eCmd_2"), g), "eCmd_2", {96, 57, 473, 24});
+    eCmd_1->setAccessibleName(QStringLiteral("发出命令"));
+    eCmd_2->setAccessibleName(QStringLiteral("返回消息"));
     for (UpperCaseEdit* field : {eCmd_1, eCmd_2}) {
         field->setToolTip(frameHint);
         field->setMaxLength(std::numeric_limits<int>::max());
     }
 
     img1 = placed(new QLabel(g), "img1", {96, 9, 425, 16});
+    img1->setAccessibleName(QStringLiteral("命令字节序号1到18"));
     img1->setPixmap(frameRuler(*eCmd_1, img1->size()));
 
     chk_Auto = placed(new QCheckBox(QStringLiteral("自动"), g), "chk_Auto", {581, 24, 51, 17});
@@ -188,4 +193,5 @@ void TF_NV_80A::buildDataListGroup()
             [this](bool checked) { m_errors.guard([this, checked] { chk_AutoClick(checked); }); });
 
     mmo1 = placed(new TrafficView(g), "mmo1", {8, 104, 689, 225});
+    mmo1->setAccessibleName(QStringLiteral("数据列表"));
 }

@@ -47,6 +47,7 @@ void TF_NV_80A::buildWebLinks()
     img3->setPixmap(logoPicture(img3->size()));
     img3->setCursor(Qt::PointingHandCursor);
     img3->setToolTip(storeLinkHint());
+    img3->setAccessibleName(QStringLiteral("点击直达官方天猫旗舰店"));
     img3->installEventFilter(this);
 
     lb_Quest->installEventFilter(this);

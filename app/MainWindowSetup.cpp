@@ -31,23 +31,26 @@ QLabel* caption(QWidget* group, const char* name, const QString& text, QPoint at
     return label;
 }
 
+// Fields and lists are named for a screen reader after the label in front of them.
 UpperCaseEdit* field(QWidget* group, const char* name, const QString& text, QRect geometry,
-                     int maxLength, const QString& hint)
+                     int maxLength, const QString& hint, const QString& accessibleName)
 {
     auto* edit = placed(new UpperCaseEdit(QLatin1StringView(name), group), name, geometry);
     edit->setMaxLength(maxLength);
     edit->setText(text);
     edit->setToolTip(hint);
+    edit->setAccessibleName(accessibleName);
     return edit;
 }
 
 QComboBox* list(QWidget* group, const char* name, const QStringList& items, int chosen,
-                QRect geometry)
+                QRect geometry, const QString& accessibleName)
 {
     auto* combo = placed(new QComboBox(group), name, geometry);
     combo->addItems(items);
     combo->setCurrentIndex(chosen);
     combo->setCursor(Qt::PointingHandCursor);
+    combo->setAccessibleName(accessibleName);
     return combo;
 }
 
@@ -72,26 +75,30 @@ void TF_NV_80A::buildSetupGroup()
 
     caption(g, "lb_9", QStringLiteral("模块ID:"), {16, 64});
     edt_NodeID = field(g, "edt_NodeID", QStringLiteral("0000"), {96, 56, 65, 24}, 4,
-                       QStringLiteral("模块ID仅在部分版本中有效"));
+                       QStringLiteral("模块ID仅在部分版本中有效"), QStringLiteral("模块ID"));
     caption(g, "lb_15", QStringLiteral("(16进制双字节)"), {169, 62}, true);
 
     caption(g, "lb_10", QStringLiteral("组网ID:"), {16, 96});
-    edt_NetID = field(g, "edt_NetID", QStringLiteral("0000"), {96, 90, 65, 24}, 4, QString());
+    edt_NetID = field(g, "edt_NetID", QStringLiteral("0000"), {96, 90, 65, 24}, 4, QString(),
+                      QStringLiteral("组网ID"));
     caption(g, "lb_16", QStringLiteral("(16进制双字节)"), {169, 90}, true);
 
     caption(g, "lb_11", QStringLiteral("RF Power:"), {16, 128});
-    cbb_Power = list(g, "cbb_Power", powerListNV80A(), 0, {96, 124, 145, 24});
+    cbb_Power = list(g, "cbb_Power", powerListNV80A(), 0, {96, 124, 145, 24},
+                     QStringLiteral("RF Power"));
 
     caption(g, "lb_12", QStringLiteral("波特率："), {16, 160});
-    cbb_BaudRate = list(g, "cbb_BaudRate", baudNames(), 4, {96, 158, 145, 24});
+    cbb_BaudRate = list(g, "cbb_BaudRate", baudNames(), 4, {96, 158, 145, 24},
+                        QStringLiteral("波特率"));
 
     caption(g, "lb_13", QStringLiteral("RF信道:"), {16, 194});
-    edt_XD = field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString());
+    edt_XD = field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString(),
+                   QStringLiteral("RF信道"));
     lb_14 = caption(g, "lb_14", QStringLiteral("(16进制单字节0~80)"), {150, 194}, true);
 
     caption(g, "SM_1", QStringLiteral("自定义数据:"), {16, 234});
     edt_UserDef = field(g, "edt_UserDef", QStringLiteral("0000"), {112, 229, 57, 24}, 4,
-                        QStringLiteral("(16进制双字节)"));
+                        QStringLiteral("(16进制双字节)"), QStringLiteral("自定义数据"));
 
     btn7 = placed(new QPushButton(QStringLiteral("校验码生成"), g), "btn7", {200, 232, 97, 33});
     btn7->setToolTip(QStringLiteral("按照\"发出命令\"文本框前17字节生成对应的第18位校验字节"));
@@ -119,6 +126,7 @@ void TF_NV_80A::buildModulePictures()
     for (const auto& picture : pictures) {
         auto* label = placed(new QLabel(grp_tab01_Port), picture.name, picture.geometry);
         label->setPixmap(modulePicture(picture.type, picture.geometry.size()));
+        label->setAccessibleName(picture.type + u" 模块");
         label->hide();
     }
 }

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -246,6 +249,27 @@ private slots:
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes.at(0).caption, QStringLiteral("错误"));
         QCOMPARE(f.boxes.at(0).text, QStringLiteral("系统硬件错误，关闭退出"));
+    }
+
+    // A screen reader can name every field, list and picture of the window.
+    void controlsCarryAccessibleNames()
+    {
+        Fixture f;
+        f.window().show();
+        QStringList unnamed;
+        const auto check = [&](QWidget* control) {
+            if (control->accessibleName().isEmpty())
+                unnamed.append(control->objectName());
+        };
+        for (QWidget* control : f.window().findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(control);
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QListWidget*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
+                (label && !label->pixmap().isNull()))
+                check(control);
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
+        QCOMPARE(f.control<QLineEdit>("eCmd_1")->accessibleName(), QStringLiteral("发出命令"));
     }
 
     void enterMovesAlongTheFocusOrder()
