@@ -17,6 +17,7 @@ RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const 
     , m_group(new QButtonGroup(this))
 {
     setObjectName(objectName);
+    setAccessibleName(caption);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items.at(i), this);
         button->setObjectName(objectName + u"_item" + QString::number(i));
