@@ -1,0 +1,21 @@
+# Runs at install time: writes the menu entry with the folder the tool was installed into. In a
+# portable archive the folder is not known yet, so there the entry finds the tool on the PATH.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+if(prefix MATCHES "_CPack_Packages")
+  set(exec "quilmar")
+else()
+  set(exec "${prefix}/bin/quilmar")
+endif()
+set(entry "$ENV{DESTDIR}${prefix}/share/applications/quilmar.desktop")
+file(WRITE "${entry}" "[Desktop Entry]
+Type=Application
+Name=Quilmar
+GenericName=Radio module configuration
+Comment=Configure Quilmar serial radio modules
+Exec=${exec}
+Icon=quilmar
+Terminal=false
+Categories=Utility;
+Keywords=serial;radio;module;
+")
+message(STATUS "Installing: ${entry}")

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the build into an empty folder the user owns and checks what a desktop needs of it.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/quilmar bin/quilmar-vmodule share/icons/hicolor/scalable/apps/quilmar.svg \
+  share/applications/quilmar.desktop; do
+  [[ -e "$prefix/$file" ]] || { echo "FAIL: $file not installed"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/quilmar.desktop"
+grep -qx "Exec=$prefix/bin/quilmar" "$prefix/share/applications/quilmar.desktop" \
+  || { echo "FAIL: the menu entry does not start the installed program"; exit 1; }
+echo "PASS: installed into $prefix"
