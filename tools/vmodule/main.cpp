@@ -199,6 +199,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), std::strerror(errno));
         return 1;
     }
+    // A line nobody reads fills up; the module then drops what it sends, as a UART would.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::printf("%s\n", qPrintable(path));
     std::fflush(stdout);
 
