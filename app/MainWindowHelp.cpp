@@ -2,6 +2,7 @@
 #include "app/AppFont.h"
 #include "app/GroupFrame.h"
 #include "app/MainWindow.h"
+#include "app/Pictures.h"
 #include "app/Placement.h"
 #include "app/UpperCaseEdit.h"
 #include "app/help/Help.h"
@@ -11,21 +12,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
-
-namespace {
-
-QPixmap logoPicture(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QSvgRenderer(QStringLiteral(":/logo.svg")).render(&painter, QRectF(QPointF(0, 0), size));
-    return pixmap;
-}
-
-} // namespace
 
 void defaultUrlOpener(const QUrl& address)
 {
@@ -44,7 +30,7 @@ void TF_NV_80A::buildWebLinks()
     lb_httpToSite->installEventFilter(this);
 
     img3 = placed(new QLabel(grp_Setup), "img3", {328, 72, 105, 105});
-    img3->setPixmap(logoPicture(img3->size()));
+    img3->setPixmap(svgPicture(QStringLiteral(":/logo.svg"), img3->size()));
     img3->setCursor(Qt::PointingHandCursor);
     img3->setToolTip(storeLinkHint());
     img3->setAccessibleName(QStringLiteral("点击直达官方天猫旗舰店"));

@@ -84,12 +84,12 @@ void TF_NV_80A::buildSetupGroup()
     caption(g, "lb_16", QStringLiteral("(16进制双字节)"), {169, 90}, true);
 
     caption(g, "lb_11", QStringLiteral("RF Power:"), {16, 128});
-    cbb_Power = list(g, "cbb_Power", powerListNV80A(), 0, {96, 124, 145, 24},
-                     QStringLiteral("RF Power"));
+    cbb_Power =
+        list(g, "cbb_Power", powerListNV80A(), 0, {96, 124, 145, 24}, QStringLiteral("RF Power"));
 
     caption(g, "lb_12", QStringLiteral("波特率："), {16, 160});
-    cbb_BaudRate = list(g, "cbb_BaudRate", baudNames(), 4, {96, 158, 145, 24},
-                        QStringLiteral("波特率"));
+    cbb_BaudRate =
+        list(g, "cbb_BaudRate", baudNames(), 4, {96, 158, 145, 24}, QStringLiteral("波特率"));
 
     caption(g, "lb_13", QStringLiteral("RF信道:"), {16, 194});
     edt_XD = field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString(),

@@ -1,12 +1,12 @@
 #include "app/SplashWindow.h"
 
+#include "app/Pictures.h"
+
 #include <QBitmap>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -16,15 +16,6 @@ constexpr QRect kLine(16, 59, 341, 1);
 constexpr int kStepPixels = 10;
 constexpr int kLastLeftEdge = 800;
 constexpr std::chrono::milliseconds kTick(30);
-
-QPixmap logoOnWhite(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    QSvgRenderer(QStringLiteral(":/logo.svg")).render(&painter, QRectF(QPointF(0, 0), size));
-    return pixmap;
-}
 
 } // namespace
 
@@ -38,7 +29,7 @@ TF_splash::TF_splash(QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QPixmap logo = logoOnWhite(kLogoStart.size());
+    const QPixmap logo = svgPicture(QStringLiteral(":/logo.svg"), kLogoStart.size(), Qt::white);
     img1 = new QLabel(this);
     img1->setObjectName(QStringLiteral("img1"));
     img1->setGeometry(kLogoStart);

@@ -15,6 +15,7 @@ if ! command -v cutecom >/dev/null || ! command -v gtkterm >/dev/null || ! comma
   $sudo apt-get install -y -qq --no-install-recommends cutecom gtkterm xdotool >/dev/null
 fi
 source "$root/scripts/lib/private-x.sh"
+source "$root/scripts/lib/window-events.sh"
 
 work=$(mktemp -d)
 private_x_pid=""
@@ -32,12 +33,8 @@ start_private_x 300
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" # peers keep their settings here
 mkdir -p "$XDG_CONFIG_HOME"
 
-events=$work/events
-stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
-  [[ "$line" == *window* ]] && echo "${EPOCHREALTIME/./} $line"
-done >"$events" &
-watcher=$!
-sleep 0.3
+record_window_events "$work/events"
+watcher=$window_events_pid
 
 # A module on a fresh pseudo-terminal; "stream" makes it send without pause.
 start_module() {
@@ -50,14 +47,6 @@ start_module() {
   device=$(head -1 "$work/module.out")
 }
 
-# Start times of every window mapped since a mark, in microseconds.
-maps_since() { awk -v from="$1" '$1 >= from && /MapNotify/ {print $1}' "$events"; }
-map_line_of_size() { # the map time of the first window of the given size created since a mark
-  local id
-  id=$(awk -v from="$1" -v size="width $2, height $3" '$1 >= from && index($0, size)' "$events" |
-    sed -n 's/.*window \(0x[0-9a-f]*\),.*/\1/p' | head -1)
-  [[ -n "$id" ]] && grep "MapNotify" -A1 "$events" | grep -B1 "window $id, override" | head -1 | awk '{print $1}'
-}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
@@ -66,17 +55,17 @@ measure_start() {
   local name=$1
   shift
   local mark=${EPOCHREALTIME/./}
-  "$@" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 {keep_module}>&- & # the program must not keep the module's input open
   program=$!
   local first=""
   for _ in $(seq 200); do
-    first=$(maps_since "$mark" | head -1)
+    first=$(first_map_since "$mark")
     [[ -n "$first" ]] && break
     sleep 0.05
   done
   sleep 3
   local main=$first
-  if [[ "$name" == quilmar ]]; then main=$(map_line_of_size "$mark" 882 651); fi
+  if [[ "$name" == quilmar ]]; then main=$(mapped_at "$mark" 882 651); fi
   first_ms=$(((first - mark) / 1000))
   main_ms=$(((main - mark) / 1000))
   local before after hz

@@ -10,6 +10,7 @@ binary=${1:-$root/build/quilmar}
 rest_seconds=10
 
 source "$root/scripts/lib/private-x.sh"
+source "$root/scripts/lib/window-events.sh"
 
 work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
@@ -25,22 +26,8 @@ cleanup() {
 trap cleanup EXIT
 start_private_x 200
 
-# Every window created or mapped on the screen, stamped in microseconds as it happens.
-events=$work/events
-stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
-  [[ "$line" == *window* ]] && echo "${EPOCHREALTIME/./} $line"
-done >"$events" &
-watcher=$!
-sleep 0.3
-
-# The time a window of the given size was mapped, in microseconds, or nothing yet.
-mapped_at() {
-  local id
-  id=$(grep -o "window 0x[0-9a-f]*, (.*), width $1, height $2" "$events" | head -1 \
-    | sed -n 's/window \(0x[0-9a-f]*\),.*/\1/p')
-  [[ -n "$id" ]] && grep "MapNotify" -A1 "$events" | grep -B1 "window $id, override" \
-    | head -1 | awk '{print $1}'
-}
+record_window_events "$work/events"
+watcher=$window_events_pid
 
 start_us=${EPOCHREALTIME/./}
 (cd "$work" && exec ./quilmar 2>/dev/null) &
@@ -48,13 +35,13 @@ program=$!
 shown_us=""
 while [[ -z "$shown_us" ]]; do
   sleep 0.05
-  shown_us=$(mapped_at 882 651 || true)
+  shown_us=$(mapped_at 0 882 651 || true)
   if ((${EPOCHREALTIME/./} - start_us > 10000000)); then
     echo "main window did not appear within 10 s" >&2
     exit 1
   fi
 done
-splash_us=$(mapped_at 375 86 || true)
+splash_us=$(mapped_at 0 375 86 || true)
 
 sleep 3 # let the splash finish its slide
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }

@@ -1,28 +1,17 @@
 #include "app/help/Help.h"
 
+#include "app/Pictures.h"
 #include "app/types/ModuleTypes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace {
 
 // The room the design gives the frame and title bar around the first picture.
 constexpr QSize kFrameAllowance(10, 25);
-
-QPixmap pageOf(const QString& file)
-{
-    QSvgRenderer renderer(file);
-    QPixmap pixmap(renderer.defaultSize());
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
 
 } // namespace
 
@@ -39,7 +28,7 @@ TF_Help::TF_Help(ModeTypeSource modeType, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* page = new QLabel(this);
         page->setObjectName(u"img" + QString::number(i + 1));
-        page->setPixmap(pageOf(QString::fromLatin1(files[i])));
+        page->setPixmap(svgPicture(QString::fromLatin1(files[i]), {}, Qt::white));
         page->setCursor(Qt::PointingHandCursor);
         page->installEventFilter(this);
         m_pages.append(page);

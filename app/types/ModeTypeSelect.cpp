@@ -1,15 +1,14 @@
 #include "app/types/ModeTypeSelect.h"
 
 #include "app/AppFont.h"
+#include "app/Pictures.h"
 #include "app/types/ModuleTypes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -55,11 +54,7 @@ QLabel* choice(QWidget* parent, const char* name, QStringView type, const QStrin
 
 QPixmap modulePicture(QStringView modeType, QSize size)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QSvgRenderer(pictureFile(modeType)).render(&painter, QRectF(QPointF(0, 0), size));
-    return pixmap;
+    return svgPicture(pictureFile(modeType), size);
 }
 
 TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
