@@ -19,11 +19,14 @@ constexpr int kByteCountPanel = 4;
 void TF_NV_80A::cmPort1RxChar(int count)
 {
     m_state.pub_RxTotal += count;
-    m_state.WriteLog(u"接收到数据量达到：(" + QString::number(m_state.pub_RxTotal) + u")个");
+    // With the log off (the rule), no log text is even formed: a stream brings many events.
+    const bool logging = m_state.pub_LogList.enabled();
+    if (logging)
+        m_state.WriteLog(u"接收到数据量达到：(" + QString::number(m_state.pub_RxTotal) + u")个");
     for (int i = 0; i < count; ++i) {
         const QString byte = BytesToHexText(cmPort1->read(1));
         m_state.pub_RecBuffer += byte;
-        if (m_state.pub_LogList.enabled())
+        if (logging)
             m_state.WriteLog(u"    收到" + byte + u",形成接收命令行:" +
                              accumulatorForLog(m_state.pub_RecBuffer));
     }

@@ -237,7 +237,8 @@ void TComPort::deliverEvents()
     }
     if (!connected())
         return;
-    const LineEvents events = m_lineStatus->take();
+    // Devices without modem lines have nothing to report: no need to ask at every batch.
+    const LineEvents events = m_lineWatch.isActive() ? m_lineStatus->take() : LineEvents{};
     if (events.lineErrors > 0)
         emit lineError(events.lineErrors);
     const qint64 waiting = connected() ? m_port.bytesAvailable() : 0;
