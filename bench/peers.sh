@@ -130,7 +130,9 @@ run_tool() {
   esac
   sleep 1
   local opened=no
-  ls -l "/proc/$program/fd" 2>/dev/null | grep -q "$device" && opened=yes
+  for fd in /proc/"$program"/fd/*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" == "$device" ]] && opened=yes
+  done
   measure_stream
   result[$name]="$first_ms $main_ms $rest_mb $rest_cpu $stream_cpu $stream_growth_mb $stall_ms $opened"
   kill "$program" 2>/dev/null || true
