@@ -21,8 +21,7 @@ TrafficView::TrafficView(QWidget* parent)
     setTabChangesFocus(true);
     // Hours of appended lines would otherwise pile up in the undo history.
     setUndoRedoEnabled(false);
-    setCursor(Qt::PointingHandCursor);
-    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setCursor(Qt::PointingHandCursor); // the design's hand, also over the text
 }
 
 void TrafficView::appendLine(const QString& line)
