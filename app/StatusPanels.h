@@ -2,10 +2,14 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
+#include <QTimer>
 
 class QLabel;
 
-// A status bar of panels with fixed widths; the last panel takes the rest of the bar.
+// A status bar of panels with fixed widths; the last panel takes the rest of the bar. A panel's
+// text changes at once; the screen shows it within a frame's time, so a stream of received bytes
+// that rewrites the byte count a hundred times a second costs a few repaints, not a hundred.
 class StatusPanels : public QFrame {
     Q_OBJECT
 public:
@@ -17,7 +21,10 @@ public:
 
 private:
     void resizeEvent(QResizeEvent* event) override;
+    void showTexts();
 
     QList<int> m_widths;
     QList<QLabel*> m_panels;
+    QStringList m_texts;
+    QTimer m_repaint;
 };
