@@ -54,7 +54,7 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     setFont(songti(16));
     setFixedSize(kClientSize);
     buildFrame();
-    m_enterNavigator = new EnterNavigator(this, kFocusOrder);
+    new EnterNavigator(this, kFocusOrder); // owned by the window
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -162,6 +162,15 @@ void TF_NV_80A::FormShow()
     adaptToModuleType();
     SM_ModeType->setText(m_state.pub_ModeType);
     SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + m_state.pub_ModeType + u"】");
+}
+
+// Events of the controls the window handles itself: field checks, clicks on labels and
+// pictures, the port list's double-click. The controls still get their events.
+bool TF_NV_80A::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!checkFieldOn(watched, event) && !clickOn(watched, event))
+        portListDoubleClickOn(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TF_NV_80A::closeEvent(QCloseEvent* event)

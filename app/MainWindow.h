@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class EnterNavigator;
 class QCheckBox;
 class QComboBox;
 class GroupFrame;
@@ -87,6 +86,7 @@ private:
     void openSelectedPort(quint8 speedCode);
     void openPortNamed(const QString& name, quint8 speedCode);
     void lst1DblClick();
+    bool portListDoubleClickOn(QObject* watched, QEvent* event);
     void fillPortList(const QStringList& names);
     void enableRequestControls();
 
@@ -181,7 +181,6 @@ private:
     QPushButton* btn5 = nullptr;
     TrafficView* mmo1 = nullptr;
 
-    EnterNavigator* m_enterNavigator = nullptr;
     MsClock m_clock;
     std::function<void(const QUrl&)> m_openUrl;
     TF_CMD_Memo* m_explainer = nullptr;

@@ -30,22 +30,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
     return control;
 }
 
-// Labels size themselves to their text from their top-left corner, so a font wider than the
-// design font does not clip them.
-QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* control = placed(new QLabel(caption, parent), name, geometry);
-    control->resize(control->size().expandedTo(control->sizeHint()));
-    return control;
-}
-
 // A read-back label keeps its design caption as its hint: the read results are built from it.
 // Read values are written behind the caption, so the label reaches to the group's right edge
 // (the design's labels grow with their text).
 QLabel* readBackLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
 {
     constexpr int kRightMargin = 8;
-    QLabel* control = label(parent, name, caption, geometry);
+    QLabel* control = placedLabel(parent, name, caption, geometry);
     control->setToolTip(caption);
     control->resize(parent->width() - geometry.x() - kRightMargin, control->height());
     return control;
@@ -56,13 +47,6 @@ QFont boldFont(int pixelSize)
     QFont font = songti(pixelSize);
     font.setBold(true);
     return font;
-}
-
-void paintRed(QLabel* control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    control->setPalette(palette);
 }
 
 } // namespace
@@ -88,7 +72,7 @@ void TF_NV_80A::buildPortGroup()
     btn_OpenPort = button(g, "btn_OpenPort", QStringLiteral("打开端口"), {40, 24, 75, 41});
     connect(btn_OpenPort, &QPushButton::clicked, this,
             [this] { guarded(&TF_NV_80A::btn_OpenPortClick); });
-    LB_1 = label(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
+    LB_1 = placedLabel(g, "LB_1", QStringLiteral("LB_1"), {16, 80, 32, 16});
 
     lst1 = placed(new QListWidget(g), "lst1", {16, 104, 121, 105});
     lst1->setCursor(Qt::PointingHandCursor);
@@ -121,7 +105,7 @@ void TF_NV_80A::buildPortGroup()
     SM_ModeType = placed(new QLabel(g), "SM_ModeType", {40, 464, 73, 19});
     SM_ModeType->setFont(boldFont(19));
     SM_ModeType->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    paintRed(SM_ModeType);
+    setTextColour(SM_ModeType, Qt::red);
 }
 
 void TF_NV_80A::buildReadGroup()
@@ -132,9 +116,9 @@ void TF_NV_80A::buildReadGroup()
     btn3 = button(g, "btn3", QStringLiteral("版本读取"), {102, 32, 75, 33});
     btn3->setToolTip(QStringLiteral("模块固件版本读取"));
 
-    lb_Quest = label(g, "lb_Quest", QStringLiteral("？"), {192, 32, 30, 29});
+    lb_Quest = placedLabel(g, "lb_Quest", QStringLiteral("？"), {192, 32, 30, 29});
     lb_Quest->setFont(boldFont(29));
-    paintRed(lb_Quest);
+    setTextColour(lb_Quest, Qt::red);
     lb_Quest->setCursor(Qt::PointingHandCursor);
     lb_Quest->setToolTip(QStringLiteral("点击查看问题提示"));
     lb_Quest->setAccessibleName(QStringLiteral("点击查看问题提示"));
@@ -159,8 +143,8 @@ void TF_NV_80A::buildReadGroup()
 void TF_NV_80A::buildDataListGroup()
 {
     QWidget* g = grp_MMO;
-    label(g, "lb_7", QStringLiteral("发出命令:"), {16, 33, 72, 16});
-    label(g, "lb_8", QStringLiteral("返回消息:"), {16, 65, 72, 16});
+    placedLabel(g, "lb_7", QStringLiteral("发出命令:"), {16, 33, 72, 16});
+    placedLabel(g, "lb_8", QStringLiteral("返回消息:"), {16, 65, 72, 16});
 
     const QString frameHint = QStringLiteral("双击查看命令字解析说明");
     eCmd_1 = placed(new UpperCaseEdit(QStringLiteral("eCmd_1"), g), "eCmd_1", {96, 25, 473, 24});

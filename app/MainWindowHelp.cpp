@@ -22,9 +22,7 @@ void TF_NV_80A::buildWebLinks()
 {
     lb_httpToSite =
         placed(new QLabel(siteLinkCaption(), grp_Setup), "lb_httpToSite", {120, 0, 328, 16});
-    QPalette red = lb_httpToSite->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    lb_httpToSite->setPalette(red);
+    setTextColour(lb_httpToSite, Qt::red);
     lb_httpToSite->setCursor(Qt::PointingHandCursor);
     lb_httpToSite->setToolTip(QStringLiteral("点击直达Quilmar官网"));
     lb_httpToSite->installEventFilter(this);

@@ -168,12 +168,11 @@ void TF_NV_80A::enableRequestControls()
             control->setEnabled(true);
 }
 
-bool TF_NV_80A::eventFilter(QObject* watched, QEvent* event)
+// The list reacts to a double-click anywhere in it, not only on an item.
+bool TF_NV_80A::portListDoubleClickOn(QObject* watched, QEvent* event)
 {
-    if (checkFieldOn(watched, event) || clickOn(watched, event))
-        return QWidget::eventFilter(watched, event);
-    // The list reacts to a double-click anywhere in it, not only on an item.
-    if (watched == lst1->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        guarded(&TF_NV_80A::lst1DblClick);
-    return QWidget::eventFilter(watched, event);
+    if (watched != lst1->viewport() || event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    guarded(&TF_NV_80A::lst1DblClick);
+    return true;
 }

@@ -21,13 +21,9 @@ namespace {
 
 QLabel* caption(QWidget* group, const char* name, const QString& text, QPoint at, bool grey = false)
 {
-    auto* label = placed(new QLabel(text, group), name, QRect(at, QSize()));
-    if (grey) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::gray);
-        label->setPalette(palette);
-    }
-    label->adjustSize();
+    QLabel* label = placedLabel(group, name, text, QRect(at, QSize()));
+    if (grey)
+        setTextColour(label, Qt::gray);
     return label;
 }
 
@@ -123,9 +119,9 @@ void TF_NV_80A::buildModulePictures()
     } pictures[] = {{"img_NV_80A", kNV80A, {32, 488, 81, 124}},
                     {"img_ARV_B", kARVB, {32, 486, 81, 124}},
                     {"img_ARV_A", kARVA, {29, 486, 89, 126}}};
+    // Drawn only for the type shown (adaptToModuleType): nothing of the others is needed.
     for (const auto& picture : pictures) {
         auto* label = placed(new QLabel(grp_tab01_Port), picture.name, picture.geometry);
-        label->setPixmap(modulePicture(picture.type, picture.geometry.size()));
         label->setAccessibleName(picture.type + u" 模块");
         label->hide();
     }
@@ -195,8 +191,10 @@ void TF_NV_80A::adaptToModuleType()
     const std::optional<ModuleTypeLook> look = lookOf(m_state.pub_ModeType);
     if (!look)
         return;
-    if (auto* picture = findChild<QLabel*>(look->picture))
+    if (auto* picture = findChild<QLabel*>(look->picture)) {
+        picture->setPixmap(modulePicture(m_state.pub_ModeType, picture->size()));
         picture->show();
+    }
     lb_14->setText(look->channelHint);
     lb_14->adjustSize();
     if (!look->baudAdjustable)

@@ -35,13 +35,12 @@ QStringList DiagnosticLog::lines() const
 
 void DiagnosticLog::SaveLogFile(const QString& directory, const QDateTime& when) const
 {
-    const QString name = diagnosticLogFileName(when);
     if (!m_enabled)
         return;
     QByteArray content;
     for (const QByteArray& line : m_lines)
         content += line + "\r\n";
-    writeFileOrThrow(QDir(directory).filePath(name), content);
+    writeFileOrThrow(QDir(directory).filePath(diagnosticLogFileName(when)), content);
 }
 
 // A received stream logs thousands of lines a second: the time text is formed once a second.

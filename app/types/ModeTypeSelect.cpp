@@ -2,6 +2,7 @@
 
 #include "app/AppFont.h"
 #include "app/Pictures.h"
+#include "app/Placement.h"
 #include "app/types/ModuleTypes.h"
 
 #include <QEvent>
@@ -30,9 +31,7 @@ QLabel* typeCaption(QWidget* parent, const char* name, const QString& text, QPoi
     QFont font = songti(16);
     font.setBold(true);
     label->setFont(font);
-    QPalette red = label->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(red);
+    setTextColour(label, Qt::red);
     label->setCursor(Qt::PointingHandCursor);
     label->move(at);
     label->adjustSize();

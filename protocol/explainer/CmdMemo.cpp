@@ -55,20 +55,6 @@ const Description kDescriptions[] = {
 const QPoint kResultPlaces[] = {{413, 101}, {318, 138}, {317, 187}, {317, 252},
                                 {317, 300}, {317, 349}, {317, 408}};
 
-void colour(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QLabel* sizedLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
-{
-    auto* label = placed(new QLabel(text, parent), name, QRect(at, QSize()));
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 QPixmap connectorPicture()
@@ -116,7 +102,7 @@ TF_CMD_Memo::TF_CMD_Memo(Context context, QWidget* parent)
     typeFont.setBold(true);
     SM_ModeType->setFont(typeFont);
     SM_ModeType->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    colour(SM_ModeType, Qt::red);
+    setTextColour(SM_ModeType, Qt::red);
     edt_CMD = placed(new QLineEdit(this), "edt_CMD", {24, 45, 473, 21});
     edt_CMD->setEnabled(false);
 
@@ -145,7 +131,8 @@ void TF_CMD_Memo::buildDescriptions()
 {
     for (const Description& description : kDescriptions) {
         const QString text = QString::fromUtf16(description.text);
-        QLabel* label = sizedLabel(this, description.name, text, {136, description.top});
+        QLabel* label =
+            placedLabel(this, description.name, text, QRect(QPoint(136, description.top), QSize()));
         label->setToolTip(text);
         if (description.look == Description::Bold) {
             QFont bold = label->font();
@@ -153,7 +140,7 @@ void TF_CMD_Memo::buildDescriptions()
             label->setFont(bold);
             label->adjustSize();
         } else if (description.look == Description::Grey) {
-            colour(label, Qt::gray);
+            setTextColour(label, Qt::gray);
         }
     }
     LC_8 = findChild<QLabel*>(QStringLiteral("LC_8"));
@@ -164,10 +151,10 @@ void TF_CMD_Memo::buildResults()
 {
     for (int i = 0; i < 7; ++i) {
         const QByteArray name = QByteArray("SM_" + QByteArray::number(i));
-        QLabel* result =
-            sizedLabel(this, name.constData(), QString::fromLatin1(name), kResultPlaces[i]);
+        QLabel* result = placedLabel(this, name.constData(), QString::fromLatin1(name),
+                                     QRect(kResultPlaces[i], QSize()));
         result->setFont(songti(16));
-        colour(result, Qt::blue);
+        setTextColour(result, Qt::blue);
         m_results.append(result);
     }
 }
