@@ -5,6 +5,8 @@
 # module streams 3840 bytes a second at the open port for 30 s. Prints one table with the ratios.
 # Targets: at rest and under the stream no worse than the lighter peer; the splash within 0.2 s.
 # Installs cutecom and gtkterm (Debian) if missing. Run scripts/build first.
+# Both peers close a port whose modem lines cannot be read, as a pseudo-terminal's cannot; they run
+# with bench/pty_modem_lines.c loaded so the line reads as a real adapter's would.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rest_seconds=10
@@ -29,9 +31,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+shim="$work/pty_modem_lines.so"
+"$(command -v gcc || command -v cc)" -O2 -shared -fPIC -o "$shim" "$root/bench/pty_modem_lines.c" -ldl
 start_private_x 300
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" # peers keep their settings here
 mkdir -p "$XDG_CONFIG_HOME"
+
+# A desktop session has run a GTK program before this one: the first leaves its chosen visuals on
+# the root window and later ones skip loading OpenGL, about 50 MB less each. One short start here.
+gtkterm -p /dev/null >/dev/null 2>&1 &
+for _ in $(seq 100); do xprop -root GDK_VISUALS 2>/dev/null | grep -q = && break; sleep 0.05; done
+kill $! 2>/dev/null || true
 
 record_window_events "$work/events"
 watcher=$window_events_pid
@@ -114,15 +124,18 @@ run_tool() {
       xdotool mousemove $((X + 80)) $((Y + 50)) click 1 # 打开端口
       ;;
     gtkterm)
-      measure_start gtkterm gtkterm -p "$device" -s 38400
-      xdotool key Return # its first run tells about its new configuration file
-      window=$(xdotool search --pid "$program" | tail -1)
+      printf '[default]\nport\t= %s\nspeed\t= 38400\n' "$device" >"$XDG_CONFIG_HOME/.gtktermrc"
+      measure_start gtkterm env LD_PRELOAD="$shim" gtkterm -p "$device" -s 38400
+      window=$(xdotool search --pid "$program" --name GTKTerm | head -1)
+      # It drops at start-up a port the device manager does not list; F5 opens it again.
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key F5
       ;;
     cutecom)
       mkdir -p "$XDG_CONFIG_HOME/CuteCom"
       printf '[sessions]\n1\\BaudRate=38400\n1\\Device=%s\n1\\OpenMode=3\n1\\autoReconnect=true\n1\\name=Default\nsize=1\n' \
         "$device" >"$XDG_CONFIG_HOME/CuteCom/CuteCom5.conf"
-      measure_start cutecom cutecom
+      measure_start cutecom env LD_PRELOAD="$shim" cutecom
       window=$(xdotool search --pid "$program" | tail -1)
       eval "$(xdotool getwindowgeometry --shell "$window")"
       xdotool mousemove $((X + 50)) $((Y + 43)) click 1 # Open
