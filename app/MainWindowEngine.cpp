@@ -59,8 +59,10 @@ void TF_NV_80A::pollTick()
     if (statusExpired(m_state, statusMessage()))
         setStatusMessage(QString());
 
-    const QString portState =
-        cmPort1->connected() ? cmPort1->port() + u" 已经打开" : QStringLiteral("端口未打开");
+    // A device path would run past the port group's edge; without its folder it still names the
+    // device.
+    const QString portState = cmPort1->connected() ? shortPortName(cmPort1->port()) + u" 已经打开"
+                                                   : QStringLiteral("端口未打开");
     if (LB_1->text() != portState) {
         LB_1->setText(portState);
         LB_1->adjustSize();

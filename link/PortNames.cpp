@@ -44,6 +44,12 @@ int comNumberOf(QStringView name)
     return isNumber && number > 0 && name.mid(3).front().isDigit() ? number : 0;
 }
 
+QString shortPortName(QStringView name)
+{
+    constexpr QStringView devices = u"/dev/";
+    return (name.startsWith(devices) ? name.sliced(devices.size()) : name).toString();
+}
+
 QString deviceForPortName(QStringView name, const PortMapping& mapping)
 {
     if (name.contains(u'/'))

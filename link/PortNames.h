@@ -41,5 +41,9 @@ int comNumberOf(QStringView name);
 // n-th device of the mapping (empty when there is none), anything else is handed on unchanged.
 QString deviceForPortName(QStringView name, const PortMapping& mapping);
 
+// A port name short enough for the label beside the port list: a device path without its "/dev/"
+// ("/dev/ttyUSB0" gives "ttyUSB0"), any other name as it stands.
+QString shortPortName(QStringView name);
+
 // Sorts device names into the order of the COM numbers.
 QStringList inComOrder(QStringList devices);

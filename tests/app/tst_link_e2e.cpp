@@ -74,6 +74,18 @@ private slots:
         QCOMPARE(f.control<QListWidget>("lst1")->count(), 0);
     }
 
+    void aDevicePathIsShownWithoutItsFolderBesideTheList()
+    {
+        VirtualModuleProcess module;
+        Fixture f(settingsNaming(module.device()), true);
+        f.window().show();
+        QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
+        const auto* label = f.control<QLabel>("LB_1");
+        QTRY_COMPARE(label->text(), module.device().mid(5) + u" 已经打开"_s);
+        QVERIFY(label->geometry().right() < label->parentWidget()->width());
+        QCOMPARE(f.window().statusBar()->panelText(1), module.device());
+    }
+
     void queryIsDecodedIntoTheReadBackLabels()
     {
         Connected f;
