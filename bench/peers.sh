@@ -124,6 +124,7 @@ run_tool() {
       xdotool mousemove $((X + 80)) $((Y + 50)) click 1 # 打开端口
       ;;
     gtkterm)
+      # With a configuration file of its own it starts without its first-run notice.
       printf '[default]\nport\t= %s\nspeed\t= 38400\n' "$device" >"$XDG_CONFIG_HOME/.gtktermrc"
       measure_start gtkterm env LD_PRELOAD="$shim" gtkterm -p "$device" -s 38400
       window=$(xdotool search --pid "$program" --name GTKTerm | head -1)
