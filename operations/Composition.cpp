@@ -55,18 +55,19 @@ int checksumPairCount(qsizetype length)
 
 ChecksumWork checksumWork(QStringView frameText)
 {
-    const QString digits = withoutBlanks(frameText);
+    const QByteArray digits = eightBitText(withoutBlanks(frameText));
     ChecksumWork work;
     const int pairs = checksumPairCount(digits.size());
     for (int pair = 0; pair < pairs; ++pair)
-        work.sum += HexPairToByte(QStringView(digits).mid(2 * pair));
+        work.sum += HexPairToByte(QByteArrayView(digits).sliced(2 * pair));
     work.remainder = work.sum % 256;
     return work;
 }
 
 std::optional<QString> withChecksumReplaced(const QString& frameText, int remainder)
 {
-    if (frameText.size() != kFrameTextLength)
+    const QByteArray text = eightBitText(frameText);
+    if (text.size() != kFrameTextLength)
         return std::nullopt;
-    return frameText.left(kFrameTextLength - 2) + ByteToHex2(remainder);
+    return fromEightBit(text.left(kFrameTextLength - 2)) + ByteToHex2(remainder);
 }

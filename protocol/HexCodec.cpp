@@ -1,13 +1,17 @@
 #include "protocol/HexCodec.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <limits>
+
 namespace {
 
 constexpr char16_t kDigits[] = u"0123456789ABCDEF";
 
 // The digit's value, or -1 for anything that is not a hex digit.
-int digitValue(QChar c)
+int digitValue(char16_t u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'A' && u <= u'F')
@@ -17,9 +21,17 @@ int digitValue(QChar c)
     return -1;
 }
 
-int digitAt(QStringView text, qsizetype index)
+int digitAt(QByteArrayView text, qsizetype index)
 {
-    return index < text.size() ? digitValue(text[index]) : -1;
+    return index < text.size() ? digitValue(static_cast<quint8>(text[index])) : -1;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -33,30 +45,56 @@ QString ByteToHex2(int value)
 
 int HexToInt(QStringView text)
 {
-    quint32 value = 0; // no caller passes more than four digits; longer texts simply wrap
+    // The window passes at most four digits; a longer text stops growing at the largest int, so
+    // it never reads as the bad text's -1 nor as a small number.
+    qint64 value = 0;
     for (const QChar c : text) {
-        const int digit = digitValue(c);
+        const int digit = digitValue(c.unicode());
         if (digit < 0)
             return -1;
-        value = value * 16 + static_cast<quint32>(digit);
+        value = qMin<qint64>(value * 16 + digit, std::numeric_limits<int>::max());
     }
     return static_cast<int>(value);
 }
 
-quint8 HexPairToByte(QStringView text)
+QByteArray eightBitText(QStringView text)
+{
+    if (isAscii(text))
+        return text.toLatin1(); // the rule: frames are typed in ASCII
+    QStringEncoder gbk("GBK");
+    return gbk.encode(text);
+}
+
+QString fromEightBit(QByteArrayView text)
+{
+    QStringDecoder gbk("GBK");
+    return gbk.decode(text);
+}
+
+quint8 HexPairToByte(QByteArrayView text)
 {
     const int value = 16 * digitAt(text, 0) + digitAt(text, 1);
     return static_cast<quint8>(((value % 256) + 256) % 256);
 }
 
+quint8 HexPairToByte(QStringView text)
+{
+    return HexPairToByte(eightBitText(text.left(2)));
+}
+
 QByteArray HexTextToBytes(QStringView text)
+{
+    return HexTextToBytes(eightBitText(text));
+}
+
+QByteArray HexTextToBytes(QByteArrayView text)
 {
     qsizetype count = text.size() / 2;
     if (text.size() % 2 == 1 && count % 2 == 1)
         ++count; // a half rounds to the even count
     QByteArray bytes(count, Qt::Uninitialized);
     for (qsizetype i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>(HexPairToByte(text.mid(2 * i)));
+        bytes[i] = static_cast<char>(HexPairToByte(text.sliced(2 * i)));
     return bytes;
 }
 

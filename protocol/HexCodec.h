@@ -7,20 +7,27 @@
 
 // Bytes as hex text, the form in which frames are composed, shown, typed, logged and saved. None
 // of these functions fails: bad characters give defined values.
+//
+// Texts are 8-bit, in the program's code page (GBK): a character outside ASCII counts as its GBK
+// bytes, each of them a bad digit, so "AA中" is four characters of text.
+QByteArray eightBitText(QStringView text);
+QString fromEightBit(QByteArrayView text);
 
 // Two upper-case digits, leading zero included: 7 gives "07".
 QString ByteToHex2(int value);
 
 // The text read as a hexadecimal number (either letter case); -1 when any character is not a hex
-// digit. The empty text gives 0.
+// digit. The empty text gives 0; a value past the largest int gives the largest int.
 int HexToInt(QStringView text);
 
 // The byte of the first two characters. A missing or bad character counts as the digit -1 and
 // borrows from the other digit: "G5" gives 0xF5, "A" gives 0x9F.
+quint8 HexPairToByte(QByteArrayView text);
 quint8 HexPairToByte(QStringView text);
 
 // Hex text without blanks into bytes, a byte per pair. An odd length is rounded half to even:
 // 4m+1 characters drop the last one, 4m+3 make a last byte of the lone digit.
+QByteArray HexTextToBytes(QByteArrayView text);
 QByteArray HexTextToBytes(QStringView text);
 
 // Each byte as two upper-case digits and a blank, the last one included: "AA 5B ".

@@ -55,9 +55,9 @@ FrameExplanation explainFrame(QStringView frameText, QStringView modeType, const
     shown.baudCaption =
         nv80a ? QStringLiteral("Baud 1Byte(0~6)波特率") : QStringLiteral("Baud 1Byte(4)波特率");
 
-    const QString digits = withoutBlanks(frameText);
+    const QByteArray digits = eightBitText(withoutBlanks(frameText));
     for (qsizetype n = 0; n < 18; ++n)
-        shown.bytes[n] = 2 * n < digits.size() ? digits.mid(2 * n, 2) : QString();
+        shown.bytes[n] = fromEightBit(digits.mid(2 * n, 2));
     const auto& b = shown.bytes;
 
     if (digits.size() == kFrameDigits) {

@@ -142,6 +142,12 @@ private slots:
         QTest::newRow("empty") << "" << 0 << QString();
         QTest::newRow("wrong checksum replaced")
             << u"AA 5A 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 FF"_s << 382 << reset;
+        // 8-bit text: "中" is two bad characters, one pair (0xEF) and two towards the length.
+        QTest::newRow("GBK character as a pair") << u"AA中00"_s << 0xAA + 0xEF << QString();
+        QTest::newRow("GBK character makes 53 characters")
+            << u"AA 5A 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 中"_s << 382 << reset;
+        QTest::newRow("52 characters with a GBK character are not 53")
+            << u"AA 5A 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00中"_s << 382 << QString();
     }
 
     void checksumTool()

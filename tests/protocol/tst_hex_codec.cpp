@@ -40,6 +40,8 @@ private slots:
         QTest::newRow("sign is bad") << "-1" << -1;
         QTest::newRow("x is bad") << "0x1" << -1;
         QTest::newRow("non-ASCII is bad") << "１" << -1;
+        QTest::newRow("eight digits stop at the largest int") << "FFFFFFFF" << 0x7FFFFFFF;
+        QTest::newRow("long text stays large") << "123456789ABCDEF" << 0x7FFFFFFF;
     }
 
     void hexToInt()
@@ -62,6 +64,9 @@ private slots:
         QTest::newRow("missing low digit after 0") << "0" << 0xFF;
         QTest::newRow("empty") << "" << 0xEF;
         QTest::newRow("both bad") << "GG" << 0xEF;
+        // Texts are 8-bit: a Chinese character is its two GBK bytes, both bad digits.
+        QTest::newRow("GBK character fills the pair") << "中5" << 0xEF;
+        QTest::newRow("GBK character as low digit") << "5中" << 0x4F;
     }
 
     void hexPairToByte()
@@ -82,6 +87,12 @@ private slots:
         QTest::newRow("odd length 4m+1 drops the last") << "AA5C0" << QByteArray("\xAA\x5C");
         QTest::newRow("odd length 4m+3, longer") << "AA5C001" << QByteArray("\xAA\x5C\x00\x0F", 4);
         QTest::newRow("blank left in") << "AA 5C" << QByteArray("\xAA\xF5");
+        QTest::newRow("GBK character is two characters") << "AA中" << QByteArray("\xAA\xEF");
+        QTest::newRow("GBK character makes 4m+3") << "A中" << QByteArray("\x9F\xEF");
+        QTest::newRow("GBK character makes 4m+3, longer")
+            << "AA5C中0" << QByteArray("\xAA\x5C\xEF\xFF");
+        QTest::newRow("GBK character makes 4m+1") << "AA5中" << QByteArray("\xAA\x4F");
+        QTest::newRow("full-width digit is bad") << "１２" << QByteArray("\xEF\xEF");
     }
 
     void hexTextToBytes()
@@ -130,8 +141,9 @@ private slots:
 
             const int value = HexToInt(text.left(4));
             QVERIFY(value >= -1 && value <= 0xFFFF);
-            // The default rounding of nearbyint is half to even.
-            QCOMPARE(HexTextToBytes(text).size(), qsizetype(std::nearbyint(length / 2.0)));
+            // The default rounding of nearbyint is half to even; the length counts GBK bytes.
+            const qsizetype eightBitLength = eightBitText(text).size();
+            QCOMPARE(HexTextToBytes(text).size(), qsizetype(std::nearbyint(eightBitLength / 2.0)));
             decodeSettingsReply(text, powerNames, bauds);
             try {
                 decodeVersionReply(text);
