@@ -61,14 +61,13 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     m_clock = options.clock;
     m_openUrl = options.openUrl;
     m_portMapping = options.portMapping;
-    cmPort1 = new TComPort(m_portMapping, options.lineStatus(), this);
+    cmPort1 = new TComPort(m_portMapping, options.linePlatform(), this);
     cmPort1->setObjectName(QStringLiteral("cmPort1"));
     connect(cmPort1, &TComPort::rxChar, this,
             [this](int count) { m_errors.guard([this, count] { cmPort1RxChar(count); }); });
     connect(cmPort1, &TComPort::ring, this, [this] { guarded(&TF_NV_80A::cmPort1Ring); });
     connect(cmPort1, &TComPort::lineError, this, [this] { guarded(&TF_NV_80A::cmPort1Error); });
-    connect(cmPort1, &TComPort::portLost, this,
-            [this](const QString& message) { m_errors.report(message); });
+    connect(cmPort1, &TComPort::portLost, this, &TF_NV_80A::cmPort1Lost);
 
     M1 = new QTimer(this);
     M1->setObjectName(QStringLiteral("M1"));

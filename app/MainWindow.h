@@ -31,9 +31,7 @@ struct MainWindowOptions {
     QString startModeType = kStartModeType.toString();
     MsClock clock = systemMsClock();
     std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();
-    std::function<std::unique_ptr<LineStatusSource>()> lineStatus = [] {
-        return std::make_unique<PlatformLineStatus>();
-    };
+    std::function<LinePlatform()> linePlatform = platformLine;
     bool runPollTimer = true; // tests drive M1Timer themselves
     std::function<void(const QUrl&)> openUrl = defaultUrlOpener;
 };
@@ -98,12 +96,14 @@ private:
     void chk_AutoClick(bool checked);
     void sendRequest(QStringView frame, CmdState state, const QList<QLabel*>& labelsToReset,
                      QStringView logText);
+    bool writeFrame(QStringView frameText);
 
     // receive path and reply engine
     void pollTick();
     void cmPort1RxChar(int count);
     void cmPort1Ring();
     void cmPort1Error();
+    void cmPort1Lost(const QString& message);
     void finishPendingOperation(qint64 now);
     void failRequest(const QString& message);
     void showSettingsReply();

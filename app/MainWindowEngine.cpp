@@ -43,6 +43,14 @@ void TF_NV_80A::cmPort1Error()
     mmo1->addErrorLine();
 }
 
+// An unplugged adapter is reported once. Automatic sending stops with it: it would otherwise bring
+// the closed port's error once a second for as long as the box is ticked.
+void TF_NV_80A::cmPort1Lost(const QString& message)
+{
+    chk_Auto->setChecked(false);
+    m_errors.report(message);
+}
+
 void TF_NV_80A::M1Timer()
 {
     guarded(&TF_NV_80A::pollTick);

@@ -1,6 +1,7 @@
 // The frame explainer, the wiring help and the maker's web links, as the main window opens them.
 #include "app/AppFont.h"
 #include "app/GroupFrame.h"
+#include "app/LeftClick.h"
 #include "app/MainWindow.h"
 #include "app/Pictures.h"
 #include "app/Placement.h"
@@ -43,7 +44,7 @@ void TF_NV_80A::buildWebLinks()
 
 bool TF_NV_80A::clickOn(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    if (!isLeftButton(event, QEvent::MouseButtonRelease))
         return false;
     if (watched == lb_Quest)
         guarded(&TF_NV_80A::lb_QuestClick);

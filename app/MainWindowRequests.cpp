@@ -10,10 +10,23 @@
 #include <QLabel>
 #include <QPushButton>
 
+// A request stops where its frame could not be written. An adapter lost during the write has been
+// reported by the loss itself; any other failure goes on to the error report.
+bool TF_NV_80A::writeFrame(QStringView frameText)
+{
+    try {
+        cmPort1->write(HexTextToBytes(withoutBlanks(frameText)));
+        return true;
+    } catch (const EPortLost&) {
+        return false;
+    }
+}
+
 void TF_NV_80A::sendRequest(QStringView frame, CmdState state, const QList<QLabel*>& labelsToReset,
                             QStringView logText)
 {
-    cmPort1->write(HexTextToBytes(withoutBlanks(frame)));
+    if (!writeFrame(frame))
+        return;
     eCmd_1->setText(frame.toString());
     eCmd_2->clear();
     mmo1->addSendLine(frame);
@@ -44,7 +57,8 @@ void TF_NV_80A::btn6Click()
 void TF_NV_80A::btn_SandClick()
 {
     const QString text = eCmd_1->text();
-    cmPort1->write(HexTextToBytes(withoutBlanks(text)));
+    if (!writeFrame(text))
+        return;
     eCmd_2->clear();
     mmo1->addSendLine(text);
     m_state.pub_CmdState = CmdState::SendCmdBegin;

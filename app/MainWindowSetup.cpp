@@ -2,6 +2,7 @@
 // tool; and the window's adaptation to the module type.
 #include "app/AppFont.h"
 #include "app/GroupFrame.h"
+#include "app/LeftClick.h"
 #include "app/MainWindow.h"
 #include "app/Placement.h"
 #include "app/TrafficView.h"
@@ -129,7 +130,7 @@ void TF_NV_80A::buildModulePictures()
 
 bool TF_NV_80A::checkFieldOn(QObject* watched, QEvent* event)
 {
-    if (watched == edt_NetID && event->type() == QEvent::MouseButtonPress)
+    if (watched == edt_NetID && isLeftButton(event, QEvent::MouseButtonPress))
         checkField(CheckedField::NetId, edt_NetID->text());
     else if (watched == edt_NodeID && leftByTheOperator(event))
         checkField(CheckedField::NodeId, edt_NodeID->text());

@@ -24,6 +24,8 @@ TF_splash::TF_splash(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_splash"));
     setFixedSize(kClientSize);
+    // Closing the main window ends the program, also while the logo still slides.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -34,14 +34,9 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
     }
 }
 
-int runQuilmar(int& argc, char** argv)
+int runStartUp(ErrorReport& errors, MainWindowOptions options)
 {
-    useLeanEventLoop();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quilmar"));
-
-    ErrorReport errors;
-    TF_NV_80A mainWindow(errors, MainWindowOptions{QCoreApplication::applicationDirPath()});
+    TF_NV_80A mainWindow(errors, std::move(options));
     QCoreApplication::processEvents();
 
     TF_splash splash;
@@ -51,4 +46,13 @@ int runQuilmar(int& argc, char** argv)
     pauseServingEvents(systemTickClock(), kSplashPause);
     mainWindow.show();
     return QApplication::exec();
+}
+
+int runQuilmar(int& argc, char** argv)
+{
+    useLeanEventLoop();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quilmar"));
+    ErrorReport errors;
+    return runStartUp(errors, MainWindowOptions{QCoreApplication::applicationDirPath()});
 }

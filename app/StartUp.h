@@ -8,5 +8,12 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds);
 // Chooses the event dispatcher that costs least at the program's rate of events.
 void useLeanEventLoop();
 
+class ErrorReport;
+struct MainWindowOptions;
+
+// Creates the windows, shows the splash and then the main window, and runs until the main window
+// closes; returns the event loop's exit code. The application object must exist.
+int runStartUp(ErrorReport& errors, MainWindowOptions options);
+
 // The program from start to end; returns its exit code.
 int runQuilmar(int& argc, char** argv);

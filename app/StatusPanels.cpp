@@ -1,10 +1,35 @@
 #include "app/StatusPanels.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace {
 
 constexpr std::chrono::milliseconds kRepaintDelay(40);
+
+// A screen reader finds the bar by its role and reads the status message as its name; the panels
+// are its children, each read as the text it shows.
+class StatusBarAccessible final : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(StatusPanels* bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const StatusPanels*>(widget())->message();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* statusBarAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(StatusPanels::staticMetaObject.className()))
+        return new StatusBarAccessible(static_cast<StatusPanels*>(object));
+    return nullptr;
+}
 
 } // namespace
 
@@ -12,6 +37,9 @@ StatusPanels::StatusPanels(const QList<int>& fixedWidths, QWidget* parent)
     : QFrame(parent)
     , m_widths(fixedWidths)
 {
+    static const bool accessibleAsStatusBar =
+        (QAccessible::installFactory(statusBarAccessible), true);
+    Q_UNUSED(accessibleAsStatusBar);
     for (int i = 0; i <= m_widths.size(); ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(u"panel" + QString::number(i));
@@ -23,6 +51,11 @@ StatusPanels::StatusPanels(const QList<int>& fixedWidths, QWidget* parent)
     m_repaint.setSingleShot(true);
     m_repaint.setInterval(kRepaintDelay);
     connect(&m_repaint, &QTimer::timeout, this, &StatusPanels::showTexts);
+}
+
+QString StatusPanels::message() const
+{
+    return m_texts.constLast();
 }
 
 QString StatusPanels::panelText(int panel) const

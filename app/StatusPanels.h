@@ -7,15 +7,17 @@
 
 class QLabel;
 
-// A status bar of panels with fixed widths; the last panel takes the rest of the bar. A panel's
-// text changes at once; the screen shows it within a frame's time, so a stream of received bytes
-// that rewrites the byte count a hundred times a second costs a few repaints, not a hundred.
+// A status bar of panels with fixed widths; the last panel, the status message, takes the rest of
+// the bar. A panel's text changes at once; the screen shows it within a frame's time, so a stream
+// of received bytes that rewrites the byte count a hundred times a second costs a few repaints,
+// not a hundred. Screen readers see it as a status bar.
 class StatusPanels : public QFrame {
     Q_OBJECT
 public:
     StatusPanels(const QList<int>& fixedWidths, QWidget* parent);
 
     QString panelText(int panel) const;
+    QString message() const;
     void setPanelText(int panel, const QString& text);
     QLabel* panel(int index) const { return m_panels.value(index); }
 

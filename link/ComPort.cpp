@@ -1,6 +1,5 @@
 #include "link/ComPort.h"
 
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 
 #include <array>
@@ -59,6 +58,11 @@ EComPort openFailure(int systemError)
     return EComPort(u"Unable to open com port (Error: " + QString::number(systemError) + u')');
 }
 
+std::chrono::milliseconds remainingOf(const QDeadlineTimer& deadline)
+{
+    return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
+}
+
 } // namespace
 
 quint8 BaudNameToRate(QStringView name)
@@ -67,6 +71,35 @@ quint8 BaudNameToRate(QStringView name)
         if (speed.name == name)
             return speed.code;
     return 0;
+}
+
+LinePlatform platformLine()
+{
+    return {std::make_unique<PlatformLineStatus>(), std::make_unique<PlatformLineDrain>()};
+}
+
+ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::NotOpenError:
+    case QSerialPort::UnsupportedOperationError: // no modem lines on this device
+    case QSerialPort::TimeoutError:              // the write handles its own time-out
+        return ErrorResponse::Ignore;
+    default:
+        break;
+    }
+    switch (phase) {
+    case PortPhase::Closed:
+    case PortPhase::Closing:
+        return ErrorResponse::Ignore;
+    case PortPhase::Configuring:
+        return ErrorResponse::LeaveToCaller;
+    case PortPhase::Open:
+    case PortPhase::Writing:
+        break;
+    }
+    return ErrorResponse::LoseDevice;
 }
 
 qint32 bitsPerSecondOf(quint8 speedCode)
@@ -82,11 +115,11 @@ std::chrono::milliseconds TComPort::writeTimeout(qsizetype byteCount)
     return 100ms * byteCount + 1000ms;
 }
 
-TComPort::TComPort(std::shared_ptr<const PortMapping> mapping,
-                   std::unique_ptr<LineStatusSource> lineStatus, QObject* parent)
+TComPort::TComPort(std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+                   QObject* parent)
     : QObject(parent)
     , m_mapping(std::move(mapping))
-    , m_lineStatus(std::move(lineStatus))
+    , m_platform(std::move(platform))
 {
     m_lineWatch.setInterval(kLineWatchInterval);
     connect(&m_lineWatch, &QTimer::timeout, this, &TComPort::deliverEvents);
@@ -115,15 +148,13 @@ void TComPort::setBaudRate(quint8 speedCode)
     if (speedCode == m_speedCode)
         return;
     m_speedCode = speedCode;
-    if (connected())
-        applyLineSettings();
+    reconfigure();
 }
 
 void TComPort::setFlowControl(FlowMode mode)
 {
     m_flowMode = mode;
-    if (connected())
-        applyLineSettings();
+    reconfigure();
 }
 
 void TComPort::setConnected(bool connected)
@@ -141,6 +172,9 @@ void TComPort::open()
     const QString device = deviceForPortName(m_name, *m_mapping);
     if (device.isEmpty())
         throw openFailure(ENOENT);
+    m_phase = PortPhase::Configuring;
+    const auto settled =
+        qScopeGuard([this] { m_phase = connected() ? PortPhase::Open : PortPhase::Closed; });
     m_port.setPortName(device);
     m_port.setReadBufferSize(kQueueBytes);
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -155,22 +189,34 @@ void TComPort::open()
         applyLineSettings();
     } catch (...) {
         m_port.close();
+        m_port.clearError();
         throw;
     }
-    if (m_lineStatus->start(m_port.handle()))
+    if (m_platform.status->start(m_port.handle()))
         m_lineWatch.start();
 }
 
 void TComPort::close()
 {
-    if (!connected() || m_closing)
+    if (!connected() || m_phase == PortPhase::Closing)
         return;
-    m_closing = true;
-    const auto closed = qScopeGuard([this] { m_closing = false; });
+    m_phase = PortPhase::Closing;
+    const auto closed = qScopeGuard([this] { m_phase = PortPhase::Closed; });
     m_lineWatch.stop();
     m_port.clear(QSerialPort::AllDirections); // on a vanished device this fails: no matter
     m_port.close();
     m_port.clearError();
+}
+
+// Settings changed on an open port apply at once; a refusal is the caller's error, not a loss.
+void TComPort::reconfigure()
+{
+    if (!connected())
+        return;
+    const PortPhase before = m_phase;
+    m_phase = PortPhase::Configuring;
+    const auto restored = qScopeGuard([this, before] { m_phase = before; });
+    applyLineSettings();
 }
 
 void TComPort::applyLineSettings()
@@ -199,26 +245,48 @@ qint64 TComPort::write(QByteArrayView bytes)
     if (bytes.isEmpty())
         return 0;
 
-    m_inWrite = true;
+    const QDeadlineTimer deadline(writeTimeout(bytes.size()));
+    m_phase = PortPhase::Writing;
+    m_lostInWrite = false;
     const auto delivery = qScopeGuard([this] {
-        m_inWrite = false;
+        if (m_phase == PortPhase::Writing)
+            m_phase = PortPhase::Open;
         if (std::exchange(m_deliveryDeferred, false))
             QMetaObject::invokeMethod(this, &TComPort::deliverEvents, Qt::QueuedConnection);
     });
 
+    handOver(bytes, deadline);
+    // Qt counts the bytes written once the driver has them; they have left only when its output
+    // queue is empty too. At 600 bit/s an 18-byte frame takes 300 ms on the wire.
+    const LineDrain::Outcome outcome = m_port.bytesToWrite() > 0
+                                           ? LineDrain::Outcome::TimedOut
+                                           : m_platform.drain->drain(m_port, remainingOf(deadline));
+    switch (outcome) {
+    case LineDrain::Outcome::Drained:
+        return bytes.size();
+    case LineDrain::Outcome::Failed:
+        dropLostDevice();
+        throw EPortLost(lostMessage());
+    case LineDrain::Outcome::TimedOut:
+        break;
+    }
+    // Left queued (CTS held low), the frame would go out whenever the line frees, together with
+    // every later one.
+    m_platform.drain->discard(m_port);
+    throw EComPort(u"Com port " + m_name + u": write timed out, unsent bytes discarded");
+}
+
+// Gives the bytes to the driver, as far as it takes them before the deadline.
+void TComPort::handOver(QByteArrayView bytes, const QDeadlineTimer& deadline)
+{
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
         throw EComPort(QStringLiteral("Port Not Open"));
-    const QDeadlineTimer deadline(writeTimeout(bytes.size()));
     while (connected() && m_port.bytesToWrite() > 0 && !deadline.hasExpired())
-        m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        m_port.waitForBytesWritten(static_cast<int>(remainingOf(deadline).count()));
+    if (m_lostInWrite)
+        throw EPortLost(lostMessage());
     if (!connected())
         throw EComPort(QStringLiteral("Port Not Open"));
-
-    // What the time-out left unsent is given up, as the driver gives up a timed-out write.
-    const qint64 unsent = m_port.bytesToWrite();
-    if (unsent > 0)
-        m_port.clear(QSerialPort::Output);
-    return bytes.size() - unsent;
 }
 
 QByteArray TComPort::read(int maxCount)
@@ -231,14 +299,14 @@ QByteArray TComPort::read(int maxCount)
 // One batch of line events, in the order the receive path expects them.
 void TComPort::deliverEvents()
 {
-    if (m_inWrite) {
+    if (m_phase == PortPhase::Writing) {
         m_deliveryDeferred = true;
         return;
     }
     if (!connected())
         return;
     // Devices without modem lines have nothing to report: no need to ask at every batch.
-    const LineEvents events = m_lineWatch.isActive() ? m_lineStatus->take() : LineEvents{};
+    const LineEvents events = m_lineWatch.isActive() ? m_platform.status->take() : LineEvents{};
     if (events.lineErrors > 0)
         emit lineError(events.lineErrors);
     const qint64 waiting = connected() ? m_port.bytesAvailable() : 0;
@@ -248,24 +316,31 @@ void TComPort::deliverEvents()
         emit ring();
 }
 
+QString TComPort::lostMessage() const
+{
+    return u"Com port " + m_name + u" lost";
+}
+
+// Qt keeps signalling a vanished device in a tight loop: the port is closed at the first error and
+// the loss reported once.
+void TComPort::dropLostDevice()
+{
+    m_lostInWrite = m_phase == PortPhase::Writing;
+    close();
+    emit portLost(lostMessage());
+}
+
 void TComPort::onError(QSerialPort::SerialPortError error)
 {
-    switch (error) {
-    case QSerialPort::NoError:
+    switch (responseTo(error, m_phase)) {
+    case ErrorResponse::Ignore:
+        if (m_phase == PortPhase::Open || m_phase == PortPhase::Writing)
+            m_port.clearError();
         return;
-    case QSerialPort::UnsupportedOperationError: // no modem lines on this device
-    case QSerialPort::TimeoutError:              // the write loop handles its own time-out
-        m_port.clearError();
+    case ErrorResponse::LeaveToCaller:
         return;
-    default:
-        break;
+    case ErrorResponse::LoseDevice:
+        dropLostDevice();
+        return;
     }
-    // Errors of a failed opening are thrown by open(), those of closing do not matter. On an open
-    // port, Qt keeps signalling a vanished device in a tight loop: close at the first error and
-    // report it once.
-    if (!connected() || m_closing)
-        return;
-    const QString message = u"Com port " + m_name + u" lost";
-    close();
-    emit portLost(message);
 }

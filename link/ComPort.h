@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/AppError.h"
+#include "link/LineDrain.h"
 #include "link/LineStatus.h"
 #include "link/PortNames.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -16,6 +18,12 @@ public:
     using AppError::AppError;
 };
 
+// The device went away during the call. `portLost` has already told the owner, once.
+class EPortLost : public EComPort {
+public:
+    using EComPort::EComPort;
+};
+
 enum class FlowMode {
     A, // no flow control
     B, // RTS/CTS handshake
@@ -26,16 +34,34 @@ quint8 BaudNameToRate(QStringView name);
 // Bits per second of a speed code; the custom speed is 9600.
 qint32 bitsPerSecondOf(quint8 speedCode);
 
+// What the platform gives beside Qt's serial port: line events and the output drain.
+struct LinePlatform {
+    std::unique_ptr<LineStatusSource> status;
+    std::unique_ptr<LineDrain> drain;
+};
+LinePlatform platformLine();
+
+// Where the port is in its life: the same error from Qt means something else in each.
+enum class PortPhase { Closed, Configuring, Open, Writing, Closing };
+
+enum class ErrorResponse {
+    Ignore,        // not a fault of the line, or nothing left to do
+    LeaveToCaller, // opening or applying settings: the call raises the port's own error
+    LoseDevice,    // the device went away: close the port and report it once
+};
+
+ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase);
+
 // The one serial port of the program: 8N1, DTR off, RTS/CTS in mode B, raw bytes. Setting the name
 // of an open port reopens it; setting its speed or flow mode applies at once. Writes block until
-// every byte is sent or the write time-out passes; reads never wait. Line events reach the owner's
-// thread as signals, a batch at a time: line errors, then received data, then ring. A port whose
-// device goes away is closed and reported once through `portLost`.
+// every byte has left the driver or the write time-out passes; reads never wait. Line events reach
+// the owner's thread as signals, a batch at a time: line errors, then received data, then ring. A
+// port whose device goes away is closed and reported once through `portLost`.
 class TComPort : public QObject {
     Q_OBJECT
 public:
-    TComPort(std::shared_ptr<const PortMapping> mapping,
-             std::unique_ptr<LineStatusSource> lineStatus, QObject* parent = nullptr);
+    TComPort(std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+             QObject* parent = nullptr);
     ~TComPort() override;
 
     const QString& port() const { return m_name; }
@@ -50,6 +76,9 @@ public:
     void open();
     void close();
 
+    // Returns once every byte has left, the number written. Throws EComPort when the port is not
+    // open or the write time-out passes (what is still queued is discarded, so it never goes out
+    // later), EPortLost when the device goes away meanwhile.
     qint64 write(QByteArrayView bytes);
     QByteArray read(int maxCount);
 
@@ -63,17 +92,21 @@ signals:
 
 private:
     void applyLineSettings();
+    void reconfigure();
+    void handOver(QByteArrayView bytes, const QDeadlineTimer& deadline);
+    void dropLostDevice();
+    QString lostMessage() const;
     void deliverEvents();
     void onError(QSerialPort::SerialPortError error);
 
     std::shared_ptr<const PortMapping> m_mapping;
-    std::unique_ptr<LineStatusSource> m_lineStatus;
+    LinePlatform m_platform;
     QSerialPort m_port;
     QTimer m_lineWatch;
     QString m_name = QStringLiteral("COM5");
     quint8 m_speedCode = 7;
     FlowMode m_flowMode = FlowMode::B;
-    bool m_inWrite = false;
-    bool m_closing = false;
+    PortPhase m_phase = PortPhase::Closed;
+    bool m_lostInWrite = false;
     bool m_deliveryDeferred = false;
 };

@@ -63,7 +63,8 @@ QString PreviousBuffer::text(const QString& buffer) const
 
 Completion completeReply(ProgramState& state)
 {
-    if (!state.pub_RecPrev.matches(state.pub_RecBuffer)) {
+    const bool full = state.pub_RecBuffer.size() >= kLongestReplyBytes * 3;
+    if (!full && !state.pub_RecPrev.matches(state.pub_RecBuffer)) {
         state.pub_RecPrev.rememberPrefixOf(state.pub_RecBuffer);
         state.pub_RecSuccess.clear();
         return Completion::BufferChanged;

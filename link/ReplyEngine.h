@@ -29,6 +29,10 @@ enum class CmdState { None, QueryBegin, VerBegin, DefultBegin, SendCmdBegin };
 inline constexpr qint64 kReplyTimeoutMs = 500;
 inline constexpr qint64 kAutoSendIntervalMs = 1000;
 inline constexpr int kStatusClearTicks = 20;
+// A stream that never pauses would grow the receive buffer without end and never complete; past
+// this many bytes (12,288 characters of text) the buffer is completed as a reply of its own: at
+// 38400 bit/s about one receive line a second.
+inline constexpr qsizetype kLongestReplyBytes = 4096;
 
 // The red question mark's next left position while it blinks: 192, 194, 196, 192, ...
 int nextQuestLeft(int left);
@@ -42,7 +46,8 @@ enum class Completion {
     Nothing,
 };
 
-// Decides whether the collected bytes form a complete reply.
+// Decides whether the collected bytes form a complete reply: a whole tick without a new byte, or
+// the longest reply's worth.
 Completion completeReply(ProgramState& state);
 
 // Strictly more than the limit: exactly 500 ms is not yet a time-out.

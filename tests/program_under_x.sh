@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the built program alone in a folder of its own under Xvfb, with a settings file naming a
 # virtual module's device and two values to repair, and checks what a user would see first: the
-# main window's title as the window system has it, and the settings file it repaired.
+# main window's title as the window system has it, and the settings file it repaired. Then closes
+# the window as a user does, while the splash still runs, and checks that the program ends on its
+# own, cleanly, with nothing reported on its error output (a sanitizer's report among others).
 set -euo pipefail
 binary=$1
 version=$2
@@ -31,7 +33,7 @@ for _ in $(seq 100); do [[ -s "$work/module.out" ]] && break; sleep 0.05; done
 device=$(head -1 "$work/module.out")
 printf '[POPSetup]\r\nPort=%s\r\nDebug=yes\r\nHardwareMode=01\r\n' "$device" >"$work/Quilmar.ini"
 
-(cd / && exec "$work/quilmar" 2>/dev/null) &
+(cd / && exec "$work/quilmar" 2>"$work/stderr") &
 program=$!
 
 expected="Quilmar (ARV_B) 模块设置工具 Ver$version"
@@ -48,4 +50,19 @@ title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\
 
 printf '[POPSetup]\r\nPort=%s\r\nDebug=False\r\nHardwareMode=0\r\n' "$device" >"$work/expected.ini"
 cmp "$work/Quilmar.ini" "$work/expected.ini" || { echo "FAIL: settings file"; exit 1; }
-echo "PASS: title '$title' and the settings file next to the program repaired"
+"$(dirname "$0")/../scripts/lib/close-window" "$id"
+for _ in $(seq 400); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$program" 2>/dev/null; then
+  echo "FAIL: the program goes on after its window was closed"
+  exit 1
+fi
+status=0
+wait "$program" || status=$?
+program=""
+if grep -Eq 'Sanitizer|runtime error:' "$work/stderr"; then
+  echo "FAIL: reported at exit:"
+  cat "$work/stderr"
+  exit 1
+fi
+[[ $status -eq 0 ]] || { echo "FAIL: exit status $status"; cat "$work/stderr"; exit 1; }
+echo "PASS: title '$title', the settings file next to the program repaired, closed cleanly"

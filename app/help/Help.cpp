@@ -1,5 +1,6 @@
 #include "app/help/Help.h"
 
+#include "app/LeftClick.h"
 #include "app/Pictures.h"
 #include "app/types/ModuleTypes.h"
 
@@ -70,7 +71,7 @@ QString TF_Help::visiblePage() const
 
 bool TF_Help::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (isLeftButton(event, QEvent::MouseButtonRelease)) {
         if (watched == m_pages.first())
             img1Click();
         else if (auto* page = qobject_cast<QLabel*>(watched); m_pages.contains(page))

@@ -1,6 +1,7 @@
 #include "app/types/ModeTypeSelect.h"
 
 #include "app/AppFont.h"
+#include "app/LeftClick.h"
 #include "app/Pictures.h"
 #include "app/Placement.h"
 #include "app/types/ModuleTypes.h"
@@ -110,8 +111,8 @@ void TF_ModeTypeSelect::keyPressEvent(QKeyEvent* event)
 
 bool TF_ModeTypeSelect::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool press =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool press = isLeftButton(event, QEvent::MouseButtonPress) ||
+                       isLeftButton(event, QEvent::MouseButtonDblClick);
     if (press && watched == img2)
         choose(kNV80A);
     else if (press && watched == img1)

@@ -1,4 +1,6 @@
+#include "app/StatusPanels.h"
 #include "app/help/Help.h"
+#include "app/types/ModeTypeSelect.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/explainer/CmdMemo.h"
 
@@ -26,9 +28,9 @@ void whenModal(std::function<void(QWidget*)> look)
     });
 }
 
-void clickPage(TF_Help& help, const char* page)
+void clickPage(TF_Help& help, const char* page, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(help.findChild<QLabel*>(QLatin1StringView(page)), Qt::LeftButton);
+    QTest::mouseClick(help.findChild<QLabel*>(QLatin1StringView(page)), button);
 }
 
 } // namespace
@@ -183,6 +185,64 @@ private slots:
         QCOMPARE(QUrlQuery(opened.at(1)).queryItemValue(u"WelComeSource"_s), tag);
         QVERIFY(site->text().contains(opened.at(0).host()));
         QVERIFY(store->toolTip().contains(opened.at(1).host()));
+    }
+
+    // A right or middle click is no click: links, the question mark, the help pages, the
+    // chooser's pictures and the network-ID check wait for the left button.
+    void onlyTheLeftButtonClicks_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void onlyTheLeftButtonClicks()
+    {
+        QFETCH(Qt::MouseButton, button);
+        Fixture f;
+        QList<QUrl> opened;
+        f.options.openUrl = [&](const QUrl& address) { opened.append(address); };
+        f.window().show();
+        QTest::mouseClick(f.control<QLabel>("lb_httpToSite"), button);
+        QTest::mouseClick(f.control<QLabel>("img3"), button);
+        QVERIFY(opened.isEmpty());
+
+        // Whatever modal window a click opened is closed again, and counted.
+        int modals = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++modals;
+                modal->close();
+            }
+        });
+        closer.start(20);
+        auto* quest = f.control<QLabel>("lb_Quest");
+        quest->show();
+        QTest::mouseClick(quest, button);
+        QTest::qWait(60);
+        QCOMPARE(modals, 0);
+
+        TF_Help& help = f.window().help();
+        help.show();
+        clickPage(help, "img1", button);
+        QCOMPARE(help.visiblePage(), u"img1"_s);
+        help.close();
+
+        auto* netId = f.control<QLineEdit>("edt_NetID");
+        netId->setText(u"12"_s);
+        QTest::mouseClick(netId, button);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        QCOMPARE(f.window().statusBar()->message(), QString());
+
+        TF_ModeTypeSelect chooser;
+        chooser.show();
+        QTest::mouseClick(chooser.findChild<QWidget*>(u"img2"_s), button);
+        QTest::mouseDClick(chooser.findChild<QWidget*>(u"img2"_s), button);
+        QTest::mouseClick(chooser.findChild<QWidget*>(u"img1"_s), button);
+        QVERIFY(chooser.isVisible());
+        QCOMPARE(chooser.chosenType(), u"-"_s);
     }
 };
 

@@ -1,5 +1,6 @@
 // The real window and the real port layer on a pseudo-terminal, with the virtual module at the
 // other end: what the operator sees for each request.
+#include "PseudoTerminal.h"
 #include "VirtualModuleProcess.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
@@ -8,13 +9,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+
+#include <thread>
 
 #include "MainWindowFixture.h"
 
@@ -138,15 +140,14 @@ private slots:
                               u"波特率:05(19200bps)"_s, u"RF信道:21"_s}));
     }
 
-    void silentModuleFailsWithinAMoment()
+    // When it fails is the fake-clock engine tests' business; here, what the operator sees.
+    void silentModuleFails()
     {
         Connected f({u"--silent"_s});
-        QElapsedTimer elapsed;
-        elapsed.start();
         f.click("btn2");
-        QTRY_VERIFY_WITH_TIMEOUT(f.control<QLabel>("lb_Quest")->isVisible(), 1000);
-        QVERIFY(elapsed.elapsed() <= 600 + 100); // the tick after 500 ms, give or take one tick
+        QTRY_VERIFY_WITH_TIMEOUT(f.control<QLabel>("lb_Quest")->isVisible(), 5000);
         QCOMPARE(f.status(), u"查询失败，模块没有响应(点击红色问号查看硬件连接示意图)"_s);
+        QCOMPARE(f.text("lb_A"), u"模块ID:"_s);
     }
 
     void lateReplyIsShownButNotDecoded()
@@ -160,18 +161,19 @@ private slots:
         QVERIFY(f.control<QLabel>("lb_Quest")->isVisible());
     }
 
-    void automaticSendingRepeatsAboutEverySecond()
+    // The pace is proven on the fake clock; here, that repeated sends reach the module.
+    void automaticSendingRepeats()
     {
         Connected f;
         f.control<QLineEdit>("eCmd_1")->setText(kVersionFrame.toString());
         f.control<QCheckBox>("chk_Auto")->click();
         QVERIFY(!f.control<QPushButton>("btn_Sand")->isEnabled());
-        QTest::qWait(3500);
-        const qsizetype sends = f.trafficLines().filter(u" Send:"_s).size();
-        QVERIFY2(sends >= 2 && sends <= 4, qPrintable(QString::number(sends)));
-        QTRY_COMPARE(f.module.received().size(), sends * 18);
+        QTRY_VERIFY_WITH_TIMEOUT(f.trafficLines().filter(u" Send:"_s).size() >= 2, 10000);
         f.control<QCheckBox>("chk_Auto")->click();
         QVERIFY(f.control<QPushButton>("btn_Sand")->isEnabled());
+        const qsizetype sends = f.trafficLines().filter(u" Send:"_s).size();
+        QTRY_COMPARE(f.module.received().size(), sends * 18);
+        QCOMPARE(f.module.received(), HexTextToBytes(withoutBlanks(kVersionFrame)).repeated(sends));
     }
 
     void vanishingAdapterIsReportedOnce()
@@ -187,6 +189,31 @@ private slots:
         QCOMPARE(f.boxes.size(), 2);
         QCOMPARE(f.boxes.last().text, u"Port Not Open"_s);
         QCOMPARE(f.control<QLineEdit>("eCmd_1")->text(), QString());
+    }
+
+    // The adapter pulled out while a long frame waits for the line: one report, and the send
+    // stops where the frame could not be written.
+    void adapterLostInTheMiddleOfAWriteIsReportedOnce()
+    {
+        PseudoTerminal line;
+        Fixture f(settingsNaming(u"COM1"_s), true);
+        f.options.portMapping = std::make_shared<FixedPortMapping>(QStringList{line.device});
+        f.window().show();
+        QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
+        QVERIFY(f.window().comPort().connected());
+        // More than the line holds while nobody reads it: the write has to wait.
+        f.control<QLineEdit>("eCmd_1")->setText(u"55"_s.repeated(64 * 1024));
+        std::thread unplug([&line] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            line.hangUp();
+        });
+        QTest::mouseClick(f.control<QPushButton>("btn_Sand"), Qt::LeftButton);
+        unplug.join();
+        QTRY_VERIFY(!f.window().comPort().connected());
+        QTest::qWait(200);
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes.first().text, u"Com port COM1 lost"_s);
+        QVERIFY(f.window().trafficView()->toPlainText().isEmpty());
     }
 
     void searchFindsTheMachinesPorts()

@@ -4,6 +4,7 @@
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -270,6 +271,27 @@ private slots:
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
         QCOMPARE(f.control<QLineEdit>("eCmd_1")->accessibleName(), QStringLiteral("发出命令"));
+    }
+
+    // The panels sit where they always did, inside something a screen reader knows as the status
+    // bar, and the message can be read there.
+    void statusBarIsAStatusBarToScreenReaders()
+    {
+        Fixture f;
+        f.window().show();
+        StatusPanels* bar = f.window().statusBar();
+        QCOMPARE(bar->geometry(), QRect(0, 632, 882, 19));
+        QCOMPARE(bar->panel(5)->geometry(), QRect(300, 0, 582, 19));
+        f.window().setStatusMessage(QStringLiteral("查询完成."));
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::StatusBar);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("查询完成."));
+        QCOMPARE(reader->childCount(), 6);
+        QTRY_COMPARE(reader->child(5)->text(QAccessible::Name), QStringLiteral("查询完成."));
+        QCOMPARE(reader->child(5)->rect(),
+                 bar->panel(5)->rect().translated(bar->panel(5)->mapToGlobal(QPoint(0, 0))));
     }
 
     void enterMovesAlongTheFocusOrder()

@@ -5,6 +5,7 @@
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
 #include "link/ReplyEngine.h"
+#include "protocol/CommandFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -202,6 +203,45 @@ private slots:
         QTRY_COMPARE(f.module.received().size(), qsizetype(2 * 2 + 18));
     }
 
+    // An adapter that vanishes stops automatic sending and is reported once. A port the program
+    // closed itself keeps the sends going, each failing with the port's own error.
+    void automaticSendingAfterThePortIsGone_data()
+    {
+        QTest::addColumn<bool>("unplugged");
+        QTest::newRow("adapter unplugged") << true;
+        QTest::newRow("closed by the program") << false;
+    }
+
+    void automaticSendingAfterThePortIsGone()
+    {
+        QFETCH(bool, unplugged);
+        Engine f;
+        f.control<QLineEdit>("eCmd_1")->setText(kVersionFrame.toString());
+        f.control<QCheckBox>("chk_Auto")->click();
+        f.tickAt(1001);
+        QCOMPARE(f.sendLines(), 1);
+        if (unplugged)
+            f.module.vanish();
+        else
+            f.window().comPort().close();
+        QTRY_VERIFY(!f.window().comPort().connected());
+        for (qint64 time = 1100; time <= 9100; time += 100)
+            f.tickAt(time);
+
+        auto* autoSend = f.control<QCheckBox>("chk_Auto");
+        if (unplugged) {
+            QCOMPARE(f.boxes.size(), 1);
+            QCOMPARE(f.boxes.first().text, u"Com port COM1 lost"_s);
+            QVERIFY(!autoSend->isChecked());
+            QVERIFY(f.control<QPushButton>("btn_Sand")->isEnabled());
+        } else {
+            QVERIFY(f.boxes.size() >= 6);
+            QCOMPARE(f.boxes.last().text, u"Port Not Open"_s);
+            QVERIFY(autoSend->isChecked());
+        }
+        QCOMPARE(f.sendLines(), 1);
+    }
+
     void logShowsABoundedAccumulatorUnderAStream()
     {
         Engine f({u"--stream"_s, u"3840"_s}, "True");
@@ -238,6 +278,15 @@ private slots:
         QCOMPARE(state.pub_RecSuccess.size(), 50 * 3);
         QCOMPARE(completeReply(state), Completion::BufferChanged);
         QCOMPARE(completeReply(state), Completion::Nothing);
+
+        // Unless it reaches the longest reply: then what came so far is a reply of its own.
+        const QString stream = u"55 "_s.repeated(kLongestReplyBytes - 1);
+        state.pub_RecBuffer = stream;
+        QCOMPARE(completeReply(state), Completion::BufferChanged);
+        state.pub_RecBuffer += u"55 "_s;
+        QCOMPARE(completeReply(state), Completion::ReplyComplete);
+        QCOMPARE(state.pub_RecSuccess, stream + u"55 "_s);
+        QVERIFY(state.pub_RecBuffer.isEmpty());
     }
 
     void engineSteps()

@@ -1,10 +1,27 @@
+#include "app/ErrorReport.h"
+#include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
+#include "records/GbkText.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+template <typename T> T* topLevel()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(window))
+            return found;
+    return nullptr;
+}
+
+} // namespace
 
 class TestSplash : public QObject {
     Q_OBJECT
@@ -51,20 +68,67 @@ private slots:
         QVERIFY(!splash.isVisible());
     }
 
-    void pauseLastsItsTimeAcrossAWrapAndServesTimers()
+    // The pause ends by its own clock, here one that wraps in the middle of it, and serves
+    // events while it lasts.
+    void pauseLastsItsTimeAcrossAWrapAndServesEvents()
     {
-        const TickClock system = systemTickClock();
-        const TickCount offset = 0xFFFFFF00u - system(); // wraps 256 ms into the pause
-        const TickClock nearWrap = [&] { return system() + offset; };
-        int ticks = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(30);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        pauseServingEvents(nearWrap, 500);
-        QVERIFY(elapsed.elapsed() >= 500);
-        QVERIFY(ticks >= 10);
+        TickCount now = 0xFFFFFF00u; // 256 ms before the counter wraps
+        QList<TickCount> readings;
+        const TickClock clock = [&] {
+            readings.append(now);
+            const TickCount reading = now;
+            now += 100;
+            return reading;
+        };
+        bool served = false;
+        QTimer::singleShot(0, [&] { served = true; });
+        pauseServingEvents(clock, 500);
+        QVERIFY(served);
+        QCOMPARE(ticksBetween(readings.first(), readings.last()), TickCount(500));
+        QVERIFY(readings.last() < readings.first()); // it did wrap
+    }
+
+    // Closing the main window ends the run at once, also while the splash still animates, and
+    // the closing steps run: the log of a run with Debug on is written.
+    void closingTheMainWindowDuringTheSplashEndsTheRun()
+    {
+        QTemporaryDir dir;
+        QFile settings(dir.filePath(QStringLiteral("Quilmar.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[POPSetup]\r\nPort=-\r\nDebug=True\r\nHardwareMode=0\r\n");
+        settings.close();
+
+        bool splashAnimatedAtClose = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* main = topLevel<TF_NV_80A>();
+            if (!main || !main->isVisible())
+                return;
+            closer.stop();
+            const auto* splash = topLevel<TF_splash>();
+            splashAnimatedAtClose = splash && splash->isVisible() && splash->animating();
+            main->close();
+        });
+        closer.start(10);
+        // Were the run to go on after the close, this ends it with a code the test refuses.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+
+        QList<QString> boxes;
+        ErrorReport errors([&](const QString&, const QString& text) { boxes.append(text); });
+        MainWindowOptions options;
+        options.exeDirectory = dir.path();
+        QCOMPARE(runStartUp(errors, options), 0);
+        QVERIFY(splashAnimatedAtClose);
+        QVERIFY(boxes.isEmpty());
+
+        const QStringList logs = QDir(dir.path()).entryList({QStringLiteral("Log*.log")});
+        QCOMPARE(logs.size(), 1);
+        QFile log(dir.filePath(logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = fromGbk(log.readAll()).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.first().endsWith(QStringLiteral(" ★-----------------系统启动.")));
+        QCOMPARE(lines.last(), QString()); // CR LF after the last line too
+        QVERIFY(lines.at(lines.size() - 2).endsWith(QStringLiteral(" ★系统关闭.")));
     }
 };
 

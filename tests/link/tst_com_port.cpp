@@ -1,11 +1,11 @@
+#include "PseudoTerminal.h"
 #include "VirtualModuleProcess.h"
 #include "link/ComPort.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +28,45 @@ private:
     std::shared_ptr<LineEvents> m_next;
 };
 
+// The drain a test decides: a pseudo-terminal has no line timing and no CTS to hold it back.
+struct DrainScript {
+    LineDrain::Outcome outcome = LineDrain::Outcome::Drained;
+    std::chrono::milliseconds limitSeen{-1};
+    int discards = 0;
+};
+
+class ScriptedDrain final : public LineDrain {
+public:
+    explicit ScriptedDrain(std::shared_ptr<DrainScript> script)
+        : m_script(std::move(script))
+    {
+    }
+    Outcome drain(QSerialPort&, std::chrono::milliseconds limit) override
+    {
+        m_script->limitSeen = limit;
+        return m_script->outcome;
+    }
+    void discard(QSerialPort& port) override
+    {
+        ++m_script->discards;
+        port.clear(QSerialPort::Output);
+    }
+
+private:
+    std::shared_ptr<DrainScript> m_script;
+};
+
 std::unique_ptr<TComPort> portOn(const QStringList& devices)
 {
-    return std::make_unique<TComPort>(std::make_shared<FixedPortMapping>(devices),
-                                      std::make_unique<PlatformLineStatus>());
+    return std::make_unique<TComPort>(std::make_shared<FixedPortMapping>(devices), platformLine());
+}
+
+std::unique_ptr<TComPort> portWithDrain(const QString& device, std::shared_ptr<DrainScript> script)
+{
+    return std::make_unique<TComPort>(
+        std::make_shared<FixedPortMapping>(QStringList{device}),
+        LinePlatform{std::make_unique<PlatformLineStatus>(),
+                     std::make_unique<ScriptedDrain>(std::move(script))});
 }
 
 QByteArray readAll(TComPort& port, QSignalSpy& rx, qsizetype expected)
@@ -175,7 +210,8 @@ private slots:
         VirtualModuleProcess module;
         auto next = std::make_shared<LineEvents>();
         TComPort port(std::make_shared<FixedPortMapping>(QStringList{module.device()}),
-                      std::make_unique<ScriptedLineStatus>(next));
+                      LinePlatform{std::make_unique<ScriptedLineStatus>(next),
+                                   std::make_unique<PlatformLineDrain>()});
         QStringList order;
         connect(&port, &TComPort::lineError, this, [&] { order.append(u"error"_s); });
         connect(&port, &TComPort::rxChar, this, [&](int count) {
@@ -189,6 +225,185 @@ private slots:
         port.write(kQuery);
         QTRY_VERIFY(order.contains(u"data"_s));
         QCOMPARE(order.mid(0, 3), (QStringList{u"error"_s, u"data"_s, u"ring"_s}));
+    }
+
+    // What the port was told is what the line gets, read from the module's side.
+    void lineSettingsReachTheLine_data()
+    {
+        QTest::addColumn<QString>("speedName");
+        QTest::addColumn<int>("lineSpeed");
+        QTest::addColumn<bool>("modeB");
+        const QList<std::pair<const char*, int>> speeds{
+            {"600", B600},   {"1200", B1200},   {"2400", B2400},  {"4800", B4800},
+            {"9600", B9600}, {"19200", B19200}, {"38400", B38400}};
+        for (const auto& [name, constant] : speeds) {
+            QTest::addRow("%s mode A", name) << QString::fromLatin1(name) << constant << false;
+            QTest::addRow("%s mode B", name) << QString::fromLatin1(name) << constant << true;
+        }
+    }
+
+    void lineSettingsReachTheLine()
+    {
+        QFETCH(QString, speedName);
+        QFETCH(int, lineSpeed);
+        QFETCH(bool, modeB);
+        PseudoTerminal line;
+        auto port = portOn({line.device});
+        port->setPort(u"COM1"_s);
+        port->setFlowControl(modeB ? FlowMode::B : FlowMode::A);
+        port->setBaudRate(BaudNameToRate(QString(u"br"_s + speedName)));
+        port->open();
+
+        const termios settings = line.lineSettings();
+        QCOMPARE(int(cfgetospeed(&settings)), lineSpeed);
+        QCOMPARE(int(cfgetispeed(&settings)), lineSpeed);
+        QCOMPARE(settings.c_cflag & CSIZE, tcflag_t(CS8));
+        QVERIFY(!(settings.c_cflag & PARENB));
+        QVERIFY(!(settings.c_cflag & CSTOPB));
+        QCOMPARE(bool(settings.c_cflag & CRTSCTS), modeB);
+        QVERIFY(!(settings.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP)));
+        QVERIFY(!(settings.c_oflag & OPOST));
+        QVERIFY(!(settings.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)));
+    }
+
+    // Speed and mode set on an open port apply at once, without reopening it.
+    void settingsChangeOnAnOpenPort()
+    {
+        PseudoTerminal line;
+        auto port = portOn({line.device});
+        port->setPort(u"COM1"_s);
+        port->setFlowControl(FlowMode::A);
+        port->open();
+        port->setBaudRate(BaudNameToRate(u"br1200"));
+        port->setFlowControl(FlowMode::B);
+        const termios settings = line.lineSettings();
+        QCOMPARE(int(cfgetospeed(&settings)), int(B1200));
+        QVERIFY(settings.c_cflag & CRTSCTS);
+        QVERIFY(port->connected());
+    }
+
+    // A module fixed at one speed hears only noise from a line set to another.
+    void moduleAnswersOnlyAtItsSpeed()
+    {
+        VirtualModuleProcess module({u"--baud"_s, u"9600"_s});
+        auto port = portOn({module.device()});
+        port->setPort(u"COM1"_s);
+        port->setFlowControl(FlowMode::A);
+        port->setBaudRate(BaudNameToRate(u"br38400"));
+        port->open();
+        QSignalSpy rx(port.get(), &TComPort::rxChar);
+        port->write(kQuery);
+        QVERIFY(!rx.wait(500));
+        QVERIFY(module.received().isEmpty());
+
+        port->setBaudRate(BaudNameToRate(u"br9600"));
+        port->write(kQuery);
+        QCOMPARE(readAll(*port, rx, 18), kSettingsReply);
+    }
+
+    // Bytes still queued when the write time-out passes (CTS held low) are dropped, never sent
+    // later, and the write fails; the port stays open for the next one.
+    void drainTimeOutDiscardsAndFails()
+    {
+        VirtualModuleProcess module;
+        auto script = std::make_shared<DrainScript>();
+        script->outcome = LineDrain::Outcome::TimedOut;
+        auto port = portWithDrain(module.device(), script);
+        port->setPort(u"COM1"_s);
+        port->open();
+        try {
+            port->write(kQuery);
+            QFAIL("written");
+        } catch (const EPortLost&) {
+            QFAIL("taken for a lost device");
+        } catch (const EComPort& error) {
+            QCOMPARE(error.message(), u"Com port COM1: write timed out, unsent bytes discarded"_s);
+        }
+        QCOMPARE(script->discards, 1);
+        QVERIFY(script->limitSeen <= TComPort::writeTimeout(kQuery.size()));
+        QVERIFY(script->limitSeen > TComPort::writeTimeout(kQuery.size()) / 2);
+        QVERIFY(port->connected());
+
+        script->outcome = LineDrain::Outcome::Drained;
+        QCOMPARE(port->write(kQuery), qint64(kQuery.size()));
+        QCOMPARE(script->discards, 1);
+    }
+
+    // A device that stops answering while the bytes drain is lost: closed, reported once, and the
+    // write says so without a second report of its own.
+    void deviceGoneWhileDrainingIsLostOnce()
+    {
+        VirtualModuleProcess module;
+        auto script = std::make_shared<DrainScript>();
+        script->outcome = LineDrain::Outcome::Failed;
+        auto port = portWithDrain(module.device(), script);
+        port->setPort(u"COM1"_s);
+        port->open();
+        QSignalSpy lost(port.get(), &TComPort::portLost);
+        QVERIFY_THROWS_EXCEPTION(EPortLost, port->write(kQuery));
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!port->connected());
+        QCOMPARE(script->discards, 0);
+    }
+
+    // The adapter pulled out while a long write waits for the line.
+    void deviceGoneInTheMiddleOfAWriteIsLostOnce()
+    {
+        PseudoTerminal line;
+        auto port = portOn({line.device});
+        port->setPort(u"COM1"_s);
+        port->open();
+        QSignalSpy lost(port.get(), &TComPort::portLost);
+        // Nobody reads the line, so a large write waits until the line goes away under it.
+        std::thread unplug([&line] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            line.hangUp();
+        });
+        const QByteArray large(256 * 1024, '\x55');
+        bool lostInWrite = false;
+        try {
+            port->write(large);
+        } catch (const EPortLost&) {
+            lostInWrite = true;
+        }
+        unplug.join();
+        QVERIFY(lostInWrite);
+        QTest::qWait(100);
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!port->connected());
+    }
+
+    void errorResponses_data()
+    {
+        QTest::addColumn<QSerialPort::SerialPortError>("error");
+        QTest::addColumn<PortPhase>("phase");
+        QTest::addColumn<ErrorResponse>("response");
+        QTest::newRow("device gone while open")
+            << QSerialPort::ResourceError << PortPhase::Open << ErrorResponse::LoseDevice;
+        QTest::newRow("device gone while writing")
+            << QSerialPort::WriteError << PortPhase::Writing << ErrorResponse::LoseDevice;
+        QTest::newRow("setting refused right after opening")
+            << QSerialPort::UnknownError << PortPhase::Configuring << ErrorResponse::LeaveToCaller;
+        QTest::newRow("device gone while configuring")
+            << QSerialPort::ResourceError << PortPhase::Configuring << ErrorResponse::LeaveToCaller;
+        QTest::newRow("no modem lines")
+            << QSerialPort::UnsupportedOperationError << PortPhase::Open << ErrorResponse::Ignore;
+        QTest::newRow("no modem lines while configuring")
+            << QSerialPort::UnsupportedOperationError << PortPhase::Configuring
+            << ErrorResponse::Ignore;
+        QTest::newRow("write loop's own time-out")
+            << QSerialPort::TimeoutError << PortPhase::Writing << ErrorResponse::Ignore;
+        QTest::newRow("closing") << QSerialPort::ResourceError << PortPhase::Closing
+                                 << ErrorResponse::Ignore;
+        QTest::newRow("closed") << QSerialPort::ReadError << PortPhase::Closed
+                                << ErrorResponse::Ignore;
+    }
+
+    void errorResponses()
+    {
+        QFETCH(QSerialPort::SerialPortError, error);
+        QFETCH(PortPhase, phase);
+        QTEST(responseTo(error, phase), "response");
     }
 
     void writeTimeoutGrowsWithTheFrame()

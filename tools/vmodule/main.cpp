@@ -26,10 +26,42 @@ struct Behaviour {
     bool garbage = false;
     int splitPauseMs = 0;
     int streamBytesPerSecond = 0;
+    speed_t fixedSpeed = 0; // 0: any line speed
 };
 
 const QByteArray kGarbage = QByteArray::fromHex("13FF00A5375A");
 constexpr int kSilenceDropsPartialMs = 200;
+
+// The termios constant of a speed in bits per second, 0 for a speed a module cannot have.
+speed_t speedConstant(int bitsPerSecond)
+{
+    switch (bitsPerSecond) {
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    default:
+        return 0;
+    }
+}
+
+// Whether the line runs at the module's speed. On Linux the master of a pseudo-terminal reports the
+// settings its slave was given; on a real device they are the device's own.
+bool lineAtSpeed(int fd, speed_t speed)
+{
+    termios settings{};
+    return tcgetattr(fd, &settings) == 0 && cfgetispeed(&settings) == speed;
+}
 
 void makeRaw(int fd)
 {
@@ -89,9 +121,16 @@ private:
             return;
         }
         const QByteArray bytes(buffer, count);
+        m_silence.restart();
+        if (m_behaviour.fixedSpeed != 0 && !lineAtSpeed(m_fd, m_behaviour.fixedSpeed)) {
+            // At another speed the module's UART makes nothing of the bits.
+            std::printf("NOISE %zd\n", count);
+            std::fflush(stdout);
+            m_module.dropPartialFrame();
+            return;
+        }
         std::printf("RX %s\n", bytes.toHex(' ').toUpper().constData());
         std::fflush(stdout);
-        m_silence.restart();
         for (const QByteArray& answer : m_module.receive(bytes))
             reply(answer);
     }
@@ -174,7 +213,12 @@ int main(int argc, char** argv)
     const QCommandLineOption version(QStringLiteral("version-bytes"),
                                      QStringLiteral("The three version bytes, in hex."),
                                      QStringLiteral("hex"), QStringLiteral("010005"));
-    parser.addOptions({device, silent, delay, garbage, split, stream, version});
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QStringLiteral(
+            "Hear only a line set to this speed (600 to 38400), as a module fixed at it."),
+        QStringLiteral("bits/s"));
+    parser.addOptions({device, silent, delay, garbage, split, stream, version, baud});
     parser.process(app);
 
     Behaviour behaviour;
@@ -183,6 +227,13 @@ int main(int argc, char** argv)
     behaviour.garbage = parser.isSet(garbage);
     behaviour.splitPauseMs = parser.value(split).toInt();
     behaviour.streamBytesPerSecond = parser.value(stream).toInt();
+    if (parser.isSet(baud)) {
+        behaviour.fixedSpeed = speedConstant(parser.value(baud).toInt());
+        if (behaviour.fixedSpeed == 0) {
+            std::fprintf(stderr, "no module speed: %s\n", qPrintable(parser.value(baud)));
+            return 2;
+        }
+    }
 
     int fd = -1;
     int slave = -1;
