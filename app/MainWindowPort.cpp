@@ -1,5 +1,6 @@
 // The port group's behaviour: which port to open (the settings file's, a search of COM1 to COM20,
 // or the one chosen in the list), at which speed and flow mode.
+#include "app/LeftClick.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
@@ -171,7 +172,7 @@ void TF_NV_80A::enableRequestControls()
 // The list reacts to a double-click anywhere in it, not only on an item.
 bool TF_NV_80A::portListDoubleClickOn(QObject* watched, QEvent* event)
 {
-    if (watched != lst1->viewport() || event->type() != QEvent::MouseButtonDblClick)
+    if (watched != lst1->viewport() || !isLeftButton(event, QEvent::MouseButtonDblClick))
         return false;
     guarded(&TF_NV_80A::lst1DblClick);
     return true;

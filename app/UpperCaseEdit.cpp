@@ -1,5 +1,6 @@
 #include "app/UpperCaseEdit.h"
 
+#include <QMouseEvent>
 #include <QValidator>
 
 namespace {
@@ -28,5 +29,6 @@ UpperCaseEdit::UpperCaseEdit(const QString& objectName, QWidget* parent)
 void UpperCaseEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
-    emit doubleClicked();
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
 }

@@ -49,15 +49,30 @@ public:
     // Every byte the module has received so far.
     QByteArray received()
     {
-        m_output += m_process.readAllStandardOutput();
         QByteArray bytes;
-        for (const QByteArray& line : m_output.split('\n'))
+        for (const QByteArray& line : outputLines())
             if (line.startsWith("RX "))
                 bytes += QByteArray::fromHex(line.mid(3));
         return bytes;
     }
 
+    // How many bytes it heard as noise: sent at another speed than its own.
+    int noise()
+    {
+        int count = 0;
+        for (const QByteArray& line : outputLines())
+            if (line.startsWith("NOISE "))
+                count += line.mid(6).toInt();
+        return count;
+    }
+
 private:
+    QList<QByteArray> outputLines()
+    {
+        m_output += m_process.readAllStandardOutput();
+        return m_output.split('\n');
+    }
+
     QProcess m_process;
     QString m_device;
     QByteArray m_output;

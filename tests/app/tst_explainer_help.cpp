@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -235,6 +236,15 @@ private slots:
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
         QCOMPARE(f.window().statusBar()->message(), QString());
+
+        // Nor is a double-click with it: the frame fields and the port list wait for the left.
+        QTest::mouseDClick(f.control<QLineEdit>("eCmd_1"), button);
+        QTest::mouseDClick(f.control<QListWidget>("lst1")->viewport(), button);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        QTest::qWait(60);
+        QCOMPARE(modals, 0);
+        QVERIFY(f.boxes.isEmpty());
 
         TF_ModeTypeSelect chooser;
         chooser.show();

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/ioctl.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -178,9 +179,13 @@ private slots:
         const int fd = ::open(module.device().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, kQuery.constData(), kQuery.size()), ssize_t(kQuery.size()));
-        ::close(fd);
         QTRY_COMPARE(module.received(), kQuery);
-        QTest::qWait(100); // the module has answered into the line by now
+        const auto waitingInTheLine = [fd] {
+            int count = 0;
+            return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+        };
+        QTRY_COMPARE(waitingInTheLine(), int(kSettingsReply.size())); // the module's answer
+        ::close(fd);
 
         auto port = portOn({module.device()});
         port->setPort(u"COM1"_s);
@@ -293,8 +298,9 @@ private slots:
         port->open();
         QSignalSpy rx(port.get(), &TComPort::rxChar);
         port->write(kQuery);
-        QVERIFY(!rx.wait(500));
+        QTRY_COMPARE(module.noise(), int(kQuery.size()));
         QVERIFY(module.received().isEmpty());
+        QVERIFY(!rx.wait(200));
 
         port->setBaudRate(BaudNameToRate(u"br9600"));
         port->write(kQuery);
