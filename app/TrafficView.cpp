@@ -76,7 +76,7 @@ void TrafficView::addErrorLine()
     appendLine(errorLine(QDateTime::currentDateTime()));
 }
 
-void TrafficView::addSumLine(int sum)
+void TrafficView::addSumLine(qint64 sum)
 {
     appendLine(sumLine(sum));
 }

@@ -16,7 +16,7 @@ public:
     void addReceiveLine(QStringView spacedReply);
     void addRingLine();
     void addErrorLine();
-    void addSumLine(int sum);
+    void addSumLine(qint64 sum);
     void addRemainderLine(int remainder);
     void addChecksumLine(int remainder);
 

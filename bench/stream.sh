@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# A 38400 bit/s stream from the virtual module for 60 s (or $1 s), with the log off and then on.
+# A 38400 bit/s stream from the virtual module for 60 s (or $1 s), with the log off and then on
+# (or only as $2 says: off, on). Runs of several minutes print the resident memory every minute
+# and its growth over the second half. QUILMAR_BUILD names another build folder than build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILMAR_BUILD:-$root/build}
 seconds=${1:-60}
+modes=${2:-off on}
 printf '%-44s %13s %10s\n' "figure ($seconds s of stream)" "measured" "target"
-"$root/build/bench/bench_stream" "$seconds" off 2>/dev/null
-"$root/build/bench/bench_stream" "$seconds" on 2>/dev/null
+for mode in $modes; do
+  "$build/bench/bench_stream" "$seconds" "$mode" 2>/dev/null
+done

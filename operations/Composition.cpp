@@ -3,8 +3,6 @@
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 
-#include <cmath>
-
 namespace {
 
 // Characters `first` and `first + 1` (counted from 1), or what there is of them.
@@ -34,10 +32,11 @@ QStringList composeFrameFields(const ParameterFields& fields)
                       pairAt(fields.userData, 3),
                       QStringLiteral("12"),
                       QStringLiteral("00")};
-    int sum = 0;
+    // In 64 bits: a channel text longer than the window allows adds up to the largest int.
+    qint64 sum = 0;
     for (const QString& field : frame)
         sum += HexToInt(field);
-    frame.append(ByteToHex2(sum % 256));
+    frame.append(ByteToHex2(static_cast<int>(sum % 256)));
     return frame;
 }
 
@@ -46,21 +45,25 @@ QString frameTextOf(const QStringList& frameFields)
     return frameFields.join(u' ');
 }
 
-int checksumPairCount(qsizetype length)
+qsizetype checksumPairCount(qsizetype length)
 {
-    // The default rounding of nearbyint is half to even.
-    const auto pairs = static_cast<int>(std::nearbyint(length / 2.0 - 1));
-    return qMax(0, pairs);
+    // An odd length leaves k - 0.5 pairs (k = length / 2), which goes to the even one of k - 1
+    // and k.
+    const qsizetype half = length / 2;
+    qsizetype pairs = half - 1;
+    if (length % 2 == 1 && pairs % 2 != 0)
+        pairs = half;
+    return qMax<qsizetype>(0, pairs);
 }
 
 ChecksumWork checksumWork(QStringView frameText)
 {
     const QByteArray digits = eightBitText(withoutBlanks(frameText));
     ChecksumWork work;
-    const int pairs = checksumPairCount(digits.size());
-    for (int pair = 0; pair < pairs; ++pair)
+    const qsizetype pairs = checksumPairCount(digits.size());
+    for (qsizetype pair = 0; pair < pairs; ++pair)
         work.sum += HexPairToByte(QByteArrayView(digits).sliced(2 * pair));
-    work.remainder = work.sum % 256;
+    work.remainder = static_cast<int>(work.sum % 256);
     return work;
 }
 

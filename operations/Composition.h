@@ -26,13 +26,13 @@ QString frameTextOf(const QStringList& frameFields);
 
 // The checksum tool's working on a frame text.
 struct ChecksumWork {
-    int sum = 0;
+    qint64 sum = 0; // a pasted text may be millions of pairs long
     int remainder = 0;
 };
 
 // How many digit pairs the tool adds for a text of `length` digits: length/2 - 1 rounded half to
 // even, never below 0.
-int checksumPairCount(qsizetype length);
+qsizetype checksumPairCount(qsizetype length);
 
 ChecksumWork checksumWork(QStringView frameText);
 

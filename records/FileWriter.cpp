@@ -4,18 +4,61 @@
 #include "records/GbkText.h"
 
 #include <QDir>
-#include <QSaveFile>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+// Unbuffered: QSaveFile flushes its own buffer inside commit() and does not report that flush
+// failing, so a full disk would put a short file in place of the old one. Without the buffer every
+// failing write shows in append().
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_file(path)
+{
+    m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+bool AtomicFileWriter::append(QByteArrayView bytes)
+{
+    if (m_ok && m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        m_ok = false;
+    return m_ok;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!m_ok || !reachedTheDisk()) {
+        m_file.cancelWriting();
+        m_ok = false;
+        return false;
+    }
+    return m_file.commit();
+}
+
+// Some file systems (network ones, those with delayed allocation) report a full disk only when the
+// data is forced out, and QSaveFile ignores the outcome of its own sync.
+bool AtomicFileWriter::reachedTheDisk()
+{
+    if (!m_file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    // Windows reserves the space in every write call, which has already succeeded.
+    return true;
+#else
+    int result = 0;
+    do
+        result = ::fsync(m_file.handle());
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+#endif
+}
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    AtomicFileWriter writer(path);
+    writer.append(bytes);
+    return writer.commit();
 }
 
 bool writeTextFile(const QString& path, const QStringList& lines)
@@ -23,10 +66,15 @@ bool writeTextFile(const QString& path, const QStringList& lines)
     return writeFileAtomically(path, gbkLines(lines));
 }
 
+void throwCannotCreate(const QString& path)
+{
+    throw AppError(u"Cannot create file " + QDir::toNativeSeparators(path));
+}
+
 void writeFileOrThrow(const QString& path, QByteArrayView bytes)
 {
     if (!writeFileAtomically(path, bytes))
-        throw AppError(u"Cannot create file " + QDir::toNativeSeparators(path));
+        throwCannotCreate(path);
 }
 
 void writeTextFileOrThrow(const QString& path, const QStringList& lines)

@@ -1,11 +1,33 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
-// The one way the program writes a file: all or nothing. A failed write leaves any earlier file
-// as it was. Returns false when the file could not be written.
+// The one way the program writes a file: all or nothing. The pieces go to a temporary file beside
+// the target, which replaces the target only once every byte is known to be on the disk; a failed
+// write leaves any earlier file as it was and no temporary file behind.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path);
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Adds a piece. False once any piece has failed: the later ones are not written.
+    bool append(QByteArrayView bytes);
+
+    // Puts the file in place. False when any piece failed or the disk did not take the file.
+    [[nodiscard]] bool commit();
+
+private:
+    bool reachedTheDisk();
+
+    QSaveFile m_file;
+    bool m_ok = false;
+};
+
+// The whole file at once. Returns false when the file could not be written.
 [[nodiscard]] bool writeFileAtomically(const QString& path, QByteArrayView bytes);
 
 // Text files: GBK with CR LF after every line.
@@ -14,3 +36,6 @@
 // The same, reporting a failure as the operator's error "Cannot create file <path>".
 void writeFileOrThrow(const QString& path, QByteArrayView bytes);
 void writeTextFileOrThrow(const QString& path, const QStringList& lines);
+
+// That error, for a file written piece by piece.
+[[noreturn]] void throwCannotCreate(const QString& path);

@@ -30,6 +30,16 @@ std::optional<QByteArray> sectionName(const QByteArray& trimmedLine)
     return trimmedLine.mid(1, end - 1).trimmed();
 }
 
+// What ends an unfinished last line before lines are added after it: nothing after an LF, an LF
+// after a CR (the CR already ends the line when it is read; a CR LF would make it part of the
+// line), CR LF otherwise.
+QByteArray endOfLastLine(const QByteArray& content)
+{
+    if (content.isEmpty() || content.endsWith('\n'))
+        return {};
+    return content.endsWith('\r') ? QByteArrayLiteral("\n") : kNewLine;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -106,8 +116,8 @@ void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
 {
     const Line line = *nextLine(lineStart);
     QByteArray insertion = text;
-    if (m_content.at(line.next - 1) != '\n') // the last line has no line break yet
-        insertion.prepend(kNewLine);
+    if (line.next == m_content.size())
+        insertion.prepend(endOfLastLine(m_content));
     m_content.insert(line.next, insertion);
 }
 
@@ -118,10 +128,7 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
     const QByteArray entry = keyName + '=' + toGbk(value) + kNewLine;
     const auto span = findSection(nameBytes(section));
     if (!span) {
-        QByteArray block = '[' + nameBytes(section) + ']' + kNewLine + entry;
-        if (!m_content.isEmpty() && !m_content.endsWith('\n'))
-            block.prepend(kNewLine);
-        m_content += block;
+        m_content += endOfLastLine(m_content) + '[' + nameBytes(section) + ']' + kNewLine + entry;
         return;
     }
     const auto found = findKey(*span, keyName);

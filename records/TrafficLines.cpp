@@ -43,7 +43,7 @@ QString errorLine(const QDateTime& when, const QLocale& locale)
     return text;
 }
 
-QString sumLine(int sum)
+QString sumLine(qint64 sum)
 {
     return u"总和" + QString::number(sum);
 }

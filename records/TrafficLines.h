@@ -14,6 +14,6 @@ QString receiveLine(QTime time, QStringView spacedReply); // "09:05:07█Rec:01 
 QString ringLine();                                       // "Ring"
 // "Error:" and the regional short date and long time; at exactly midnight the date alone.
 QString errorLine(const QDateTime& when, const QLocale& locale = QLocale::system());
-QString sumLine(int sum);             // "总和382"
+QString sumLine(qint64 sum);          // "总和382"
 QString remainderLine(int remainder); // "余数126"
 QString checksumLine(int remainder);  // "校验码:7E"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -91,6 +93,13 @@ private slots:
             << "AA 5A 00 00 00 00 00 00 00 04 00 5 00 00 00 12 00 1F";
         QTest::newRow("short module ID") << "1" << 0 << "60"
                                          << "AA 5A 1  00 00 00 00 00 04 00 60 00 00 00 12 00 7B";
+        // From a caller outside the window: the sum passes the largest int, its low byte counts.
+        QTest::newRow("eight-digit channel")
+            << "FFFF" << 0 << "FFFFFFFF"
+            << "AA 5A FF FF 00 00 00 00 00 04 00 FFFFFFFF 00 00 00 12 00 17";
+        QTest::newRow("largest power index")
+            << "0000" << std::numeric_limits<int>::max() << "60"
+            << "AA 5A 00 00 00 00 00 14 00 04 00 60 00 00 00 12 00 8E";
     }
 
     void composition()
@@ -113,21 +122,23 @@ private slots:
 
     void checksumPairs_data()
     {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("pairs");
-        QTest::newRow("18 bytes") << 36 << 17;
-        QTest::newRow("16.5 to even") << 35 << 16;
-        QTest::newRow("17.5 to even") << 37 << 18;
-        QTest::newRow("34") << 34 << 16;
-        QTest::newRow("1.5") << 5 << 2;
-        QTest::newRow("0.5") << 3 << 0;
-        QTest::newRow("negative") << 1 << 0;
-        QTest::newRow("empty") << 0 << 0;
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<qsizetype>("pairs");
+        QTest::newRow("18 bytes") << qsizetype(36) << qsizetype(17);
+        QTest::newRow("16.5 to even") << qsizetype(35) << qsizetype(16);
+        QTest::newRow("17.5 to even") << qsizetype(37) << qsizetype(18);
+        QTest::newRow("34") << qsizetype(34) << qsizetype(16);
+        QTest::newRow("1.5") << qsizetype(5) << qsizetype(2);
+        QTest::newRow("0.5") << qsizetype(3) << qsizetype(0);
+        QTest::newRow("negative") << qsizetype(1) << qsizetype(0);
+        QTest::newRow("empty") << qsizetype(0) << qsizetype(0);
+        QTest::newRow("past the int range")
+            << qsizetype(10'000'000'001) << qsizetype(5'000'000'000);
     }
 
     void checksumPairs()
     {
-        QFETCH(int, length);
+        QFETCH(qsizetype, length);
         QTEST(checksumPairCount(length), "pairs");
     }
 
@@ -156,7 +167,7 @@ private slots:
         QFETCH(int, sum);
         QFETCH(QString, replaced);
         const ChecksumWork work = checksumWork(text);
-        QCOMPARE(work.sum, sum);
+        QCOMPARE(work.sum, qint64(sum));
         QCOMPARE(work.remainder, sum % 256);
         QCOMPARE(withChecksumReplaced(text, work.remainder).value_or(QString()), replaced);
     }
@@ -166,7 +177,7 @@ private slots:
         // 50 characters, 34 digits: 16 pairs, the last byte (0x12 here) is left out.
         const QString text = u"AA 5A 00 00 00 00 00 00 00 04 00 64 00 00 00 00 12"_s;
         QCOMPARE(text.size(), 50);
-        QCOMPARE(checksumWork(text).sum, 0xAA + 0x5A + 0x04 + 0x64);
+        QCOMPARE(checksumWork(text).sum, qint64(0xAA + 0x5A + 0x04 + 0x64));
     }
 
     void powerListsAndLooks()

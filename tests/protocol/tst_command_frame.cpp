@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 class TestCommandFrame : public QObject {
@@ -54,6 +56,24 @@ private slots:
         QCOMPARE(decimalValueOf(pair), std::optional<int>(index));
     }
 
+    // Indexes no list of the window holds, from a caller outside it: the digits after the first
+    // of index + 100.
+    void bcdOutsideTheLists_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("pair");
+        QTest::newRow("-1 of an empty list") << -1 << "9";
+        QTest::newRow("-101") << -101 << "1";
+        QTest::newRow("largest int: 2147483747") << std::numeric_limits<int>::max() << "14";
+        QTest::newRow("smallest int: -2147483548") << std::numeric_limits<int>::min() << "21";
+    }
+
+    void bcdOutsideTheLists()
+    {
+        QFETCH(int, index);
+        QTEST(bcdPairOf(index), "pair");
+    }
+
     void bcdReadBack_data()
     {
         QTest::addColumn<QString>("digits");
@@ -62,6 +82,7 @@ private slots:
         QTest::newRow("0x0A is invalid") << "0A" << -1;
         QTest::newRow("0xF0 is invalid") << "F0" << -1;
         QTest::newRow("nothing left") << "" << -1;
+        QTest::newRow("long text stops at the largest int") << "09500015000" << 0x7FFFFFFF;
     }
 
     void bcdReadBack()

@@ -73,6 +73,12 @@ private slots:
         QTest::newRow("creates the file") << QByteArray() << QByteArray("[POPSetup]\r\nPort=-\r\n");
         QTest::newRow("first of a repeated key only") << QByteArray("[POPSetup]\nPort=a\nPort=b\n")
                                                       << QByteArray("[POPSetup]\nPort=-\nPort=b\n");
+        // A CR ends the last line; the line it ends stays as it was.
+        QTest::newRow("adds the section after a last line ended by CR")
+            << QByteArray("junk\r") << QByteArray("junk\r\n[POPSetup]\r\nPort=-\r\n");
+        QTest::newRow("adds to its section after a last line ended by CR")
+            << QByteArray("[POPSetup]\r\nDebug=x\r")
+            << QByteArray("[POPSetup]\r\nDebug=x\r\nPort=-\r\n");
     }
 
     void writes()

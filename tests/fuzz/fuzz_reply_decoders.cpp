@@ -1,0 +1,29 @@
+// A module's reply, or whatever else arrives on the port, is decoded for the read-back labels and
+// the version; nothing a port can deliver may break the decoders. A reply that is not a version
+// is reported by AppError, as the program means it to.
+//
+// Input: read as text as FuzzInput.h says.
+
+#include "FuzzInput.h"
+#include "app/AppError.h"
+#include "protocol/CommandFrame.h"
+#include "protocol/ReplyDecoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const QStringList powerNames = powerNamesNV80A();
+    static const QStringList powerNamesB = powerNamesARVB();
+    static const QStringList bauds = baudNames();
+
+    const QString text = fuzz::textOf(fuzz::bytesOf(data, size));
+    decodeSettingsReply(text, powerNames, bauds);
+    decodeSettingsReply(text, powerNamesB, bauds);
+    try {
+        decodeVersionReply(text);
+    } catch (const AppError&) {
+    }
+    // BCD read-back takes two characters in the decoders; a caller may hand it any text.
+    const std::optional<int> value = decimalValueOf(text);
+    fuzz::require(!value || *value >= 0, "a decimal value is never negative");
+    return 0;
+}
