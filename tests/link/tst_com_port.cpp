@@ -62,12 +62,16 @@ std::unique_ptr<TComPort> portOn(const QStringList& devices)
     return std::make_unique<TComPort>(std::make_shared<FixedPortMapping>(devices), platformLine());
 }
 
-std::unique_ptr<TComPort> portWithDrain(const QString& device, std::shared_ptr<DrainScript> script)
+// An open port on `device` whose drain ends as the script says.
+std::unique_ptr<TComPort> openWithDrain(const QString& device, std::shared_ptr<DrainScript> script)
 {
-    return std::make_unique<TComPort>(
+    auto port = std::make_unique<TComPort>(
         std::make_shared<FixedPortMapping>(QStringList{device}),
         LinePlatform{std::make_unique<PlatformLineStatus>(),
                      std::make_unique<ScriptedDrain>(std::move(script))});
+    port->setPort(QStringLiteral("COM1"));
+    port->open();
+    return port;
 }
 
 QByteArray readAll(TComPort& port, QSignalSpy& rx, qsizetype expected)
@@ -314,9 +318,7 @@ private slots:
         VirtualModuleProcess module;
         auto script = std::make_shared<DrainScript>();
         script->outcome = LineDrain::Outcome::TimedOut;
-        auto port = portWithDrain(module.device(), script);
-        port->setPort(u"COM1"_s);
-        port->open();
+        auto port = openWithDrain(module.device(), script);
         try {
             port->write(kQuery);
             QFAIL("written");
@@ -342,9 +344,7 @@ private slots:
         VirtualModuleProcess module;
         auto script = std::make_shared<DrainScript>();
         script->outcome = LineDrain::Outcome::Failed;
-        auto port = portWithDrain(module.device(), script);
-        port->setPort(u"COM1"_s);
-        port->open();
+        auto port = openWithDrain(module.device(), script);
         QSignalSpy lost(port.get(), &TComPort::portLost);
         QVERIFY_THROWS_EXCEPTION(EPortLost, port->write(kQuery));
         QCOMPARE(lost.size(), 1);

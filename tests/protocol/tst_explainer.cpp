@@ -33,15 +33,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("results");
-        const QStringList queryTail{u"模块ID:0x0000"_s, u"网络ID:0x0000"_s};
-        QTest::newRow("query, ARV_B") << kQuery << "ARV_B"
-                                      << QStringList{u"查询"_s,
-                                                     u"模块ID:0x0000"_s,
-                                                     u"网络ID:0x0000"_s,
-                                                     u"发射功率:6dbm"_s,
-                                                     u"波特率固定9600bps)"_s,
-                                                     u"通信信道:0x00"_s,
-                                                     u"自定义数据:0x0000"_s};
+        const QStringList queryArvB{u"查询"_s,
+                                    u"模块ID:0x0000"_s,
+                                    u"网络ID:0x0000"_s,
+                                    u"发射功率:6dbm"_s,
+                                    u"波特率固定9600bps)"_s,
+                                    u"通信信道:0x00"_s,
+                                    u"自定义数据:0x0000"_s};
+        QTest::newRow("query, ARV_B") << kQuery << "ARV_B" << queryArvB;
         QTest::newRow("query, NV_80A") << kQuery << "NV_80A" << QStringList{u"查询"_s,
                                                                             u"模块ID:0x0000"_s,
                                                                             u"网络ID:0x0000"_s,
@@ -80,14 +79,7 @@ private slots:
                                    << (QStringList{u"设置参数长度错误"_s} + emptyResults);
         // 8-bit text: the Chinese character takes two of the 36 characters.
         QTest::newRow("GBK character counts twice")
-            << QString(kQuery).remove(u' ').replace(u"0018"_s, u"00中"_s) << "ARV_B"
-            << QStringList{u"查询"_s,
-                           u"模块ID:0x0000"_s,
-                           u"网络ID:0x0000"_s,
-                           u"发射功率:6dbm"_s,
-                           u"波特率固定9600bps)"_s,
-                           u"通信信道:0x00"_s,
-                           u"自定义数据:0x0000"_s};
+            << QString(kQuery).remove(u' ').replace(u"0018"_s, u"00中"_s) << "ARV_B" << queryArvB;
         QTest::newRow("version reply with a GBK character")
             << u"0102中"_s << "ARV_B" << (QStringList{u"模块版本参数"_s} + emptyResults);
         QTest::newRow("command 5E") << frameWith(2, u"5E"_s) << "ARV_B"
