@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppError.h"
+#include "common/AppError.h"
 
 #include <QString>
 #include <exception>

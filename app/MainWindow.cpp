@@ -2,11 +2,10 @@
 
 #include "app/AppFont.h"
 #include "app/EnterNavigator.h"
-#include "app/FileVersion.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "protocol/CommandFrame.h"
+#include "common/FileVersion.h"
 #include "records/SavedData.h"
 #include "records/Settings.h"
 
@@ -61,10 +60,12 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     m_clock = options.clock;
     m_openUrl = options.openUrl;
     m_portMapping = options.portMapping;
-    cmPort1 = new TComPort(m_portMapping, options.linePlatform(), this);
-    cmPort1->setObjectName(QStringLiteral("cmPort1"));
-    connect(cmPort1, &TComPort::rxChar, this,
-            [this](int count) { m_errors.guard([this, count] { cmPort1RxChar(count); }); });
+    m_session = new ModuleSession(m_portMapping, options.linePlatform(), m_clock, this);
+    m_session->setLog(&m_state.pub_LogList);
+    connect(m_session, &ModuleSession::received, this, &TF_NV_80A::cmPort1RxChar);
+    connect(m_session, &ModuleSession::failed, this,
+            [this](const QString& message) { m_errors.report(message); });
+    const TComPort* cmPort1 = &m_session->port();
     connect(cmPort1, &TComPort::ring, this, [this] { guarded(&TF_NV_80A::cmPort1Ring); });
     connect(cmPort1, &TComPort::lineError, this, [this] { guarded(&TF_NV_80A::cmPort1Error); });
     connect(cmPort1, &TComPort::portLost, this, &TF_NV_80A::cmPort1Lost);
@@ -91,17 +92,12 @@ TF_NV_80A::~TF_NV_80A()
 void TF_NV_80A::FormCreate(const MainWindowOptions& options)
 {
     m_state.pub_ModeType = options.startModeType;
-    setWindowTitle(composedTitle(m_state.pub_ModeType));
-    m_state.pub_RecBuffer.clear();
-    m_state.pub_RecPrev.clear();
+    setWindowTitle(composedTitle(m_state.pub_ModeType.identifier()));
     m_state.pub_ExePath =
         QDir::toNativeSeparators(QDir(options.exeDirectory).absolutePath()) + QDir::separator();
     m_errors.guard([this] { LoadSettings(); });
     m_state.WriteLog(QStringLiteral("★-----------------系统启动."));
     mmo1->clear();
-    m_state.pub_PowerNamesB = powerNamesARVB();
-    m_state.pub_PowerNames = powerNamesNV80A();
-    m_state.pub_BaudNames = baudNames();
 }
 
 QString TF_NV_80A::settingsPath() const
@@ -159,8 +155,9 @@ void TF_NV_80A::showEvent(QShowEvent* event)
 void TF_NV_80A::FormShow()
 {
     adaptToModuleType();
-    SM_ModeType->setText(m_state.pub_ModeType);
-    SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + m_state.pub_ModeType + u"】");
+    const QString& type = m_state.pub_ModeType.identifier();
+    SM_ModeType->setText(type);
+    SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + type + u"】");
 }
 
 // Events of the controls the window handles itself: field checks, clicks on labels and
@@ -182,7 +179,7 @@ void TF_NV_80A::FormClose()
 {
     m_errors.installClosingReport();
     try {
-        cmPort1->setConnected(false);
+        m_session->port().setConnected(false);
     } catch (...) {
         // Closing goes on whatever the port says.
     }

@@ -2,8 +2,8 @@
 
 #include "app/ErrorReport.h"
 #include "app/ProgramState.h"
-#include "app/TickClock.h"
-#include "link/ComPort.h"
+#include "common/TickClock.h"
+#include "link/ModuleSession.h"
 #include "operations/FieldChecks.h"
 
 #include <QTimer>
@@ -28,7 +28,7 @@ void defaultUrlOpener(const QUrl& address);
 
 struct MainWindowOptions {
     QString exeDirectory; // the settings and log files live here
-    QString startModeType = kStartModeType.toString();
+    ModuleType startModeType = ModuleType::startType();
     MsClock clock = systemMsClock();
     std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();
     std::function<LinePlatform()> linePlatform = platformLine;
@@ -51,7 +51,8 @@ public:
     TrafficView* trafficView() const { return mmo1; }
     void setStatusMessage(const QString& text);
 
-    TComPort& comPort() const { return *cmPort1; }
+    TComPort& comPort() const { return m_session->port(); }
+    const ModuleSession& session() const { return *m_session; }
     TF_CMD_Memo& explainer();
     TF_Help& help();
 
@@ -94,20 +95,15 @@ private:
     void btn6Click();
     void btn_SandClick();
     void chk_AutoClick(bool checked);
-    void sendRequest(QStringView frame, CmdState state, const QList<QLabel*>& labelsToReset,
-                     QStringView logText);
-    bool writeFrame(QStringView frameText);
+    void sendRequest(Request request, const QList<QLabel*>& labelsToReset, QStringView logText);
 
     // receive path and reply engine
     void pollTick();
-    void cmPort1RxChar(int count);
+    void showTickResult(const TickResult& result);
+    void cmPort1RxChar(qint32 total);
     void cmPort1Ring();
     void cmPort1Error();
     void cmPort1Lost(const QString& message);
-    void finishPendingOperation(qint64 now);
-    void failRequest(const QString& message);
-    void showSettingsReply();
-    void showVersionReply();
 
     void buildFrame();
     void buildPortGroup();
@@ -186,6 +182,6 @@ private:
     TF_CMD_Memo* m_explainer = nullptr;
     TF_Help* m_help = nullptr;
     std::shared_ptr<const PortMapping> m_portMapping;
-    TComPort* cmPort1 = nullptr;
+    ModuleSession* m_session = nullptr; // owns the port, cmPort1
     QTimer* M1 = nullptr;
 };

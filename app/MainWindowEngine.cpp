@@ -1,11 +1,10 @@
-// The receive path and the poll tick that completes replies, finishes or times out requests,
-// decodes answers and paces automatic sending.
+// The poll tick: the window's own steps (the question mark, the status message, the port label),
+// then the module session's, whose results the window shows.
 #include "app/MainWindow.h"
+#include "app/PollTickSteps.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
 #include "app/UpperCaseEdit.h"
-#include "protocol/HexCodec.h"
-#include "protocol/ReplyDecoders.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,23 +13,33 @@ namespace {
 
 constexpr int kByteCountPanel = 4;
 
+QString timedOutMessage(Request request)
+{
+    return request == Request::Version
+               ? QStringLiteral("版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)")
+               : QStringLiteral("查询失败，模块没有响应(点击红色问号查看硬件连接示意图)");
+}
+
+QString finishedMessage(Request request)
+{
+    switch (request) {
+    case Request::Query:
+        return QStringLiteral("查询完成.");
+    case Request::Version:
+        return QStringLiteral("读取模块版本完成.");
+    case Request::FactoryReset:
+        return QStringLiteral("恢复出厂设置发出，请查看返回信息");
+    case Request::Send:
+        break;
+    }
+    return QStringLiteral("自定义设置发出，请查看返回信息");
+}
+
 } // namespace
 
-void TF_NV_80A::cmPort1RxChar(int count)
+void TF_NV_80A::cmPort1RxChar(qint32 total)
 {
-    m_state.pub_RxTotal += count;
-    // With the log off (the rule), no log text is even formed: a stream brings many events.
-    const bool logging = m_state.pub_LogList.enabled();
-    if (logging)
-        m_state.WriteLog(u"接收到数据量达到：(" + QString::number(m_state.pub_RxTotal) + u")个");
-    for (int i = 0; i < count; ++i) {
-        const QString byte = BytesToHexText(cmPort1->read(1));
-        m_state.pub_RecBuffer += byte;
-        if (logging)
-            m_state.WriteLog(u"    收到" + byte + u",形成接收命令行:" +
-                             accumulatorForLog(m_state.pub_RecBuffer));
-    }
-    stat1->setPanelText(kByteCountPanel, QString::number(m_state.pub_RxTotal));
+    stat1->setPanelText(kByteCountPanel, QString::number(total));
 }
 
 void TF_NV_80A::cmPort1Ring()
@@ -56,7 +65,7 @@ void TF_NV_80A::M1Timer()
     guarded(&TF_NV_80A::pollTick);
 }
 
-// The six steps of a tick, in their order. A failure ends the tick and goes to the error report.
+// The steps of a tick, in their order. A failure ends the tick and goes to the error report.
 void TF_NV_80A::pollTick()
 {
     const qint64 now = m_clock();
@@ -69,95 +78,42 @@ void TF_NV_80A::pollTick()
 
     // A device path would run past the port group's edge; without its folder it still names the
     // device.
-    const QString portState = cmPort1->connected() ? shortPortName(cmPort1->port()) + u" 已经打开"
-                                                   : QStringLiteral("端口未打开");
+    const TComPort& port = m_session->port();
+    const QString portState =
+        port.connected() ? shortPortName(port.port()) + u" 已经打开" : QStringLiteral("端口未打开");
     if (LB_1->text() != portState) {
         LB_1->setText(portState);
         LB_1->adjustSize();
     }
 
-    switch (completeReply(m_state)) {
-    case Completion::BufferChanged:
-        m_state.WriteLog(QStringLiteral("pub_RecSuccess置空"));
-        break;
-    case Completion::ReplyComplete:
-        mmo1->addReceiveLine(m_state.pub_RecSuccess);
-        eCmd_2->setText(m_state.pub_RecSuccess);
-        m_state.WriteLog(u"pub_RecSuccess获值" + m_state.pub_RecSuccess);
-        break;
-    case Completion::Nothing:
-        break;
-    }
-
-    finishPendingOperation(now);
-
-    if (m_state.pub_CmdState == CmdState::None && lb_Quest->isHidden() && chk_Auto->isChecked() &&
-        autoSendDue(now, m_state.pub_AutoTick)) {
-        m_state.pub_AutoTick = now;
+    const TickResult result = m_session->tick(now);
+    showTickResult(result);
+    if (result.failure)
+        throw AppError(*result.failure);
+    if (result.sendDue)
         btn_SandClick();
+}
+
+void TF_NV_80A::showTickResult(const TickResult& result)
+{
+    if (result.completion == Completion::ReplyComplete) {
+        mmo1->addReceiveLine(result.reply);
+        eCmd_2->setText(result.reply);
     }
-}
-
-void TF_NV_80A::finishPendingOperation(qint64 now)
-{
-    switch (m_state.pub_CmdState) {
-    case CmdState::VerBegin:
-        if (replyTimedOut(now, m_state.pub_CmdTick))
-            failRequest(
-                QStringLiteral("版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
-        if (!m_state.pub_RecSuccess.isEmpty())
-            showVersionReply();
-        break;
-    case CmdState::QueryBegin:
-        if (replyTimedOut(now, m_state.pub_CmdTick))
-            failRequest(QStringLiteral("查询失败，模块没有响应(点击红色问号查看硬件连接示意图)"));
-        if (!m_state.pub_RecSuccess.isEmpty())
-            showSettingsReply();
-        break;
-    case CmdState::DefultBegin:
-        m_state.pub_CmdState = CmdState::None;
-        setStatusMessage(QStringLiteral("恢复出厂设置发出，请查看返回信息"));
-        m_state.pub_RecSuccess.clear();
-        break;
-    case CmdState::SendCmdBegin:
-        m_state.pub_CmdState = CmdState::None;
-        setStatusMessage(QStringLiteral("自定义设置发出，请查看返回信息"));
-        m_state.pub_RecSuccess.clear();
-        break;
-    case CmdState::None:
-        break;
+    if (result.timedOut) {
+        setStatusMessage(timedOutMessage(*result.timedOut));
+        lb_F->setText(lb_F->toolTip());
     }
-}
-
-void TF_NV_80A::failRequest(const QString& message)
-{
-    m_state.pub_CmdState = CmdState::None;
-    setStatusMessage(message);
-    lb_F->setText(lb_F->toolTip());
-    lb_Quest->show();
-}
-
-void TF_NV_80A::showVersionReply()
-{
-    m_state.pub_RecSuccess = withoutBlanks(m_state.pub_RecSuccess);
-    lb_F->setText(lb_F->toolTip() + decodeVersionReply(m_state.pub_RecSuccess));
-    setStatusMessage(QStringLiteral("读取模块版本完成."));
-    m_state.pub_RecSuccess.clear();
-    m_state.pub_CmdState = CmdState::None;
-    lb_Quest->hide();
-}
-
-void TF_NV_80A::showSettingsReply()
-{
-    const SettingsReadBack read =
-        decodeSettingsReply(m_state.pub_RecSuccess, m_state.pub_PowerNames, m_state.pub_BaudNames);
-    lb_A->setText(read.moduleId);
-    lb_B->setText(read.netId);
-    lb_C->setText(read.power);
-    lb_D->setText(read.baud);
-    lb_E->setText(read.channel);
-    setStatusMessage(QStringLiteral("查询完成."));
-    m_state.pub_RecSuccess.clear();
-    lb_Quest->hide();
-    m_state.pub_CmdState = CmdState::None;
+    if (result.version)
+        lb_F->setText(lb_F->toolTip() + *result.version);
+    if (result.settings) {
+        lb_A->setText(result.settings->moduleId);
+        lb_B->setText(result.settings->netId);
+        lb_C->setText(result.settings->power);
+        lb_D->setText(result.settings->baud);
+        lb_E->setText(result.settings->channel);
+    }
+    if (result.finished)
+        setStatusMessage(finishedMessage(*result.finished));
+    lb_Quest->setVisible(m_session->engine().questionShown());
 }

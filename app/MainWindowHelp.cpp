@@ -6,9 +6,9 @@
 #include "app/Pictures.h"
 #include "app/Placement.h"
 #include "app/UpperCaseEdit.h"
+#include "app/explainer/CmdMemo.h"
 #include "app/help/Help.h"
 #include "app/help/WebLinkTargets.h"
-#include "protocol/explainer/CmdMemo.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -62,13 +62,7 @@ bool TF_NV_80A::clickOn(QObject* watched, QEvent* event)
 TF_CMD_Memo& TF_NV_80A::explainer()
 {
     if (!m_explainer) {
-        m_explainer = new TF_CMD_Memo(
-            [this] {
-                return std::pair{m_state.pub_ModeType,
-                                 ValueNames{m_state.pub_PowerNames, m_state.pub_PowerNamesB,
-                                            m_state.pub_BaudNames}};
-            },
-            this);
+        m_explainer = new TF_CMD_Memo([this] { return m_state.pub_ModeType; }, this);
     }
     return *m_explainer;
 }

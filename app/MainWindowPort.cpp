@@ -48,7 +48,7 @@ void TF_NV_80A::btn_OpenPortClick()
     setStatusMessage(QStringLiteral("."));
     const quint8 speedCode =
         BaudNameToRate(QString(u"br" + rg_Port->itemText(rg_Port->itemIndex())));
-    cmPort1->setFlowControl(rg_FlowMode->itemIndex() == 0 ? FlowMode::A : FlowMode::B);
+    m_session->port().setFlowControl(rg_FlowMode->itemIndex() == 0 ? FlowMode::A : FlowMode::B);
 
     const QListWidgetItem* selected = lst1->currentItem();
     if (m_state.pub_IniPort != kAutoSearchPort)
@@ -59,16 +59,16 @@ void TF_NV_80A::btn_OpenPortClick()
         openSelectedPort(speedCode);
 
     SaveHardwareMode();
-    if (cmPort1->connected())
+    if (m_session->port().connected())
         enableRequestControls();
 }
 
 void TF_NV_80A::openPortNamed(const QString& name, quint8 speedCode)
 {
-    cmPort1->close();
-    cmPort1->setPort(name);
-    cmPort1->setBaudRate(speedCode);
-    cmPort1->open();
+    m_session->port().close();
+    m_session->port().setPort(name);
+    m_session->port().setBaudRate(speedCode);
+    m_session->port().open();
 }
 
 void TF_NV_80A::openConfiguredPort(quint8 speedCode)
@@ -78,11 +78,11 @@ void TF_NV_80A::openConfiguredPort(quint8 speedCode)
         openPortNamed(name, speedCode);
         setStatusMessage(u"配置文件中保存的端口" + name + u"已经成功打开");
         stat1->setPanelText(kPortPanel, name);
-        m_state.WriteLog(u"配置文件中保存的端口打开成功" + cmPort1->port());
+        m_state.WriteLog(u"配置文件中保存的端口打开成功" + m_session->port().port());
     } catch (const std::exception&) {
-        setStatusMessage(u"配置文件中指定的端口" + cmPort1->port() +
+        setStatusMessage(u"配置文件中指定的端口" + m_session->port().port() +
                          u"无法打开，请删除配置文件中端口设置重新打开");
-        m_state.WriteLog(u"配置文件中保存的端口打开失败" + cmPort1->port());
+        m_state.WriteLog(u"配置文件中保存的端口打开失败" + m_session->port().port());
     }
 }
 
@@ -92,12 +92,12 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
     QStringList found;
     for (int number = 1; number <= kSearchedPorts; ++number) {
         try {
-            cmPort1->setPort(u"com" + QString::number(number));
-            cmPort1->open();
-            cmPort1->setBaudRate(speedCode);
-            if (cmPort1->connected()) {
+            m_session->port().setPort(u"com" + QString::number(number));
+            m_session->port().open();
+            m_session->port().setBaudRate(speedCode);
+            if (m_session->port().connected()) {
                 found.append(u"COM" + QString::number(number));
-                cmPort1->close();
+                m_session->port().close();
                 m_state.WriteLog(u"端口测试打开成功com" + QString::number(number));
             }
         } catch (const std::exception&) {
@@ -120,7 +120,7 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
         openPortNamed(name, speedCode); // not guarded: a failure here goes to the error report
         setStatusMessage(u"当前机器只有一个端口" + name + u"可用，已经成功打开端口");
         stat1->setPanelText(kPortPanel, name);
-        m_state.WriteLog(u"只有一个端口，打开成功" + cmPort1->port());
+        m_state.WriteLog(u"只有一个端口，打开成功" + m_session->port().port());
     }
 }
 
@@ -129,13 +129,13 @@ void TF_NV_80A::openSelectedPort(quint8 speedCode)
     const QString name = lst1->currentItem()->text();
     try {
         openPortNamed(name, speedCode);
-        setStatusMessage(u"选中的端口" + cmPort1->port() + u"已经成功打开");
-        stat1->setPanelText(kPortPanel, cmPort1->port());
+        setStatusMessage(u"选中的端口" + m_session->port().port() + u"已经成功打开");
+        stat1->setPanelText(kPortPanel, m_session->port().port());
         setBold(btn_OpenPort, false);
-        m_state.WriteLog(u"选中的端口打开成功" + cmPort1->port());
+        m_state.WriteLog(u"选中的端口打开成功" + m_session->port().port());
     } catch (const std::exception&) {
-        setStatusMessage(u"选中的端口" + cmPort1->port() + u"无法打开，请重新选择");
-        m_state.WriteLog(u"选中的端口打开失败" + cmPort1->port());
+        setStatusMessage(u"选中的端口" + m_session->port().port() + u"无法打开，请重新选择");
+        m_state.WriteLog(u"选中的端口打开失败" + m_session->port().port());
     }
 }
 
@@ -149,12 +149,12 @@ void TF_NV_80A::fillPortList(const QStringList& names)
 
 void TF_NV_80A::lst1DblClick()
 {
-    cmPort1->close();
+    m_session->port().close();
     const QListWidgetItem* selected = lst1->currentItem();
     if (!selected || !selected->isSelected())
         throw AppError(QStringLiteral("List index out of bounds (-1)"));
-    cmPort1->setPort(selected->text());
-    cmPort1->open();
+    m_session->port().setPort(selected->text());
+    m_session->port().open();
 }
 
 void TF_NV_80A::enableRequestControls()

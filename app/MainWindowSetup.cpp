@@ -8,9 +8,7 @@
 #include "app/TrafficView.h"
 #include "app/UpperCaseEdit.h"
 #include "app/types/ModeTypeSelect.h"
-#include "app/types/ModuleTypes.h"
 #include "operations/Composition.h"
-#include "protocol/CommandFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,12 +79,12 @@ void TF_NV_80A::buildSetupGroup()
     caption(g, "lb_16", QStringLiteral("(16进制双字节)"), {169, 90}, true);
 
     caption(g, "lb_11", QStringLiteral("RF Power:"), {16, 128});
-    cbb_Power =
-        list(g, "cbb_Power", powerListNV80A(), 0, {96, 124, 145, 24}, QStringLiteral("RF Power"));
+    cbb_Power = list(g, "cbb_Power", ModuleType::powerListA(), 0, {96, 124, 145, 24},
+                     QStringLiteral("RF Power"));
 
     caption(g, "lb_12", QStringLiteral("波特率："), {16, 160});
-    cbb_BaudRate =
-        list(g, "cbb_BaudRate", baudNames(), 4, {96, 158, 145, 24}, QStringLiteral("波特率"));
+    cbb_BaudRate = list(g, "cbb_BaudRate", ModuleType::baudNames(), 4, {96, 158, 145, 24},
+                        QStringLiteral("波特率"));
 
     caption(g, "lb_13", QStringLiteral("RF信道:"), {16, 194});
     edt_XD = field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString(),
@@ -113,17 +111,20 @@ void TF_NV_80A::buildSetupGroup()
 
 void TF_NV_80A::buildModulePictures()
 {
+    using Model = ModuleType::Model;
     const struct {
-        const char* name;
-        QStringView type;
+        Model model;
         QRect geometry;
-    } pictures[] = {{"img_NV_80A", kNV80A, {32, 488, 81, 124}},
-                    {"img_ARV_B", kARVB, {32, 486, 81, 124}},
-                    {"img_ARV_A", kARVA, {29, 486, 89, 126}}};
+    } pictures[] = {{Model::NV80A, {32, 488, 81, 124}},
+                    {Model::ARVB, {32, 486, 81, 124}},
+                    {Model::ARVA, {29, 486, 89, 126}}};
     // Drawn only for the type shown (adaptToModuleType): nothing of the others is needed.
     for (const auto& picture : pictures) {
-        auto* label = placed(new QLabel(grp_tab01_Port), picture.name, picture.geometry);
-        label->setAccessibleName(picture.type + u" 模块");
+        const QString type = ModuleType(picture.model).identifier();
+        auto* label = new QLabel(grp_tab01_Port);
+        label->setObjectName(u"img_" + type);
+        label->setGeometry(picture.geometry);
+        label->setAccessibleName(type + u" 模块");
         label->hide();
     }
 }
@@ -181,30 +182,31 @@ void TF_NV_80A::btn7Click()
 
 void TF_NV_80A::adaptToModuleType()
 {
-    if (m_state.pub_ModeType == kNoModeType) {
+    if (!m_state.pub_ModeType.isChosen()) {
         TF_ModeTypeSelect chooser(this);
         chooser.exec();
         m_state.pub_ModeType = chooser.chosenType();
     }
-    if (m_state.pub_ModeType == kNoModeType)
-        m_state.pub_ModeType = kNV80A.toString();
+    if (!m_state.pub_ModeType.isChosen())
+        m_state.pub_ModeType = ModuleType(ModuleType::Model::NV80A);
 
-    const std::optional<ModuleTypeLook> look = lookOf(m_state.pub_ModeType);
-    if (!look)
-        return;
-    if (auto* picture = findChild<QLabel*>(look->picture)) {
-        picture->setPixmap(modulePicture(m_state.pub_ModeType, picture->size()));
+    const ModuleType& type = m_state.pub_ModeType;
+    const std::optional<ModuleType::Model> model = type.model();
+    if (!model)
+        return; // any other identifier keeps the design look
+    if (auto* picture = findChild<QLabel*>(u"img_" + type.identifier())) {
+        picture->setPixmap(modulePicture(*model, picture->size()));
         picture->show();
     }
-    lb_14->setText(look->channelHint);
+    lb_14->setText(type.channelHint());
     lb_14->adjustSize();
-    if (!look->baudAdjustable)
+    if (!type.baudAdjustable())
         cbb_BaudRate->setEnabled(false);
-    if (!look->baudHint.isEmpty())
-        cbb_BaudRate->setToolTip(look->baudHint);
-    if (look->powerItems) {
+    if (!type.baudHint().isEmpty())
+        cbb_BaudRate->setToolTip(type.baudHint());
+    if (*model != ModuleType::Model::NV80A) { // NV_80A's list is the design's
         cbb_Power->clear();
-        cbb_Power->addItems(*look->powerItems);
+        cbb_Power->addItems(type.powerItems());
         cbb_Power->setCurrentIndex(0);
     }
 }

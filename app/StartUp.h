@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TickClock.h"
+#include "common/TickClock.h"
 
 // Serves window events for `milliseconds` on `clock`, so timers and paints go on meanwhile.
 void pauseServingEvents(const TickClock& clock, TickCount milliseconds);

@@ -18,6 +18,8 @@ if ! command -v cutecom >/dev/null || ! command -v gtkterm >/dev/null || ! comma
 fi
 source "$root/scripts/lib/private-x.sh"
 source "$root/scripts/lib/window-events.sh"
+source "$root/scripts/lib/virtual-module.sh"
+source "$root/scripts/lib/say-why.sh"
 
 work=$(mktemp -d)
 private_x_pid=""
@@ -26,14 +28,14 @@ program=""
 cleanup() {
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
   [[ -n "$watcher" ]] && kill "$watcher" 2>/dev/null || true
-  [[ -n "${keep_module:-}" ]] && exec {keep_module}>&- || true
+  stop_virtual_module
   [[ -n "$private_x_pid" ]] && kill "$private_x_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 shim="$work/pty_modem_lines.so"
 "$(command -v gcc || command -v cc)" -O2 -shared -fPIC -o "$shim" "$root/bench/pty_modem_lines.c" -ldl
-start_private_x 300
+start_private_x
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" # peers keep their settings here
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -46,15 +48,10 @@ kill $! 2>/dev/null || true
 record_window_events "$work/events"
 watcher=$window_events_pid
 
-# A module on a fresh pseudo-terminal; "stream" makes it send without pause.
+# A module on a fresh pseudo-terminal; "--stream" makes it send without pause.
 start_module() {
-  [[ -n "${keep_module:-}" ]] && exec {keep_module}>&- || true
-  rm -f "$work/module.in" "$work/module.out"
-  mkfifo "$work/module.in"
-  "$root/build/quilmar-vmodule" "$@" <"$work/module.in" >"$work/module.out" 2>&1 &
-  exec {keep_module}>"$work/module.in"
-  for _ in $(seq 100); do [[ -s "$work/module.out" ]] && break; sleep 0.05; done
-  device=$(head -1 "$work/module.out")
+  start_virtual_module "$root/build/quilmar-vmodule" "$@"
+  device=$module_device
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -65,7 +62,7 @@ measure_start() {
   local name=$1
   shift
   local mark=${EPOCHREALTIME/./}
-  "$@" >/dev/null 2>&1 {keep_module}>&- & # the program must not keep the module's input open
+  "$@" >/dev/null 2>&1 {module_input}>&- & # the program must not keep the module alive
   program=$!
   local first=""
   for _ in $(seq 200); do

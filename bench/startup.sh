@@ -11,6 +11,7 @@ rest_seconds=10
 
 source "$root/scripts/lib/private-x.sh"
 source "$root/scripts/lib/window-events.sh"
+source "$root/scripts/lib/say-why.sh"
 
 work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
@@ -24,7 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-start_private_x 200
+start_private_x
 
 record_window_events "$work/events"
 watcher=$window_events_pid

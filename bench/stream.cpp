@@ -129,7 +129,7 @@ int main(int argc, char** argv)
                        endKb - minuteKb.at(half), "");
     printMegabytes("diagnostic lines held in memory", log,
                    window.state().pub_LogList.bytesInMemory() / 1024, logOn ? "32" : "0");
-    std::printf("%-44s %10d\n", "bytes received", window.state().pub_RxTotal);
+    std::printf("%-44s %10d\n", "bytes received", window.session().rxTotal());
     window.comPort().close();
     module.closeWriteChannel();
     module.waitForFinished(2000);

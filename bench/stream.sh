@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILMAR_BUILD:-$root/build}
 seconds=${1:-60}
 modes=${2:-off on}
+source "$root/scripts/lib/say-why.sh"
 printf '%-44s %13s %10s\n' "figure ($seconds s of stream)" "measured" "target"
 for mode in $modes; do
-  "$build/bench/bench_stream" "$seconds" "$mode" 2>/dev/null
+  "$build/bench/bench_stream" "$seconds" "$mode"
 done

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppError.h"
+#include "common/AppError.h"
 #include "link/LineDrain.h"
 #include "link/LineStatus.h"
 #include "link/PortNames.h"
@@ -66,9 +66,7 @@ public:
 
     const QString& port() const { return m_name; }
     void setPort(const QString& name);
-    quint8 baudRate() const { return m_speedCode; }
     void setBaudRate(quint8 speedCode);
-    FlowMode flowControl() const { return m_flowMode; }
     void setFlowControl(FlowMode mode);
 
     bool connected() const { return m_port.isOpen(); }

@@ -1,42 +1,13 @@
 #include "link/ReplyEngine.h"
 
-#include "app/ProgramState.h"
+#include "common/AppError.h"
+#include "protocol/HexCodec.h"
 
 namespace {
 
 constexpr qsizetype kFrameTextForLog = 18 * 3;
 
 } // namespace
-
-int nextQuestLeft(int left)
-{
-    switch (left) {
-    case 192:
-        return 194;
-    case 194:
-        return 196;
-    case 196:
-        return 192;
-    default:
-        return left;
-    }
-}
-
-bool statusExpired(ProgramState& state, const QString& status)
-{
-    if (status != state.pub_LastStatus) {
-        state.pub_LastStatus = status;
-        state.pub_StatusTicks = 1;
-        return false;
-    }
-    if (!status.isEmpty())
-        ++state.pub_StatusTicks;
-    if (state.pub_StatusTicks > kStatusClearTicks) {
-        state.pub_StatusTicks = 1;
-        return true;
-    }
-    return false;
-}
 
 bool PreviousBuffer::matches(const QString& buffer) const
 {
@@ -61,25 +32,104 @@ QString PreviousBuffer::text(const QString& buffer) const
     return m_isPrefix ? buffer.left(m_length) : m_text;
 }
 
-Completion completeReply(ProgramState& state)
+void ReplyEngine::received(QByteArrayView bytes)
 {
-    const bool full = state.pub_RecBuffer.size() >= kLongestReplyBytes * 3;
-    if (!full && !state.pub_RecPrev.matches(state.pub_RecBuffer)) {
-        state.pub_RecPrev.rememberPrefixOf(state.pub_RecBuffer);
-        state.pub_RecSuccess.clear();
+    m_buffer += BytesToHexText(bytes);
+}
+
+void ReplyEngine::requested(Request request, qint64 now)
+{
+    m_pending = request;
+    m_requestTick = now;
+}
+
+void ReplyEngine::setAutoSend(bool on, qint64 now)
+{
+    m_autoSend = on;
+    if (on)
+        m_autoTick = now;
+}
+
+TickResult ReplyEngine::tick(qint64 now)
+{
+    TickResult result;
+    result.completion = completeReply();
+    if (result.completion == Completion::ReplyComplete)
+        result.reply = m_completed;
+    if (!finishPending(now, result))
+        return result;
+    if (!m_pending && !m_questionShown && m_autoSend && autoSendDue(now, m_autoTick)) {
+        m_autoTick = now;
+        result.sendDue = true;
+    }
+    return result;
+}
+
+Completion ReplyEngine::completeReply()
+{
+    const bool full = m_buffer.size() >= kLongestReplyBytes * 3;
+    if (!full && !m_previous.matches(m_buffer)) {
+        m_previous.rememberPrefixOf(m_buffer);
+        m_completed.clear();
         return Completion::BufferChanged;
     }
-    if (state.pub_RecBuffer.isEmpty())
+    if (m_buffer.isEmpty())
         return Completion::Nothing;
-    state.pub_RecSuccess = std::exchange(state.pub_RecBuffer, QString());
-    state.pub_RecPrev.rememberText(
-        state.pub_RecSuccess); // the buffer it was a beginning of is gone
+    m_completed = std::exchange(m_buffer, QString());
+    m_previous.rememberText(m_completed); // the buffer it was a beginning of is gone
     return Completion::ReplyComplete;
 }
 
-QString accumulatorForLog(const QString& recBuffer)
+// False when the tick ends here.
+bool ReplyEngine::finishPending(qint64 now, TickResult& result)
 {
-    if (recBuffer.size() <= kFrameTextForLog)
-        return recBuffer;
-    return u"…" + recBuffer.right(kFrameTextForLog);
+    if (!m_pending)
+        return true;
+    const Request request = *m_pending;
+    switch (request) {
+    case Request::Query:
+    case Request::Version:
+        if (replyTimedOut(now, m_requestTick)) {
+            m_pending.reset();
+            m_questionShown = true;
+            result.timedOut = request;
+        }
+        // A reply completing in the tick of the time-out is still decoded.
+        return m_completed.isEmpty() || decode(request, result);
+    case Request::FactoryReset:
+    case Request::Send:
+        m_pending.reset();
+        m_completed.clear();
+        result.finished = request;
+        return true;
+    }
+    return true;
+}
+
+bool ReplyEngine::decode(Request request, TickResult& result)
+{
+    if (request == Request::Version) {
+        m_completed = withoutBlanks(m_completed);
+        try {
+            result.version = decodeVersionReply(m_completed);
+        } catch (const AppError& error) {
+            // Not yet timed out, the read stays pending and ends with its time-out.
+            result.failure = error.message();
+            return false;
+        }
+    } else {
+        result.settings = decodeSettingsReply(m_completed);
+    }
+    m_completed.clear();
+    m_pending.reset();
+    m_questionShown = false;
+    result.finished = request;
+    return true;
+}
+
+QString accumulatorForLog(const QString& buffer)
+{
+    if (buffer.size() <= kFrameTextForLog)
+        return buffer;
+    return u"…" + buffer.right(kFrameTextForLog);
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "protocol/ReplyDecoders.h"
+
+#include <QByteArrayView>
 #include <QString>
 
-struct ProgramState;
+#include <optional>
+
+// The requests whose end the engine waits for or notes.
+enum class Request { Query, Version, FactoryReset, Send };
 
 // The receive buffer as the last tick that saw it change found it. While bytes stream in, that is
 // always a beginning of the growing buffer, so only its length is kept: keeping a copy would copy
@@ -15,7 +21,6 @@ public:
     void rememberPrefixOf(const QString& buffer);
     void rememberText(const QString& text);
     QString text(const QString& buffer) const;
-    void clear() { rememberText(QString()); }
 
 private:
     bool m_isPrefix = false;
@@ -23,32 +28,69 @@ private:
     QString m_text;
 };
 
-// The operation whose answer the poll tick is waiting for.
-enum class CmdState { None, QueryBegin, VerBegin, DefultBegin, SendCmdBegin };
-
 inline constexpr qint64 kReplyTimeoutMs = 500;
 inline constexpr qint64 kAutoSendIntervalMs = 1000;
-inline constexpr int kStatusClearTicks = 20;
 // A stream that never pauses would grow the receive buffer without end and never complete; past
 // this many bytes (12,288 characters of text) the buffer is completed as a reply of its own: at
 // 38400 bit/s about one receive line a second.
 inline constexpr qsizetype kLongestReplyBytes = 4096;
 
-// The red question mark's next left position while it blinks: 192, 194, 196, 192, ...
-int nextQuestLeft(int left);
-
-// Counts the ticks a status message has stood unchanged; true when it is to be emptied now.
-bool statusExpired(ProgramState& state, const QString& status);
-
 enum class Completion {
     BufferChanged, // bytes came since the last tick (or the buffer was just emptied)
-    ReplyComplete, // a whole tick without a new byte: pub_RecSuccess holds the reply
+    ReplyComplete, // a whole tick without a new byte, or the longest reply's worth
     Nothing,
 };
 
-// Decides whether the collected bytes form a complete reply: a whole tick without a new byte, or
-// the longest reply's worth.
-Completion completeReply(ProgramState& state);
+// What one tick did, in the order it did it.
+struct TickResult {
+    Completion completion = Completion::Nothing;
+    QString reply;                            // the reply this tick completed
+    std::optional<Request> timedOut;          // a query or version read that got no reply in time
+    std::optional<Request> finished;          // a request that ended: decoded, or sent
+    std::optional<SettingsReadBack> settings; // a query's reply, decoded
+    std::optional<QString> version;           // a version read's reply, decoded
+    // The tick ended here, before automatic sending: a version reply that is not decimal.
+    std::optional<QString> failure;
+    bool sendDue = false; // automatic sending's turn: send now
+};
+
+// The request and reply engine, without a port or a window: received bytes in, and tick by tick
+// what became of them. A reply is complete at the first tick that finds the buffer unchanged since
+// the previous one; queries and version reads time out after 500 ms and are decoded; factory
+// resets and sends end at the next tick; automatic sends come at most once a second while nothing
+// is pending and no request has failed since the last success.
+class ReplyEngine {
+public:
+    void received(QByteArrayView bytes);
+    // A new request replaces a pending one.
+    void requested(Request request, qint64 now);
+    void setAutoSend(bool on, qint64 now);
+    TickResult tick(qint64 now);
+
+    const QString& buffer() const { return m_buffer; }
+    QString previous() const { return m_previous.text(m_buffer); }
+    const QString& completed() const { return m_completed; }
+    std::optional<Request> pending() const { return m_pending; }
+    qint64 requestTick() const { return m_requestTick; }
+    qint64 autoTick() const { return m_autoTick; }
+    // A request timed out and no reply has been decoded since: the question mark is up and
+    // automatic sending pauses.
+    bool questionShown() const { return m_questionShown; }
+
+private:
+    Completion completeReply();
+    bool finishPending(qint64 now, TickResult& result);
+    bool decode(Request request, TickResult& result);
+
+    QString m_buffer;
+    PreviousBuffer m_previous;
+    QString m_completed;
+    std::optional<Request> m_pending;
+    qint64 m_requestTick = 0;
+    qint64 m_autoTick = 0;
+    bool m_autoSend = false;
+    bool m_questionShown = false;
+};
 
 // Strictly more than the limit: exactly 500 ms is not yet a time-out.
 constexpr bool replyTimedOut(qint64 now, qint64 requestTick)
@@ -62,4 +104,4 @@ constexpr bool autoSendDue(qint64 now, qint64 autoTick)
 
 // The accumulator as the diagnostic log shows it for each byte: whole up to one frame, beyond that
 // its last frame's worth behind "…", so a stream cannot make every log line longer than the last.
-QString accumulatorForLog(const QString& recBuffer);
+QString accumulatorForLog(const QString& buffer);

@@ -1,4 +1,5 @@
 #include "operations/Composition.h"
+#include "common/GbkText.h"
 
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
@@ -58,7 +59,7 @@ qsizetype checksumPairCount(qsizetype length)
 
 ChecksumWork checksumWork(QStringView frameText)
 {
-    const QByteArray digits = eightBitText(withoutBlanks(frameText));
+    const QByteArray digits = toGbk(withoutBlanks(frameText));
     ChecksumWork work;
     const qsizetype pairs = checksumPairCount(digits.size());
     for (qsizetype pair = 0; pair < pairs; ++pair)
@@ -69,8 +70,8 @@ ChecksumWork checksumWork(QStringView frameText)
 
 std::optional<QString> withChecksumReplaced(const QString& frameText, int remainder)
 {
-    const QByteArray text = eightBitText(frameText);
+    const QByteArray text = toGbk(frameText);
     if (text.size() != kFrameTextLength)
         return std::nullopt;
-    return fromEightBit(text.left(kFrameTextLength - 2)) + ByteToHex2(remainder);
+    return fromGbk(text.left(kFrameTextLength - 2)) + ByteToHex2(remainder);
 }

@@ -31,7 +31,7 @@ FieldRules rulesFor(CheckedField field)
 
 } // namespace
 
-QStringList fieldCheckMessages(CheckedField field, QStringView text, QStringView modeType)
+QStringList fieldCheckMessages(CheckedField field, QStringView text, const ModuleType& type)
 {
     const FieldRules rules = rulesFor(field);
     QStringList messages;
@@ -40,15 +40,7 @@ QStringList fieldCheckMessages(CheckedField field, QStringView text, QStringView
     const int value = HexToInt(text);
     if (value == -1)
         messages.append(rules.characterMessage);
-    if (field == CheckedField::Channel) {
-        if (modeType == u"NV_80A") {
-            if (value > 127)
-                messages.append(
-                    QStringLiteral("输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间"));
-        } else if (value > 100) {
-            messages.append(
-                QStringLiteral("输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间"));
-        }
-    }
+    if (field == CheckedField::Channel && value > type.highestChannel())
+        messages.append(type.channelRangeMessage());
     return messages;
 }

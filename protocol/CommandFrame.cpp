@@ -30,25 +30,3 @@ std::optional<int> decimalValueOf(QStringView digits)
     }
     return static_cast<int>(value);
 }
-
-QStringList powerNamesNV80A()
-{
-    return {QStringLiteral("12dbm"),  QStringLiteral("10dbm"),  QStringLiteral("9dbm"),
-            QStringLiteral("8dbm"),   QStringLiteral("6dbm"),   QStringLiteral("3dbm"),
-            QStringLiteral("0dbm"),   QStringLiteral("-2dbm"),  QStringLiteral("-5dbm"),
-            QStringLiteral("-10dbm"), QStringLiteral("-15dbm"), QStringLiteral("-20dbm"),
-            QStringLiteral("-25dbm"), QStringLiteral("-30dbm"), QStringLiteral("-35dbm")};
-}
-
-QStringList powerNamesARVB()
-{
-    return {QStringLiteral("6dbm"), QStringLiteral("3dbm"), QStringLiteral("1dbm"),
-            QStringLiteral("-2dbm"), QStringLiteral("-8dbm")};
-}
-
-QStringList baudNames()
-{
-    return {QStringLiteral("600bps"),  QStringLiteral("1200bps"), QStringLiteral("2400bps"),
-            QStringLiteral("4800bps"), QStringLiteral("9600bps"), QStringLiteral("19200bps"),
-            QStringLiteral("38400bps")};
-}

@@ -27,8 +27,3 @@ QString bcdPairOf(int index);
 // Two characters read as a decimal number, as a BCD byte is read back; nothing when they are not
 // decimal digits ("0A", or nothing left).
 std::optional<int> decimalValueOf(QStringView digits);
-
-// The names of the power levels and module baud rates, by list index.
-QStringList powerNamesNV80A();
-QStringList powerNamesARVB();
-QStringList baudNames();

@@ -1,7 +1,6 @@
 #include "protocol/HexCodec.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "common/GbkText.h"
 
 #include <limits>
 
@@ -24,14 +23,6 @@ int digitValue(char16_t u)
 int digitAt(QByteArrayView text, qsizetype index)
 {
     return index < text.size() ? digitValue(static_cast<quint8>(text[index])) : -1;
-}
-
-bool isAscii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -57,20 +48,6 @@ int HexToInt(QStringView text)
     return static_cast<int>(value);
 }
 
-QByteArray eightBitText(QStringView text)
-{
-    if (isAscii(text))
-        return text.toLatin1(); // the rule: frames are typed in ASCII
-    QStringEncoder gbk("GBK");
-    return gbk.encode(text);
-}
-
-QString fromEightBit(QByteArrayView text)
-{
-    QStringDecoder gbk("GBK");
-    return gbk.decode(text);
-}
-
 quint8 HexPairToByte(QByteArrayView text)
 {
     const int value = 16 * digitAt(text, 0) + digitAt(text, 1);
@@ -79,12 +56,12 @@ quint8 HexPairToByte(QByteArrayView text)
 
 quint8 HexPairToByte(QStringView text)
 {
-    return HexPairToByte(eightBitText(text.left(2)));
+    return HexPairToByte(toGbk(text.left(2)));
 }
 
 QByteArray HexTextToBytes(QStringView text)
 {
-    return HexTextToBytes(eightBitText(text));
+    return HexTextToBytes(toGbk(text));
 }
 
 QByteArray HexTextToBytes(QByteArrayView text)

@@ -8,10 +8,8 @@
 // Bytes as hex text, the form in which frames are composed, shown, typed, logged and saved. None
 // of these functions fails: bad characters give defined values.
 //
-// Texts are 8-bit, in the program's code page (GBK): a character outside ASCII counts as its GBK
-// bytes, each of them a bad digit, so "AA中" is four characters of text.
-QByteArray eightBitText(QStringView text);
-QString fromEightBit(QByteArrayView text);
+// Texts are 8-bit, in the program's code page (GBK, common/GbkText.h): a character outside ASCII
+// counts as its GBK bytes, each of them a bad digit, so "AA中" is four characters of text.
 
 // Two upper-case digits, leading zero included: 7 gives "07".
 QString ByteToHex2(int value);

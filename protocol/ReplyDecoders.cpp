@@ -1,6 +1,7 @@
 #include "protocol/ReplyDecoders.h"
 
-#include "app/AppError.h"
+#include "common/AppError.h"
+#include "common/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 
@@ -33,13 +34,12 @@ int versionNumber(QStringView pair)
 
 } // namespace
 
-SettingsReadBack decodeSettingsReply(QStringView reply, const QStringList& powerNames,
-                                     const QStringList& baudNames)
+SettingsReadBack decodeSettingsReply(QStringView reply)
 {
     const QString digits = withoutBlanks(reply);
     return {u"模块ID:" + field(digits, 5, 4), u"组网ID:" + field(digits, 9, 4),
-            namedValue(u"RF Power:", field(digits, 15, 2), powerNames),
-            namedValue(u"波特率:", field(digits, 19, 2), baudNames),
+            namedValue(u"RF Power:", field(digits, 15, 2), ModuleType::powerNames()),
+            namedValue(u"波特率:", field(digits, 19, 2), ModuleType::baudNames()),
             u"RF信道:" + field(digits, 23, 2)};
 }
 

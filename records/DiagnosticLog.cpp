@@ -1,8 +1,8 @@
 #include "records/DiagnosticLog.h"
 
-#include "app/AppError.h"
+#include "common/AppError.h"
+#include "common/GbkText.h"
 #include "records/FileWriter.h"
-#include "records/GbkText.h"
 #include "records/TrafficLines.h"
 
 #include <QDir>
@@ -21,9 +21,9 @@ qsizetype blockBytesFor(qsizetype memoryBound)
 
 } // namespace
 
-QString diagnosticLogLine(QTime time, QStringView text)
+QString diagnosticLogLine(QStringView timeOfDay, QStringView text)
 {
-    return timeOfDay(time) + u' ' + text;
+    return timeOfDay + u' ' + text;
 }
 
 QString diagnosticLogFileName(const QDateTime& when)
@@ -49,7 +49,7 @@ void DiagnosticLog::WriteLog(QStringView text)
         return;
     // Only a full block can leave memory, so there is something to try once a new one starts;
     // on a full disk that also keeps the failing attempts down to one a block.
-    if (keep(QByteArray(m_encoder.encode(currentTimeText() + u' ' + text))))
+    if (keep(QByteArray(m_encoder.encode(diagnosticLogLine(currentTimeText(), text)))))
         spillBeyondBound();
 }
 
@@ -94,16 +94,11 @@ QStringList DiagnosticLog::lines() const
             return true;
         }))
         throw AppError(QStringLiteral("Cannot read the diagnostic lines back"));
-    QStringList text;
-    for (QByteArrayView rest(all); !rest.isEmpty();) {
-        const qsizetype end = rest.indexOf(kLineEnd);
-        if (end < 0) {
-            text.append(fromGbk(rest));
-            break;
-        }
-        text.append(fromGbk(rest.first(end)));
-        rest = rest.sliced(end + kLineEnd.size());
-    }
+    if (all.isEmpty())
+        return {};
+    // Every line ends in CR LF, the last one too: nothing follows the last break.
+    QStringList text = fromGbk(all).split(QStringLiteral("\r\n"));
+    text.removeLast();
     return text;
 }
 

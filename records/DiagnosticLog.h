@@ -10,8 +10,9 @@
 #include <QTime>
 #include <deque>
 
-// One diagnostic line: the time of day "hh:mm:ss", a blank, the text.
-QString diagnosticLogLine(QTime time, QStringView text);
+// One diagnostic line: the time of day "hh:mm:ss" (records/TrafficLines.h, timeOfDay), a blank,
+// the text.
+QString diagnosticLogLine(QStringView timeOfDay, QStringView text);
 
 // "Log" + "yyyyMMdd-hhmmss" + ".log".
 QString diagnosticLogFileName(const QDateTime& when);

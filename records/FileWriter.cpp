@@ -1,7 +1,7 @@
 #include "records/FileWriter.h"
 
-#include "app/AppError.h"
-#include "records/GbkText.h"
+#include "common/AppError.h"
+#include "common/GbkText.h"
 
 #include <QDir>
 
@@ -59,11 +59,6 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes)
     AtomicFileWriter writer(path);
     writer.append(bytes);
     return writer.commit();
-}
-
-bool writeTextFile(const QString& path, const QStringList& lines)
-{
-    return writeFileAtomically(path, gbkLines(lines));
 }
 
 void throwCannotCreate(const QString& path)

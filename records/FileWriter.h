@@ -30,9 +30,6 @@ private:
 // The whole file at once. Returns false when the file could not be written.
 [[nodiscard]] bool writeFileAtomically(const QString& path, QByteArrayView bytes);
 
-// Text files: GBK with CR LF after every line.
-[[nodiscard]] bool writeTextFile(const QString& path, const QStringList& lines);
-
 // The same, reporting a failure as the operator's error "Cannot create file <path>".
 void writeFileOrThrow(const QString& path, QByteArrayView bytes);
 void writeTextFileOrThrow(const QString& path, const QStringList& lines);

@@ -1,7 +1,7 @@
 #include "records/IniFile.h"
 
+#include "common/GbkText.h"
 #include "records/FileWriter.h"
-#include "records/GbkText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -15,7 +15,6 @@ public:
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
-    const QByteArray& content() const { return m_content; }
 
     QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
     void writeString(QStringView section, QStringView key, QStringView value);

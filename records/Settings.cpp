@@ -1,6 +1,6 @@
 #include "records/Settings.h"
 
-#include "app/AppError.h"
+#include "common/AppError.h"
 
 #include <QDir>
 

@@ -1,7 +1,5 @@
 #include "records/TrafficLines.h"
 
-#include "protocol/HexCodec.h"
-
 #include <QRegularExpression>
 
 namespace {
@@ -55,5 +53,5 @@ QString remainderLine(int remainder)
 
 QString checksumLine(int remainder)
 {
-    return u"校验码:" + ByteToHex2(remainder);
+    return u"校验码:" + QString::number(remainder & 0xFF, 16).toUpper().rightJustified(2, u'0');
 }

@@ -10,30 +10,25 @@ version=$2
 vmodule=$3
 
 source "$(dirname "$0")/../scripts/lib/private-x.sh"
+source "$(dirname "$0")/../scripts/lib/virtual-module.sh"
 
 work=$(mktemp -d)
 cp "$binary" "$work/quilmar"
 program=""
 private_x_pid=""
-module_input=""
 cleanup() {
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
-  [[ -n "$module_input" ]] && exec {module_input}>&- || true
+  stop_virtual_module
   [[ -n "$private_x_pid" ]] && kill "$private_x_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-start_private_x 700
-
-# The module runs for as long as its input stays open.
-mkfifo "$work/module.in"
-"$vmodule" <"$work/module.in" >"$work/module.out" 2>/dev/null &
-exec {module_input}>"$work/module.in"
-for _ in $(seq 100); do [[ -s "$work/module.out" ]] && break; sleep 0.05; done
-device=$(head -1 "$work/module.out")
+start_private_x
+start_virtual_module "$vmodule"
+device=$module_device
 printf '[POPSetup]\r\nPort=%s\r\nDebug=yes\r\nHardwareMode=01\r\n' "$device" >"$work/Quilmar.ini"
 
-(cd / && exec "$work/quilmar" 2>"$work/stderr") &
+(cd / && exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
 program=$!
 
 expected="Quilmar (ARV_B) 模块设置工具 Ver$version"

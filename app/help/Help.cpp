@@ -2,7 +2,6 @@
 
 #include "app/LeftClick.h"
 #include "app/Pictures.h"
-#include "app/types/ModuleTypes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -82,16 +81,14 @@ bool TF_Help::eventFilter(QObject* watched, QEvent* event)
 
 void TF_Help::img1Click()
 {
-    const QString type = m_modeType();
-    int page = 0;
-    if (type == kNV80A)
+    const std::optional<ModuleType::Model> model = m_modeType().model();
+    if (!model)
+        return; // any other identifier keeps the general page
+    int page = 3;
+    if (*model == ModuleType::Model::NV80A)
         page = 1;
-    else if (type == kARVB)
+    else if (*model == ModuleType::Model::ARVB)
         page = 2;
-    else if (type == kARVA)
-        page = 3;
-    if (page == 0)
-        return;
     m_pages.at(page)->show();
     m_pages.first()->hide();
 }

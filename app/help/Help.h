@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ModuleType.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -11,7 +13,7 @@ class QLabel;
 class TF_Help : public QDialog {
     Q_OBJECT
 public:
-    using ModeTypeSource = std::function<QString()>;
+    using ModeTypeSource = std::function<ModuleType()>;
 
     TF_Help(ModeTypeSource modeType, QWidget* parent);
 

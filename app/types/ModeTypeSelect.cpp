@@ -4,7 +4,6 @@
 #include "app/LeftClick.h"
 #include "app/Pictures.h"
 #include "app/Placement.h"
-#include "app/types/ModuleTypes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,12 +15,16 @@ namespace {
 
 const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 
-QString pictureFile(QStringView modeType)
+QString pictureFile(ModuleType::Model model)
 {
-    if (modeType == kNV80A)
+    switch (model) {
+    case ModuleType::Model::NV80A:
         return QStringLiteral(":/module_nv80a.svg");
-    if (modeType == kARVA)
+    case ModuleType::Model::ARVA:
         return QStringLiteral(":/module_arva.svg");
+    case ModuleType::Model::ARVB:
+        break;
+    }
     return QStringLiteral(":/module_arvb.svg");
 }
 
@@ -39,12 +42,13 @@ QLabel* typeCaption(QWidget* parent, const char* name, const QString& text, QPoi
     return label;
 }
 
-QLabel* choice(QWidget* parent, const char* name, QStringView type, const QString& hint, QPoint at)
+QLabel* choice(QWidget* parent, const char* name, ModuleType::Model model, const QString& hint,
+               QPoint at)
 {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1StringView(name));
     picture->setGeometry(QRect(at, QSize(81, 124)));
-    picture->setPixmap(modulePicture(type, picture->size()));
+    picture->setPixmap(modulePicture(model, picture->size()));
     picture->setCursor(Qt::PointingHandCursor);
     picture->setToolTip(hint);
     return picture;
@@ -52,9 +56,9 @@ QLabel* choice(QWidget* parent, const char* name, QStringView type, const QStrin
 
 } // namespace
 
-QPixmap modulePicture(QStringView modeType, QSize size)
+QPixmap modulePicture(ModuleType::Model model, QSize size)
 {
-    return svgPicture(pictureFile(modeType), size);
+    return svgPicture(pictureFile(model), size);
 }
 
 TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
@@ -82,8 +86,10 @@ TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
 
     typeCaption(this, "SM_2", QStringLiteral("NV_80A"), {80, 16});
     typeCaption(this, "SM_1", QStringLiteral("ARV_A"), {304, 16});
-    img2 = choice(this, "img2", kNV80A, QStringLiteral("点击选择（NV_80A）模块"), {72, 38});
-    img1 = choice(this, "img1", kARVA, QStringLiteral("点击选择（ARV_A）模块"), {288, 38});
+    img2 = choice(this, "img2", ModuleType::Model::NV80A, QStringLiteral("点击选择（NV_80A）模块"),
+                  {72, 38});
+    img1 = choice(this, "img1", ModuleType::Model::ARVA, QStringLiteral("点击选择（ARV_A）模块"),
+                  {288, 38});
     img2->installEventFilter(this);
     img1->installEventFilter(this);
     resize(457, 305);
@@ -114,14 +120,14 @@ bool TF_ModeTypeSelect::eventFilter(QObject* watched, QEvent* event)
     const bool press = isLeftButton(event, QEvent::MouseButtonPress) ||
                        isLeftButton(event, QEvent::MouseButtonDblClick);
     if (press && watched == img2)
-        choose(kNV80A);
+        choose(ModuleType::Model::NV80A);
     else if (press && watched == img1)
-        choose(kARVA);
+        choose(ModuleType::Model::ARVA);
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_ModeTypeSelect::choose(QStringView type)
+void TF_ModeTypeSelect::choose(ModuleType::Model model)
 {
-    m_chosen = type.toString();
+    m_chosen = ModuleType(model);
     accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/ModuleType.h"
+
 #include <QDialog>
-#include <QString>
 
 class QLabel;
 
@@ -13,7 +14,7 @@ public:
     explicit TF_ModeTypeSelect(QWidget* parent = nullptr);
 
     // The chosen type, or "-" when none was chosen.
-    const QString& chosenType() const { return m_chosen; }
+    const ModuleType& chosenType() const { return m_chosen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,13 +23,13 @@ protected:
 
 private:
     void FormShow();
-    void choose(QStringView type);
+    void choose(ModuleType::Model model);
 
-    QString m_chosen = QStringLiteral("-");
+    ModuleType m_chosen;
     QLabel* img1 = nullptr;
     QLabel* img2 = nullptr;
     QWidget* shp1 = nullptr;
 };
 
 // A module's picture at a size, from the pictures compiled into the program.
-QPixmap modulePicture(QStringView modeType, QSize size);
+QPixmap modulePicture(ModuleType::Model model, QSize size);

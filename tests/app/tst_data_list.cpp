@@ -2,6 +2,7 @@
 #include "app/FrameRuler.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
+#include "common/ModuleType.h"
 #include "protocol/CommandFrame.h"
 
 #include <QApplication>
@@ -78,12 +79,12 @@ private slots:
         QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
-    void valueNameTablesAreFilledAtCreation()
+    // The tables the window names values from are constants, there from the start.
+    void valueNameTablesAreThereFromTheStart()
     {
-        Fixture f;
-        QCOMPARE(f.window().state().pub_PowerNames.size(), 15);
-        QCOMPARE(f.window().state().pub_PowerNamesB.size(), 5);
-        QCOMPARE(f.window().state().pub_BaudNames.size(), 7);
+        QCOMPARE(ModuleType::powerNames().size(), 15);
+        QCOMPARE(ModuleType::powerNamesB().size(), 5);
+        QCOMPARE(ModuleType::baudNames().size(), 7);
     }
 
     void frameFieldsTurnLettersIntoUpperCase()

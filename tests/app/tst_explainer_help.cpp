@@ -1,8 +1,8 @@
 #include "app/StatusPanels.h"
+#include "app/explainer/CmdMemo.h"
 #include "app/help/Help.h"
 #include "app/types/ModeTypeSelect.h"
 #include "protocol/CommandFrame.h"
-#include "protocol/explainer/CmdMemo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,7 +140,7 @@ private slots:
     {
         QFETCH(QString, type);
         Fixture f;
-        f.options.startModeType = type;
+        f.options.startModeType = ModuleType(type);
         f.window().show();
         TF_Help& help = f.window().help();
         help.show();
@@ -252,7 +252,7 @@ private slots:
         QTest::mouseDClick(chooser.findChild<QWidget*>(u"img2"_s), button);
         QTest::mouseClick(chooser.findChild<QWidget*>(u"img1"_s), button);
         QVERIFY(chooser.isVisible());
-        QCOMPARE(chooser.chosenType(), u"-"_s);
+        QCOMPARE(chooser.chosenType().identifier(), u"-"_s);
     }
 };
 

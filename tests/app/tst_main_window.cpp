@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
-#include "app/FileVersion.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
+#include "common/FileVersion.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -18,7 +18,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Setup : Fixture {
-    explicit Setup(const QString& modeType = u"ARV_B"_s) { options.startModeType = modeType; }
+    explicit Setup(const QString& modeType = u"ARV_B"_s)
+    {
+        options.startModeType = ModuleType(modeType);
+    }
 
     void showAndActivate()
     {
@@ -240,7 +243,7 @@ private slots:
         const QByteArray name = picture.toLatin1();
         answerChooserWith(picture.isEmpty() ? nullptr : name.constData());
         f.window().show();
-        QCOMPARE(f.window().state().pub_ModeType, type);
+        QCOMPARE(f.window().state().pub_ModeType.identifier(), type);
         QCOMPARE(f.control<QLabel>("SM_ModeType")->text(), type);
         QVERIFY(f.window().windowTitle().contains(u"(-)"_s));
     }

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
-#include "records/GbkText.h"
+#include "common/GbkText.h"
 
 #include <QApplication>
 #include <QDir>

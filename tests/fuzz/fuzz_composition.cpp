@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const CheckedField field : kFields)
         for (const QStringView type : kTypes)
             for (qsizetype i = 0; i < 4; ++i)
-                fieldCheckMessages(field, part(i), type);
+                fieldCheckMessages(field, part(i), ModuleType(type.toString()));
 
     const QStringList frame = composeFrameFields(fields);
     fuzz::require(frame.size() == 18, "eighteen fields");

@@ -5,6 +5,7 @@
 // Input: the bytes of the round trip, and the same bytes read as text (FuzzInput.h).
 
 #include "FuzzInput.h"
+#include "common/GbkText.h"
 #include "protocol/HexCodec.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HexPairToByte(text);
 
     // The length counts 8-bit characters, rounded half to even.
-    const QByteArray eightBit = eightBitText(text);
+    const QByteArray eightBit = toGbk(text);
     const auto pairs = static_cast<qsizetype>(std::nearbyint(eightBit.size() / 2.0));
     const QByteArray decoded = HexTextToBytes(text);
     fuzz::require(decoded.size() == pairs, "half the 8-bit length, rounded half to even");

@@ -8,6 +8,7 @@
 #include "FuzzInput.h"
 #include "records/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
@@ -65,13 +66,24 @@ void requireOneChange(const QList<QByteArray>& before, const QList<QByteArray>& 
 
 QString writtenFile(QByteArrayView content)
 {
-    static const QTemporaryDir folder;
+    // In memory where the machine has it: every run saves the file, and a disk would make each
+    // save's sync cost more than the rest of the run.
+    static const QTemporaryDir folder(QDir(u"/dev/shm"_s).exists()
+                                          ? u"/dev/shm/quilmar-fuzz-XXXXXX"_s
+                                          : QDir::tempPath() + u"/quilmar-fuzz-XXXXXX"_s);
     const QString path = folder.filePath(u"settings.ini"_s);
     QFile file(path);
     fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "temporary file opens");
     fuzz::require(file.write(content.data(), content.size()) == content.size(),
                   "temporary file written");
     return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    fuzz::require(file.open(QIODevice::ReadOnly), "the written file opens");
+    return file.readAll();
 }
 
 } // namespace
@@ -87,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString value = valueOf(lineEnd < 0 ? rest : rest.first(lineEnd));
     const QByteArrayView content = lineEnd < 0 ? QByteArrayView() : rest.sliced(lineEnd + 1);
 
-    IniFile ini(writtenFile(content));
-    const QByteArray before = ini.content();
-    fuzz::require(before == content, "the file is read as it is");
+    const QString path = writtenFile(content);
+    IniFile ini(path);
+    const QByteArray before = content.toByteArray();
     std::array<QString, kKeys.size()> valuesBefore;
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         valuesBefore[i] = ini.readString(kSection, kKeys[i], kMissing);
@@ -101,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (kKeys[i] != key)
             fuzz::require(ini.readString(kSection, kKeys[i], kMissing) == valuesBefore[i],
                           "other keys keep their values");
-    requireOneChange(linesOf(before), linesOf(ini.content()));
+    fuzz::require(ini.save(), "the file is written");
+    requireOneChange(linesOf(before), linesOf(readFile(path)));
     return 0;
 }

@@ -5,19 +5,14 @@
 // Input: read as text as FuzzInput.h says.
 
 #include "FuzzInput.h"
-#include "app/AppError.h"
+#include "common/AppError.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/ReplyDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QStringList powerNames = powerNamesNV80A();
-    static const QStringList powerNamesB = powerNamesARVB();
-    static const QStringList bauds = baudNames();
-
     const QString text = fuzz::textOf(fuzz::bytesOf(data, size));
-    decodeSettingsReply(text, powerNames, bauds);
-    decodeSettingsReply(text, powerNamesB, bauds);
+    decodeSettingsReply(text);
     try {
         decodeVersionReply(text);
     } catch (const AppError&) {

@@ -1,4 +1,4 @@
-#include "app/types/ModuleTypes.h"
+#include "common/ModuleType.h"
 #include "operations/Composition.h"
 #include "operations/FieldChecks.h"
 
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QString, modeType);
-        QTEST(fieldCheckMessages(CheckedField(field), text, modeType), "messages");
+        QTEST(fieldCheckMessages(CheckedField(field), text, ModuleType(modeType)), "messages");
     }
 
     void composition_data()
@@ -182,19 +182,20 @@ private slots:
 
     void powerListsAndLooks()
     {
-        QCOMPARE(powerListNV80A().size(), 15);
-        QCOMPARE(powerListNV80A().at(9), u"9:  -10dbm"_s);
-        QCOMPARE(powerListNV80A().at(10), u"10: -15dbm"_s);
-        QCOMPARE(powerListARVA().size(), 31);
-        QCOMPARE(powerListARVA().first(), u"0: -10dBm(默认)"_s);
-        QCOMPARE(powerListARVA().at(9), u"9: -1dBm"_s);
-        QCOMPARE(powerListARVA().at(10), u"10: 0dBm"_s);
-        QCOMPARE(powerListARVA().last(), u"30: 20dBm"_s);
-        QCOMPARE(powerListARVB(), (QStringList{u"0: 6dBm(默认)"_s, u"1: 3dBm"_s, u"2: 1dBm"_s,
-                                               u"3:-2dBm"_s, u"4:-8dBm"_s}));
-        QVERIFY(!lookOf(u"arv_b").has_value()); // identifiers are exact
-        QCOMPARE(lookOf(kNV80A)->channelHint, u"(16进制单字节0x00~0x80)"_s);
-        QVERIFY(!lookOf(kARVB)->baudAdjustable);
+        QCOMPARE(ModuleType::powerListA().size(), 15);
+        QCOMPARE(ModuleType::powerListA().at(9), u"9:  -10dbm"_s);
+        QCOMPARE(ModuleType::powerListA().at(10), u"10: -15dbm"_s);
+        QCOMPARE(ModuleType::powerListB().size(), 31);
+        QCOMPARE(ModuleType::powerListB().first(), u"0: -10dBm(默认)"_s);
+        QCOMPARE(ModuleType::powerListB().at(9), u"9: -1dBm"_s);
+        QCOMPARE(ModuleType::powerListB().at(10), u"10: 0dBm"_s);
+        QCOMPARE(ModuleType::powerListB().last(), u"30: 20dBm"_s);
+        QCOMPARE(ModuleType::powerListC(), (QStringList{u"0: 6dBm(默认)"_s, u"1: 3dBm"_s,
+                                                        u"2: 1dBm"_s, u"3:-2dBm"_s, u"4:-8dBm"_s}));
+        QVERIFY(!ModuleType::parse(u"arv_b").has_value()); // identifiers are exact
+        QVERIFY(!ModuleType(u"arv_b"_s).model().has_value());
+        QCOMPARE(ModuleType(u"NV_80A"_s).channelHint(), u"(16进制单字节0x00~0x80)"_s);
+        QVERIFY(!ModuleType(u"ARV_B"_s).baudAdjustable());
     }
 };
 

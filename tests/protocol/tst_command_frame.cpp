@@ -1,4 +1,5 @@
-#include "app/AppError.h"
+#include "common/AppError.h"
+#include "common/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
@@ -94,13 +95,13 @@ private slots:
 
     void valueNameTables()
     {
-        QCOMPARE(powerNamesNV80A().size(), 15);
-        QCOMPARE(powerNamesNV80A().first(), QStringLiteral("12dbm"));
-        QCOMPARE(powerNamesNV80A().last(), QStringLiteral("-35dbm"));
-        QCOMPARE(powerNamesARVB(),
+        QCOMPARE(ModuleType::powerNames().size(), 15);
+        QCOMPARE(ModuleType::powerNames().first(), QStringLiteral("12dbm"));
+        QCOMPARE(ModuleType::powerNames().last(), QStringLiteral("-35dbm"));
+        QCOMPARE(ModuleType::powerNamesB(),
                  (QStringList{u"6dbm"_s, u"3dbm"_s, u"1dbm"_s, u"-2dbm"_s, u"-8dbm"_s}));
-        QCOMPARE(baudNames().size(), 7);
-        QCOMPARE(baudNames().at(4), QStringLiteral("9600bps"));
+        QCOMPARE(ModuleType::baudNames().size(), 7);
+        QCOMPARE(ModuleType::baudNames().at(4), QStringLiteral("9600bps"));
     }
 
     void settingsReply_data()
@@ -133,7 +134,7 @@ private slots:
     {
         QFETCH(QString, reply);
         QFETCH(QStringList, labels);
-        const SettingsReadBack read = decodeSettingsReply(reply, powerNamesNV80A(), baudNames());
+        const SettingsReadBack read = decodeSettingsReply(reply);
         QCOMPARE((QStringList{read.moduleId, read.netId, read.power, read.baud, read.channel}),
                  labels);
     }

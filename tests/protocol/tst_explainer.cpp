@@ -1,5 +1,5 @@
 #include "protocol/CommandFrame.h"
-#include "protocol/explainer/FrameExplanation.h"
+#include "protocol/FrameExplanation.h"
 
 #include <QTest>
 
@@ -7,7 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const ValueNames kNames{powerNamesNV80A(), powerNamesARVB(), baudNames()};
 const QString kQuery = kQueryFrame.toString();
 
 QStringList resultsOf(const FrameExplanation& shown)
@@ -96,7 +95,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, type);
-        QTEST(resultsOf(explainFrame(text, type, kNames)), "results");
+        QTEST(resultsOf(explainFrame(text, ModuleType(type))), "results");
     }
 
     void powerAndBaudPerType_data()
@@ -128,26 +127,26 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, byte);
         QFETCH(QString, digits);
-        const FrameExplanation shown = explainFrame(frameWith(byte, digits), type, kNames);
+        const FrameExplanation shown = explainFrame(frameWith(byte, digits), ModuleType(type));
         QTEST(shown.results[byte == 8 ? 3 : 4], "result");
     }
 
     void bytesAndCaptions()
     {
-        const FrameExplanation arv = explainFrame(u"01 02 03 "_s, u"ARV_B", kNames);
+        const FrameExplanation arv = explainFrame(u"01 02 03 "_s, ModuleType(u"ARV_B"_s));
         QCOMPARE(arv.caption, u"（ARV_B）模块 命令字解析"_s);
         QCOMPARE(arv.powerCaption, u"RF Power 1Byte(0~4) "_s);
         QCOMPARE(arv.baudCaption, u"Baud 1Byte(4)波特率"_s);
         QCOMPARE(arv.bytes[2], u"03"_s);
         QVERIFY(arv.bytes[3].isEmpty());
 
-        const FrameExplanation nv = explainFrame(u"AA5C0"_s, u"NV_80A", kNames);
+        const FrameExplanation nv = explainFrame(u"AA5C0"_s, ModuleType(u"NV_80A"_s));
         QCOMPARE(nv.powerCaption, u"RF Power 1Byte(0~14)"_s);
         QCOMPARE(nv.baudCaption, u"Baud 1Byte(0~6)波特率"_s);
         QCOMPARE(nv.bytes[2], u"0"_s); // one character where the text is short
 
         const QString longText = QString(kQuery + u" 77").remove(u' ');
-        QCOMPARE(explainFrame(longText, u"ARV_B", kNames).bytes[17], u"18"_s);
+        QCOMPARE(explainFrame(longText, ModuleType(u"ARV_B"_s)).bytes[17], u"18"_s);
     }
 };
 

@@ -1,4 +1,5 @@
-#include "app/AppError.h"
+#include "common/AppError.h"
+#include "common/GbkText.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
@@ -131,8 +132,6 @@ private slots:
     {
         QRandomGenerator random(1215);
         const QString alphabet = QStringLiteral("0123456789ABCDEFabcdefGgxX -+\t\0█中");
-        const QStringList powerNames = powerNamesNV80A();
-        const QStringList bauds = baudNames();
         for (int round = 0; round < 5000; ++round) {
             QString text;
             const int length = random.bounded(80);
@@ -142,9 +141,9 @@ private slots:
             const int value = HexToInt(text.left(4));
             QVERIFY(value >= -1 && value <= 0xFFFF);
             // The default rounding of nearbyint is half to even; the length counts GBK bytes.
-            const qsizetype eightBitLength = eightBitText(text).size();
+            const qsizetype eightBitLength = toGbk(text).size();
             QCOMPARE(HexTextToBytes(text).size(), qsizetype(std::nearbyint(eightBitLength / 2.0)));
-            decodeSettingsReply(text, powerNames, bauds);
+            decodeSettingsReply(text);
             try {
                 decodeVersionReply(text);
             } catch (const AppError&) {

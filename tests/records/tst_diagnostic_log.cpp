@@ -1,10 +1,12 @@
-#include "app/AppError.h"
+#include "common/AppError.h"
+#include "common/GbkText.h"
 #include "records/DiagnosticLog.h"
-#include "records/GbkText.h"
+#include "records/TrafficLines.h"
 #include "tests/records/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -36,11 +38,12 @@ QString lineText(int index)
 // line with its time and CR LF.
 QStringList writeLines(DiagnosticLog& log, int from, int to, qsizetype& longest)
 {
+    QStringEncoder gbk("GBK");
     QStringList texts;
     for (int i = from; i < to; ++i) {
         texts.append(lineText(i));
         log.WriteLog(texts.last());
-        longest = qMax(longest, 9 + toGbk(texts.last()).size() + 2);
+        longest = qMax(longest, 9 + QByteArray(gbk.encode(texts.last())).size() + 2);
     }
     return texts;
 }
@@ -70,11 +73,11 @@ class TestDiagnosticLog : public QObject {
 private slots:
     void lineAndFileNames()
     {
-        QCOMPARE(diagnosticLogLine(QTime(9, 5, 7), u"★读取版本AA 5D"),
+        QCOMPARE(diagnosticLogLine(timeOfDay(QTime(9, 5, 7)), u"★读取版本AA 5D"),
                  QStringLiteral("09:05:07 ★读取版本AA 5D"));
-        QCOMPARE(diagnosticLogLine(QTime(10, 15, 30), u"    收到AA ,形成接收命令行:AA "),
+        QCOMPARE(diagnosticLogLine(timeOfDay(QTime(10, 15, 30)), u"    收到AA ,形成接收命令行:AA "),
                  QStringLiteral("10:15:30     收到AA ,形成接收命令行:AA "));
-        QCOMPARE(diagnosticLogLine(QTime(23, 59, 59), u""), QStringLiteral("23:59:59 "));
+        QCOMPARE(diagnosticLogLine(timeOfDay(QTime(23, 59, 59)), u""), QStringLiteral("23:59:59 "));
         QCOMPARE(diagnosticLogFileName(QDateTime(QDate(2024, 1, 31), QTime(17, 45, 2))),
                  QStringLiteral("Log20240131-174502.log"));
         QCOMPARE(diagnosticLogFileName(QDateTime(QDate(2026, 12, 5), QTime(3, 4, 5))),

@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "common/AppError.h"
 #include "records/DiagnosticLog.h"
 #include "records/SavedData.h"
 #include "records/Settings.h"

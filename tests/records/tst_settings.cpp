@@ -1,5 +1,5 @@
-#include "app/AppError.h"
-#include "records/GbkText.h"
+#include "common/AppError.h"
+#include "common/GbkText.h"
 #include "records/Settings.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/explainer/FrameExplanation.h"
+#include "protocol/FrameExplanation.h"
 
 #include <QDialog>
 
@@ -14,8 +14,8 @@ class QLineEdit;
 class TF_CMD_Memo : public QDialog {
     Q_OBJECT
 public:
-    // `context` gives the module type and the value-name tables at the moment of showing.
-    using Context = std::function<std::pair<QString, ValueNames>()>;
+    // `context` gives the module type at the moment of showing.
+    using Context = std::function<ModuleType()>;
 
     TF_CMD_Memo(Context context, QWidget* parent);
 

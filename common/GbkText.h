@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Every file the program reads or writes is in the GBK code page.
+// The program's 8-bit code page, GBK: every file it reads or writes, and every text it turns into
+// bytes (a character outside ASCII is two bytes).
 QByteArray toGbk(QStringView text);
 QString fromGbk(QByteArrayView bytes);
 

@@ -1,5 +1,5 @@
-#include "app/FileVersion.h"
-#include "app/TickClock.h"
+#include "common/FileVersion.h"
+#include "common/TickClock.h"
 
 #include <QTest>
 

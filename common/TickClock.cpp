@@ -1,4 +1,4 @@
-#include "app/TickClock.h"
+#include "common/TickClock.h"
 
 #include <QDeadlineTimer>
 

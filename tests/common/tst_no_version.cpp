@@ -1,5 +1,5 @@
 // Built from the same source as the program's version routine, without a version compiled in.
-#include "app/FileVersion.h"
+#include "common/FileVersion.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/FileVersion.h"
+#include "common/FileVersion.h"
 
 QString fileVersionTextFrom(std::optional<QStringView> buildFileVersion)
 {

@@ -1,7 +1,7 @@
 // The poll tick driven by hand on a clock the test sets, with real bytes from the virtual module
 // arriving on a pseudo-terminal.
 #include "VirtualModuleProcess.h"
-#include "app/ProgramState.h"
+#include "app/PollTickSteps.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
 #include "link/ReplyEngine.h"
@@ -46,7 +46,7 @@ struct Engine : Fixture {
         now = time;
         window().M1Timer();
     }
-    const ProgramState& state() { return window().state(); }
+    const ReplyEngine& engine() { return window().session().engine(); }
     QString status() { return window().statusBar()->panelText(TF_NV_80A::kStatusPanel); }
     QLabel* quest() { return control<QLabel>("lb_Quest"); }
     qsizetype sendLines() { return window().trafficView()->toPlainText().count(u" Send:"_s); }
@@ -58,7 +58,7 @@ struct Engine : Fixture {
 
 } // namespace
 
-class TestReplyEngine : public QObject {
+class TestPollTick : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,26 +68,26 @@ private slots:
     {
         Engine f;
         f.click("btn2");
-        QCOMPARE(f.state().pub_CmdState, CmdState::QueryBegin);
-        QTRY_COMPARE(f.state().pub_RecBuffer, kReply);
+        QCOMPARE(f.engine().pending(), Request::Query);
+        QTRY_COMPARE(f.engine().buffer(), kReply);
 
         f.tickAt(100); // the buffer moved since the last tick
-        QCOMPARE(f.state().pub_RecPrev.text(f.state().pub_RecBuffer), kReply);
-        QVERIFY(f.state().pub_RecSuccess.isEmpty());
+        QCOMPARE(f.engine().previous(), kReply);
+        QVERIFY(f.engine().completed().isEmpty());
         QCOMPARE(f.receiveLines(), 0);
 
         f.tickAt(200); // unchanged and not empty: complete, and decoded in the same tick
-        QVERIFY(f.state().pub_RecBuffer.isEmpty());
-        QCOMPARE(f.state().pub_RecPrev.text(f.state().pub_RecBuffer), kReply);
-        QVERIFY(f.state().pub_RecSuccess.isEmpty());
+        QVERIFY(f.engine().buffer().isEmpty());
+        QCOMPARE(f.engine().previous(), kReply);
+        QVERIFY(f.engine().completed().isEmpty());
         QCOMPARE(f.receiveLines(), 1);
         QCOMPARE(f.control<QLineEdit>("eCmd_2")->text(), kReply);
         QCOMPARE(f.status(), u"查询完成."_s);
         QCOMPARE(f.control<QLabel>("lb_D")->text(), u"波特率:04(9600bps)"_s);
-        QCOMPARE(f.state().pub_CmdState, CmdState::None);
+        QCOMPARE(f.engine().pending(), std::nullopt);
 
         f.tickAt(300);
-        QVERIFY(f.state().pub_RecPrev.text(f.state().pub_RecBuffer).isEmpty());
+        QVERIFY(f.engine().previous().isEmpty());
         f.tickAt(400);
         QCOMPARE(f.receiveLines(), 1);
     }
@@ -98,12 +98,12 @@ private slots:
         f.click("btn2");
         f.tickAt(500);
         QVERIFY(f.quest()->isHidden());
-        QCOMPARE(f.state().pub_CmdState, CmdState::QueryBegin);
+        QCOMPARE(f.engine().pending(), Request::Query);
         f.tickAt(501);
         QVERIFY(!f.quest()->isHidden());
         QCOMPARE(f.status(), kQueryFailed);
         QCOMPARE(f.control<QLabel>("lb_F")->text(), u"模块版本号："_s);
-        QCOMPARE(f.state().pub_CmdState, CmdState::None);
+        QCOMPARE(f.engine().pending(), std::nullopt);
         QList<int> lefts;
         for (int tick = 1; tick <= 4; ++tick) {
             f.tickAt(501 + 100 * tick);
@@ -116,7 +116,7 @@ private slots:
     {
         Engine f;
         f.click("btn3");
-        QTRY_VERIFY(!f.state().pub_RecBuffer.isEmpty());
+        QTRY_VERIFY(!f.engine().buffer().isEmpty());
         f.tickAt(100);
         f.tickAt(600);
         QCOMPARE(f.status(), u"读取模块版本完成."_s);
@@ -128,15 +128,15 @@ private slots:
     {
         Engine f({u"--garbage"_s});
         f.click("btn3");
-        QTRY_VERIFY(!f.state().pub_RecBuffer.isEmpty());
+        QTRY_VERIFY(!f.engine().buffer().isEmpty());
         f.tickAt(100);
         f.tickAt(200);
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes.first().text, u"'FF' is not a valid integer value"_s);
-        QCOMPARE(f.state().pub_CmdState, CmdState::VerBegin);
+        QCOMPARE(f.engine().pending(), Request::Version);
         QCOMPARE(f.control<QLabel>("lb_F")->text(), u"模块版本号："_s);
         f.tickAt(300);
-        QVERIFY(f.state().pub_RecSuccess.isEmpty());
+        QVERIFY(f.engine().completed().isEmpty());
         f.tickAt(600);
         QCOMPARE(f.status(), u"版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)"_s);
         QVERIFY(!f.quest()->isHidden());
@@ -158,10 +158,10 @@ private slots:
         QFETCH(QString, button);
         Engine f({u"--silent"_s});
         f.click(button.toLatin1().constData());
-        QVERIFY(f.state().pub_CmdState != CmdState::None);
+        QVERIFY(f.engine().pending().has_value());
         f.tickAt(100);
         QTEST(f.status(), "message");
-        QCOMPARE(f.state().pub_CmdState, CmdState::None);
+        QCOMPARE(f.engine().pending(), std::nullopt);
         QVERIFY(f.quest()->isHidden());
     }
 
@@ -245,8 +245,8 @@ private slots:
     void logShowsABoundedAccumulatorUnderAStream()
     {
         Engine f({u"--stream"_s, u"3840"_s}, "True");
-        QTRY_VERIFY_WITH_TIMEOUT(f.state().pub_RxTotal > 1000, 5000);
-        const QStringList lines = f.state().pub_LogList.lines();
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().session().rxTotal() > 1000, 5000);
+        const QStringList lines = f.window().state().pub_LogList.lines();
         const QStringList received = lines.filter(u"    收到"_s);
         QVERIFY(received.size() > 1000);
         for (const QString& line : received)
@@ -255,54 +255,13 @@ private slots:
         QVERIFY(lines.filter(u"接收到数据量达到：("_s).size() >= 1);
     }
 
-    void completionFollowsTheBufferText()
-    {
-        ProgramState state;
-        const QString reply = u"01 02 03 "_s;
-        state.pub_RecBuffer = reply;
-        QCOMPARE(completeReply(state), Completion::BufferChanged);
-        QCOMPARE(completeReply(state), Completion::ReplyComplete);
-        QCOMPARE(state.pub_RecSuccess, reply);
-
-        // The same text again, whole within one tick: it matches what the last tick saw.
-        state.pub_RecBuffer = reply;
-        QCOMPARE(completeReply(state), Completion::ReplyComplete);
-
-        // A stream that adds bytes before every tick never completes.
-        for (int tick = 0; tick < 50; ++tick) {
-            state.pub_RecBuffer += u"FF "_s;
-            QCOMPARE(completeReply(state), Completion::BufferChanged);
-            QCOMPARE(state.pub_RecPrev.text(state.pub_RecBuffer), state.pub_RecBuffer);
-        }
-        QCOMPARE(completeReply(state), Completion::ReplyComplete);
-        QCOMPARE(state.pub_RecSuccess.size(), 50 * 3);
-        QCOMPARE(completeReply(state), Completion::BufferChanged);
-        QCOMPARE(completeReply(state), Completion::Nothing);
-
-        // Unless it reaches the longest reply: then what came so far is a reply of its own.
-        const QString stream = u"55 "_s.repeated(kLongestReplyBytes - 1);
-        state.pub_RecBuffer = stream;
-        QCOMPARE(completeReply(state), Completion::BufferChanged);
-        state.pub_RecBuffer += u"55 "_s;
-        QCOMPARE(completeReply(state), Completion::ReplyComplete);
-        QCOMPARE(state.pub_RecSuccess, stream + u"55 "_s);
-        QVERIFY(state.pub_RecBuffer.isEmpty());
-    }
-
-    void engineSteps()
+    void questionMarkSteps()
     {
         QCOMPARE(nextQuestLeft(192), 194);
         QCOMPARE(nextQuestLeft(196), 192);
         QCOMPARE(nextQuestLeft(100), 100);
-        QVERIFY(!replyTimedOut(500, 0));
-        QVERIFY(replyTimedOut(501, 0));
-        QVERIFY(!autoSendDue(1000, 0));
-        QVERIFY(autoSendDue(1001, 0));
-        QCOMPARE(accumulatorForLog(u"AA "_s), u"AA "_s);
-        const QString long_ = u"01 "_s.repeated(19);
-        QCOMPARE(accumulatorForLog(long_), u"…"_s + long_.right(54));
     }
 };
 
-QTEST_MAIN(TestReplyEngine)
-#include "tst_reply_engine.moc"
+QTEST_MAIN(TestPollTick)
+#include "tst_poll_tick.moc"

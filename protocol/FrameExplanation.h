@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ModuleType.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -15,10 +17,4 @@ struct FrameExplanation {
     std::array<QString, 7> results; // SM_0 to SM_6
 };
 
-struct ValueNames {
-    QStringList powerNames;  // NV_80A
-    QStringList powerNamesB; // the others
-    QStringList baudNames;
-};
-
-FrameExplanation explainFrame(QStringView frameText, QStringView modeType, const ValueNames& names);
+FrameExplanation explainFrame(QStringView frameText, const ModuleType& type);

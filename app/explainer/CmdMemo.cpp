@@ -1,4 +1,4 @@
-#include "protocol/explainer/CmdMemo.h"
+#include "app/explainer/CmdMemo.h"
 
 #include "app/AppFont.h"
 #include "app/Placement.h"
@@ -174,10 +174,10 @@ void TF_CMD_Memo::showEvent(QShowEvent* event)
 
 void TF_CMD_Memo::FormShow()
 {
-    const auto [modeType, names] = m_context();
-    const FrameExplanation shown = explainFrame(edt_CMD->text(), modeType, names);
+    const ModuleType type = m_context();
+    const FrameExplanation shown = explainFrame(edt_CMD->text(), type);
     setWindowTitle(shown.caption);
-    SM_ModeType->setText(modeType);
+    SM_ModeType->setText(type.identifier());
     LC_8->setText(shown.powerCaption);
     LC_8->adjustSize();
     LC_10->setText(shown.baudCaption);
