@@ -110,6 +110,22 @@ QStringList ModuleType::explainedPowerNames() const
     return isNV80A() ? powerNames() : powerNamesB();
 }
 
+std::optional<QString> ModuleType::powerName(int index) const
+{
+    const QStringList items = powerItems();
+    if (index < 0 || index >= items.size())
+        return std::nullopt;
+    switch (model().value_or(Model::NV80A)) {
+    case Model::NV80A:
+        return powerNames().at(index);
+    case Model::ARVB:
+        return powerNamesB().at(index);
+    case Model::ARVA:
+        break;
+    }
+    return QString::number(index - 10) + u"dBm"; // list B: item n is n - 10 dBm
+}
+
 QStringList ModuleType::powerNames()
 {
     return {QStringLiteral("12dbm"),  QStringLiteral("10dbm"),  QStringLiteral("9dbm"),

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+// The module speed index of 9600 bit/s, the factory speed and the only one of a fixed-speed type.
+inline constexpr int kFixedBaudIndex = 4;
+
 // The module model a session configures: one of the three, or an identifier that names none of
 // them ("-" while no type is chosen), kept as it stands since it is shown as it stands. The one
 // place for the models' identifiers, ranges and value tables.
@@ -40,11 +43,13 @@ public:
     // window's design (list A, the design hint, an adjustable baud rate without a hint).
     QString channelHint() const;
     QStringList powerItems() const; // an item's position is its power code
-    bool baudAdjustable() const;
+    bool baudAdjustable() const; // otherwise fixed at 9600 bit/s, index kFixedBaudIndex
     QString baudHint() const;
 
     // The explainer's power names: NV_80A's 15, the 5 of ARV_B for every other identifier.
     QStringList explainedPowerNames() const;
+    // The name of a power level of this type's own list ("6dbm", "-3dBm"); nothing past its end.
+    std::optional<QString> powerName(int index) const;
 
     // The value-name tables, by list index.
     static QStringList powerNames();  // NV_80A, 15 levels

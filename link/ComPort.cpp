@@ -1,5 +1,6 @@
 #include "link/ComPort.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <array>
@@ -39,13 +40,20 @@ constexpr std::array<SpeedCode, 15> kSpeedCodes{{
 constexpr qint32 kCustomBitsPerSecond = 9600;
 
 // The system's number for why a port did not open, as the error text carries it.
-int systemErrorOf(QSerialPort::SerialPortError error)
+// Qt reports a port that another program holds (its lock) as a permission error too; a device we
+// may open is then busy, not forbidden.
+bool mayOpen(const QString& device)
+{
+    return QFileInfo(device).isReadable() && QFileInfo(device).isWritable();
+}
+
+int systemErrorOf(QSerialPort::SerialPortError error, const QString& device)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return ENOENT;
     case QSerialPort::PermissionError:
-        return EACCES;
+        return mayOpen(device) ? EBUSY : EACCES;
     case QSerialPort::OpenError:
         return EBUSY;
     default:
@@ -55,7 +63,8 @@ int systemErrorOf(QSerialPort::SerialPortError error)
 
 EComPort openFailure(int systemError)
 {
-    return EComPort(u"Unable to open com port (Error: " + QString::number(systemError) + u')');
+    return EComPort(u"Unable to open com port (Error: " + QString::number(systemError) + u')',
+                    systemError);
 }
 
 std::chrono::milliseconds remainingOf(const QDeadlineTimer& deadline)
@@ -178,7 +187,7 @@ void TComPort::open()
     m_port.setPortName(device);
     m_port.setReadBufferSize(kQueueBytes);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const int systemError = systemErrorOf(m_port.error());
+        const int systemError = systemErrorOf(m_port.error(), device);
         m_port.clearError();
         throw openFailure(systemError);
     }
@@ -228,7 +237,7 @@ void TComPort::applyLineSettings()
         m_port.setFlowControl(m_flowMode == FlowMode::B ? QSerialPort::HardwareControl
                                                         : QSerialPort::NoFlowControl);
     if (!applied) {
-        const int systemError = systemErrorOf(m_port.error());
+        const int systemError = systemErrorOf(m_port.error(), QString());
         m_port.clearError();
         throw openFailure(systemError);
     }

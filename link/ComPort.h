@@ -12,10 +12,19 @@
 #include <chrono>
 #include <memory>
 
-// A failure of the serial port, with the port's own texts.
+// A failure of the serial port, with the port's own texts, and the system's error number where
+// the port would not open (ENOENT, EACCES, EBUSY, ...; 0 otherwise).
 class EComPort : public AppError {
 public:
-    using AppError::AppError;
+    explicit EComPort(const QString& message, int systemError = 0)
+        : AppError(message)
+        , m_systemError(systemError)
+    {
+    }
+    int systemError() const { return m_systemError; }
+
+private:
+    int m_systemError = 0;
 };
 
 // The device went away during the call. `portLost` has already told the owner, once.

@@ -29,14 +29,14 @@ QStringView ModuleSession::frameOf(Request request)
     return {};
 }
 
-bool ModuleSession::request(Request request, QStringView frameText)
+bool ModuleSession::request(Request request, QStringView frameText, qsizetype replyBytes)
 {
     try {
         m_port->write(HexTextToBytes(withoutBlanks(frameText)));
     } catch (const EPortLost&) {
         return false;
     }
-    m_engine.requested(request, m_clock());
+    m_engine.requested(request, m_clock(), replyBytes);
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
     // Writes the frame text (blanks removed) and notes the request, timed from the moment the
     // frame has left. False when the adapter went away during the write: the port's `portLost`
     // has said so. Throws EComPort when the port is not open or the write fails otherwise.
-    bool request(Request request, QStringView frameText);
+    // A reply of `replyBytes` bytes completes as soon as it is there (see ReplyEngine::requested).
+    bool request(Request request, QStringView frameText, qsizetype replyBytes = 0);
     void setAutoSend(bool on);
     TickResult tick(qint64 now);
 

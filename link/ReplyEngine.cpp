@@ -37,10 +37,11 @@ void ReplyEngine::received(QByteArrayView bytes)
     m_buffer += BytesToHexText(bytes);
 }
 
-void ReplyEngine::requested(Request request, qint64 now)
+void ReplyEngine::requested(Request request, qint64 now, qsizetype replyBytes)
 {
     m_pending = request;
     m_requestTick = now;
+    m_replyBytes = replyBytes;
 }
 
 void ReplyEngine::setAutoSend(bool on, qint64 now)
@@ -67,7 +68,8 @@ TickResult ReplyEngine::tick(qint64 now)
 
 Completion ReplyEngine::completeReply()
 {
-    const bool full = m_buffer.size() >= kLongestReplyBytes * 3;
+    const bool full = m_buffer.size() >= kLongestReplyBytes * 3 ||
+                      (m_replyBytes > 0 && m_buffer.size() >= m_replyBytes * 3);
     if (!full && !m_previous.matches(m_buffer)) {
         m_previous.rememberPrefixOf(m_buffer);
         m_completed.clear();
@@ -77,6 +79,7 @@ Completion ReplyEngine::completeReply()
         return Completion::Nothing;
     m_completed = std::exchange(m_buffer, QString());
     m_previous.rememberText(m_completed); // the buffer it was a beginning of is gone
+    m_replyBytes = 0;
     return Completion::ReplyComplete;
 }
 

@@ -62,8 +62,9 @@ struct TickResult {
 class ReplyEngine {
 public:
     void received(QByteArrayView bytes);
-    // A new request replaces a pending one.
-    void requested(Request request, qint64 now);
+    // A new request replaces a pending one. A reply of `replyBytes` bytes is complete as soon as
+    // they are there, for a caller that knows what it waits for; 0 keeps the rule of a quiet tick.
+    void requested(Request request, qint64 now, qsizetype replyBytes = 0);
     void setAutoSend(bool on, qint64 now);
     TickResult tick(qint64 now);
 
@@ -86,6 +87,7 @@ private:
     PreviousBuffer m_previous;
     QString m_completed;
     std::optional<Request> m_pending;
+    qsizetype m_replyBytes = 0;
     qint64 m_requestTick = 0;
     qint64 m_autoTick = 0;
     bool m_autoSend = false;

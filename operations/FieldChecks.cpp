@@ -1,5 +1,6 @@
 #include "operations/FieldChecks.h"
 
+#include "operations/Composition.h"
 #include "protocol/HexCodec.h"
 
 namespace {
@@ -43,4 +44,30 @@ QStringList fieldCheckMessages(CheckedField field, QStringView text, const Modul
     if (field == CheckedField::Channel && value > type.highestChannel())
         messages.append(type.channelRangeMessage());
     return messages;
+}
+
+QList<ParameterError> parameterErrors(const ParameterFields& fields, const ModuleType& type)
+{
+    QList<ParameterError> errors;
+    const auto check = [&](const char* name, CheckedField field, const QString& text) {
+        const QStringList messages = fieldCheckMessages(field, text, type);
+        if (!messages.isEmpty())
+            errors.append({QString::fromLatin1(name), messages.last()});
+    };
+    check("id", CheckedField::NodeId, fields.nodeId);
+    check("net", CheckedField::NetId, fields.netId);
+    const qsizetype powerLevels = type.powerItems().size();
+    if (fields.powerIndex < 0 || fields.powerIndex >= powerLevels)
+        errors.append({QStringLiteral("power"),
+                       u"输入错误，【RF Power】范围应该是0~" + QString::number(powerLevels - 1) +
+                           u"之间"});
+    const qsizetype speeds = ModuleType::baudNames().size();
+    if (fields.baudIndex < 0 || fields.baudIndex >= speeds)
+        errors.append({QStringLiteral("baud"), u"输入错误，【波特率】范围应该是0~" +
+                                                   QString::number(speeds - 1) + u"之间"});
+    else if (!type.baudAdjustable() && fields.baudIndex != kFixedBaudIndex)
+        errors.append({QStringLiteral("baud"), u"输入错误，" + type.baudHint()});
+    check("channel", CheckedField::Channel, fields.channel);
+    check("user", CheckedField::UserData, fields.userData);
+    return errors;
 }

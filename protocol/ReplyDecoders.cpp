@@ -43,6 +43,30 @@ SettingsReadBack decodeSettingsReply(QStringView reply)
             u"RF信道:" + field(digits, 23, 2)};
 }
 
+SettingsFields settingsFieldsOf(QStringView frameText)
+{
+    const QString digits = withoutBlanks(frameText);
+    return {field(digits, 5, 4).toString(),  field(digits, 9, 4).toString(),
+            field(digits, 15, 2).toString(), field(digits, 19, 2).toString(),
+            field(digits, 23, 2).toString(), field(digits, 27, 4).toString()};
+}
+
+std::optional<QString> frameProblem(QByteArrayView frame, quint8 command)
+{
+    if (frame.size() != kFrameBytes)
+        return u"不是18字节的命令帧(收到" + QString::number(frame.size()) + u"字节)";
+    if (static_cast<quint8>(frame[0]) != 0xAA)
+        return u"帧头不是AA(收到" + ByteToHex2(static_cast<quint8>(frame[0])) + u')';
+    if (static_cast<quint8>(frame[1]) != command)
+        return u"命令字不是" + ByteToHex2(command) + u"(收到" +
+               ByteToHex2(static_cast<quint8>(frame[1])) + u')';
+    const quint8 expected = checksumOf(frame.first(kFrameBytes - 1));
+    if (static_cast<quint8>(frame[kFrameBytes - 1]) != expected)
+        return u"校验码错误(应为" + ByteToHex2(expected) + u"，收到" +
+               ByteToHex2(static_cast<quint8>(frame[kFrameBytes - 1])) + u')';
+    return std::nullopt;
+}
+
 QString decodeVersionReply(QStringView reply)
 {
     const QString digits = withoutBlanks(reply);

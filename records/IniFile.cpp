@@ -112,6 +112,28 @@ QString IniFile::readString(QStringView section, QStringView key, const QString&
     return found ? fromGbk(found->value) : defaultValue;
 }
 
+int IniFile::lineNumberAt(qsizetype offset) const
+{
+    return static_cast<int>(QByteArrayView(m_content).first(offset).count('\n')) + 1;
+}
+
+std::optional<int> IniFile::lineOf(QStringView section) const
+{
+    const auto span = findSection(nameBytes(section));
+    if (!span)
+        return std::nullopt;
+    return lineNumberAt(span->headerLine);
+}
+
+std::optional<int> IniFile::lineOf(QStringView section, QStringView key) const
+{
+    const auto span = findSection(nameBytes(section));
+    const auto found = span ? findKey(*span, nameBytes(key)) : std::nullopt;
+    if (!found)
+        return std::nullopt;
+    return lineNumberAt(found->line.begin);
+}
+
 void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
 {
     const Line line = *nextLine(lineStart);

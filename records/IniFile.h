@@ -19,6 +19,11 @@ public:
     QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
     void writeString(QStringView section, QStringView key, QStringView value);
 
+    // Where a section's header, or the key that counts in it, stands (1-based, lines ended by LF),
+    // so that a message about a value can point at it; nothing when there is none.
+    std::optional<int> lineOf(QStringView section) const;
+    std::optional<int> lineOf(QStringView section, QStringView key) const;
+
     // Writes the changes, if any, atomically. False when the file cannot be written, and always
     // when it exists but could not be read: rewriting it would lose what it holds.
     [[nodiscard]] bool save() const;
@@ -42,6 +47,7 @@ private:
     std::optional<SectionSpan> findSection(const QByteArray& name) const;
     std::optional<KeyLine> findKey(const SectionSpan& section, const QByteArray& name) const;
     void insertAfter(qsizetype lineStart, const QByteArray& text);
+    int lineNumberAt(qsizetype offset) const;
 
     QString m_path;
     QByteArray m_content;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 // The virtual module, started as the separate program it is, serving a fresh pseudo-terminal.
@@ -64,6 +66,33 @@ public:
             if (line.startsWith("NOISE "))
                 count += line.mid(6).toInt();
         return count;
+    }
+
+    // Sends a command ("out", "in") to its input and waits until it printed that it took effect.
+    bool command(const QByteArray& name)
+    {
+        const QByteArray done = name.toUpper();
+        const int before = printed(done);
+        m_process.write(name + '\n');
+        return waitForPrinted(done, before + 1);
+    }
+
+    // How many times it printed this whole line, such as "OUT" or "IN".
+    int printed(QByteArrayView line)
+    {
+        QList<QByteArray> lines = outputLines();
+        lines.removeLast(); // not yet a whole line
+        return int(std::count(lines.cbegin(), lines.cend(), line.toByteArray()));
+    }
+
+    // Waits until it printed `line` for the `times`-th time, for at most 10 s.
+    bool waitForPrinted(QByteArrayView line, int times)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (printed(line) < times)
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return printed(line) >= times;
+        return true;
     }
 
 private:

@@ -5,7 +5,7 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/quilmar bin/quilmar-vmodule share/icons/hicolor/scalable/apps/quilmar.svg \
+for file in bin/quilmar bin/quilmar-cli bin/quilmar-vmodule share/icons/hicolor/scalable/apps/quilmar.svg \
   share/applications/quilmar.desktop; do
   [[ -e "$prefix/$file" ]] || { echo "FAIL: $file not installed"; exit 1; }
 done

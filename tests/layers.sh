@@ -11,6 +11,7 @@ declare -A allowed=(
   [link]="common records protocol link"
   [operations]="common protocol operations"
   [app]="common records protocol link operations app"
+  [cli]="common records protocol link operations cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -34,6 +34,20 @@ stop_virtual_module() {
   fi
 }
 
+# Sends the running module a command, "out" (taken out of its jig) or "in" (a new one pressed in),
+# and waits until it printed that it took effect.
+virtual_module_command() {
+  local done=${1^^} before
+  before=$(grep -cx "$done" "$module_output" || true)
+  printf '%s\n' "$1" >&"$module_input"
+  for _ in $(seq 200); do
+    (($(grep -cx "$done" "$module_output" || true) > before)) && return 0
+    sleep 0.05
+  done
+  echo "the virtual module did not take the command $1" >&2
+  return 1
+}
+
 # A settings file for the tool in folder $1 that names the module's line.
 settings_naming_the_module() {
   printf '[POPSetup]\r\nPort=%s\r\nDebug=False\r\nHardwareMode=0\r\n' "$module_device" >"$1/Quilmar.ini"

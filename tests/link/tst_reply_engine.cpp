@@ -21,6 +21,7 @@ struct Step {
     qint64 at = 0;
     QByteArray bytes{};
     Request request = Request::Query;
+    qsizetype replyBytes = 0;
 };
 using Script = QList<Step>;
 
@@ -35,6 +36,11 @@ Step arrive(const QByteArray& bytes)
 Step requestAt(Request request, qint64 at)
 {
     return {.kind = Step::Kind::Request, .at = at, .request = request};
+}
+// A request whose reply has a known length, as the command-line tool makes them.
+Step requestAt(Request request, qint64 at, qsizetype replyBytes)
+{
+    return {.kind = Step::Kind::Request, .at = at, .request = request, .replyBytes = replyBytes};
 }
 Step autoOnAt(qint64 at)
 {
@@ -71,7 +77,7 @@ Outcome run(const Script& script)
             engine.received(step.bytes);
             break;
         case Step::Kind::Request:
-            engine.requested(step.request, step.at);
+            engine.requested(step.request, step.at, step.replyBytes);
             break;
         case Step::Kind::AutoOn:
         case Step::Kind::AutoOff:
@@ -143,6 +149,16 @@ private slots:
                       arrive(QByteArray(1, '\x55')), tickAt(200)}
             << Outcome{.completion = C::ReplyComplete,
                        .reply = u"55 "_s.repeated(kLongestReplyBytes)};
+
+        QTest::newRow("a reply of the length waited for completes without a quiet tick")
+            << Script{requestAt(R::Query, 0, 18), arrive(kSettings), tickAt(100)}
+            << Outcome{.completion = C::ReplyComplete,
+                       .reply = kSettingsText,
+                       .finished = R::Query,
+                       .decoded = kSettingsRead};
+        QTest::newRow("a shorter one waits for its quiet tick")
+            << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(17)), tickAt(100)}
+            << Outcome{.completion = C::BufferChanged, .pendingAfter = R::Query};
 
         // Queries and version reads: decoded, or timed out strictly after 500 ms.
         QTest::newRow("a query answered is decoded in the completing tick")

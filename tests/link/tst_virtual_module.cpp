@@ -1,6 +1,92 @@
 #include "VirtualModule.h"
+#include "VirtualModuleProcess.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kQuery = QByteArray::fromHex("AA5C00000000000000000000000000120018");
+const QByteArray kVersionRequest = QByteArray::fromHex("AA5D00000000000000000000000000000007");
+const QByteArray kFactoryReply = QByteArray::fromHex("AA5C00000000000000040064000000120080");
+
+// Factory settings with one field (index into bytes 3 to 15) changed.
+QByteArray fieldsWith(qsizetype field, quint8 value)
+{
+    QByteArray fields = ModuleSettings{}.fields;
+    fields[field] = static_cast<char>(value);
+    return fields;
+}
+
+constexpr qsizetype kSpeedField = 7;   // byte 10
+constexpr qsizetype kChannelField = 9; // byte 12
+
+QByteArray setFrame(quint8 speedIndex, quint8 command = 0x5A)
+{
+    return VirtualModule::frame(command, fieldsWith(kSpeedField, speedIndex));
+}
+
+// The tool's end of the module's line, opened raw at a speed as the port layer would.
+class ToolLine {
+public:
+    ToolLine(const QString& device, speed_t speed)
+        : m_fd(::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        setSpeed(speed);
+    }
+    ~ToolLine()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ToolLine(const ToolLine&) = delete;
+    ToolLine& operator=(const ToolLine&) = delete;
+
+    void setSpeed(speed_t speed)
+    {
+        termios settings{};
+        tcgetattr(m_fd, &settings);
+        cfmakeraw(&settings);
+        cfsetspeed(&settings, speed);
+        tcsetattr(m_fd, TCSANOW, &settings);
+    }
+
+    bool write(const QByteArray& bytes)
+    {
+        return ::write(m_fd, bytes.constData(), bytes.size()) == bytes.size();
+    }
+
+    // The next `count` bytes the module sends, or what of them came within 5 s.
+    QByteArray read(qsizetype count)
+    {
+        QByteArray bytes;
+        const QDeadlineTimer deadline(5000);
+        while (bytes.size() < count && !deadline.hasExpired()) {
+            pollfd readable{m_fd, POLLIN, 0};
+            if (::poll(&readable, 1, int(deadline.remainingTime())) <= 0)
+                continue;
+            char buffer[64];
+            const ssize_t got = ::read(
+                m_fd, buffer, size_t(std::min<qsizetype>(count - bytes.size(), sizeof buffer)));
+            if (got > 0)
+                bytes.append(buffer, got);
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
 
 class TestVirtualModule : public QObject {
     Q_OBJECT
@@ -47,6 +133,227 @@ private slots:
         const QByteArray reply =
             module.receive(QByteArray::fromHex("AA5C00000000000000000000000000120018")).first();
         QCOMPARE(reply.mid(1, 14).toHex().toUpper(), QByteArray("5C123456780003000500210A0BBC"));
+    }
+
+    void requestedSpeed_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("speed"); // 0: none
+        QTest::newRow("index 00: 600") << setFrame(0x00) << 600;
+        QTest::newRow("index 04: 9600") << setFrame(0x04) << 9600;
+        QTest::newRow("index 06: 38400") << setFrame(0x06) << 38400;
+        QTest::newRow("set without keeping, index 05: 19200") << setFrame(0x05, 0x5E) << 19200;
+        QTest::newRow("index 07 names no speed") << setFrame(0x07) << 0;
+        QTest::newRow("BCD 10 names no speed") << setFrame(0x10) << 0;
+        QTest::newRow("a query asks for none")
+            << VirtualModule::frame(0x5C, fieldsWith(kSpeedField, 5)) << 0;
+        QTest::newRow("a frame cut short") << setFrame(0x05).left(17) << 0;
+    }
+
+    void requestedSpeed()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(int, speed);
+        QCOMPARE(VirtualModule::requestedSpeed(frame).value_or(0), speed);
+    }
+
+    void factorySettings_data()
+    {
+        QTest::addColumn<int>("speed"); // 0: hears every speed
+        QTest::addColumn<quint8>("index");
+        QTest::newRow("any speed: the usual 9600") << 0 << quint8(0x04);
+        QTest::newRow("9600") << 9600 << quint8(0x04);
+        QTest::newRow("600") << 600 << quint8(0x00);
+        QTest::newRow("38400") << 38400 << quint8(0x06);
+    }
+
+    // A module made for a speed says so when queried, or the tool could not tell a set moves it.
+    void factorySettings()
+    {
+        QFETCH(int, speed);
+        QFETCH(quint8, index);
+        const std::optional<int> made = speed ? std::optional(speed) : std::nullopt;
+        QCOMPARE(VirtualModule::factorySettings(made).fields, fieldsWith(kSpeedField, index));
+        VirtualModule module(ModuleTraits{.speed = made});
+        QCOMPARE(module.receive(kQuery).value(0),
+                 VirtualModule::frame(0x5C, module.settings().fields));
+        QCOMPARE(module.settings().fields, fieldsWith(kSpeedField, index));
+    }
+
+    void speedAfterSet_data()
+    {
+        QTest::addColumn<int>("speed"); // 0: hears every speed
+        QTest::addColumn<bool>("ignoresSets");
+        QTest::addColumn<quint8>("index");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("fixed at 9600, set to 19200: takes it")
+            << 9600 << false << quint8(5) << 19200 << true;
+        QTest::newRow("fixed at 38400, set to 600: takes it")
+            << 38400 << false << quint8(0) << 600 << true;
+        QTest::newRow("fixed at 9600, set to 9600: keeps it")
+            << 9600 << false << quint8(4) << 9600 << true;
+        QTest::newRow("fixed at 9600, index 07: keeps it")
+            << 9600 << false << quint8(7) << 9600 << true;
+        QTest::newRow("any speed, set to 19200: still any") << 0 << false << quint8(5) << 0 << true;
+        QTest::newRow("faulty, set to 19200: keeps speed and settings")
+            << 9600 << true << quint8(5) << 9600 << false;
+    }
+
+    // Every set is confirmed with what it asked, even by a faulty module; the speed follows after.
+    void speedAfterSet()
+    {
+        QFETCH(int, speed);
+        QFETCH(bool, ignoresSets);
+        QFETCH(quint8, index);
+        QFETCH(int, after);
+        QFETCH(bool, stored);
+        ModuleTraits traits;
+        traits.speed = speed ? std::optional(speed) : std::nullopt;
+        traits.ignoresSets = ignoresSets;
+        VirtualModule module(traits);
+        const QByteArray set = setFrame(index);
+        QCOMPARE(module.receive(set), QList{VirtualModule::frame(0x5B, set.mid(2, 13))});
+        QCOMPARE(module.speed().value_or(0), after);
+        QCOMPARE(module.settings().fields == set.mid(2, 13), stored);
+    }
+
+    // Out of the jig it hears nothing, not even the start of a frame to finish later.
+    void takenOutHearsNothing()
+    {
+        VirtualModule module;
+        module.receive(kQuery.left(9));
+        module.takeOut();
+        QVERIFY(!module.isIn());
+        QVERIFY(module.receive(kQuery).isEmpty());
+        QVERIFY(module.receive(setFrame(5)).isEmpty());
+        QVERIFY(!module.hasPartialFrame());
+        module.pressIn();
+        QVERIFY(module.receive(kQuery.mid(9)).isEmpty());
+        QCOMPARE(module.receive(kQuery), QList{kFactoryReply});
+    }
+
+    // Pressed in, a new module is there: factory settings at the speed it comes with.
+    void pressedInIsFresh()
+    {
+        VirtualModule module(ModuleTraits{.speed = 9600});
+        module.receive(VirtualModule::frame(0x5A, fieldsWith(kChannelField, 0x10)));
+        module.receive(setFrame(5));
+        QCOMPARE(module.speed(), std::optional(19200));
+        module.pressIn();
+        QVERIFY(module.isIn());
+        QCOMPARE(module.speed(), std::optional(9600));
+        QCOMPARE(module.settings().fields, ModuleSettings{}.fields);
+        QCOMPARE(module.receive(kQuery), QList{kFactoryReply});
+    }
+
+    void verifiedSets_data()
+    {
+        // Each entry is received on its own; "out" and "in" move the module instead.
+        QTest::addColumn<QList<QByteArray>>("steps");
+        QTest::addColumn<int>("verified");
+        const QByteArray set = setFrame(4);
+        QTest::newRow("set, then query") << QList{set, kQuery} << 1;
+        QTest::newRow("query, then set") << QList{kQuery, set} << 0;
+        QTest::newRow("a version request between") << QList{set, kVersionRequest, kQuery} << 1;
+        QTest::newRow("two sets, one query") << QList{set, set, kQuery} << 1;
+        QTest::newRow("one set, two queries") << QList{set, kQuery, kQuery} << 1;
+        QTest::newRow("two sets, each queried") << QList{set, kQuery, set, kQuery} << 2;
+        QTest::newRow("set and query in one chunk") << QList{QByteArray(set + kQuery)} << 1;
+        QTest::newRow("taken out before the query")
+            << QList{set, QByteArray("out"), QByteArray("in"), kQuery} << 0;
+        QTest::newRow("query while out") << QList{set, QByteArray("out"), kQuery} << 0;
+    }
+
+    void verifiedSets()
+    {
+        QFETCH(QList<QByteArray>, steps);
+        QFETCH(int, verified);
+        VirtualModule module;
+        for (const QByteArray& step : steps) {
+            if (step == "out")
+                module.takeOut();
+            else if (step == "in")
+                module.pressIn();
+            else
+                module.receive(step);
+        }
+        QCOMPARE(module.verifiedSets(), verified);
+    }
+
+    // The program: "out" on its input silences the module, "in" brings a fresh one.
+    void commandsMoveTheModule()
+    {
+        VirtualModuleProcess module;
+        ToolLine line(module.device(), B9600);
+        const QByteArray set = VirtualModule::frame(0x5A, fieldsWith(kChannelField, 0x10));
+        QVERIFY(line.write(set));
+        QCOMPARE(line.read(18), VirtualModule::frame(0x5B, set.mid(2, 13)));
+        QVERIFY(module.command("out"));
+        QVERIFY(line.write(kQuery));
+        QTRY_COMPARE_WITH_TIMEOUT(module.received(), set + kQuery, 10000);
+        QVERIFY(module.command("in"));
+        QVERIFY(line.write(kQuery));
+        // An answer from the module that was out would come first, with its channel.
+        QCOMPARE(line.read(18), kFactoryReply);
+    }
+
+    // Fixed at a speed, it confirms a set at that speed and then hears only the new one; a module
+    // pressed in has the first speed again.
+    void aSetMovesTheModulesSpeed()
+    {
+        VirtualModuleProcess module({u"--baud"_s, u"9600"_s});
+        ToolLine line(module.device(), B9600);
+        const QByteArray set = setFrame(5);
+        QVERIFY(line.write(set));
+        QCOMPARE(line.read(18), VirtualModule::frame(0x5B, set.mid(2, 13)));
+        QVERIFY(line.write(kQuery));
+        QTRY_COMPARE_WITH_TIMEOUT(module.noise(), int(kQuery.size()), 10000);
+        line.setSpeed(B19200);
+        QVERIFY(line.write(kQuery));
+        QCOMPARE(line.read(18), VirtualModule::frame(0x5C, set.mid(2, 13)));
+
+        QVERIFY(module.command("in"));
+        QVERIFY(line.write(kQuery));
+        QTRY_COMPARE_WITH_TIMEOUT(module.noise(), 2 * int(kQuery.size()), 10000);
+        line.setSpeed(B9600);
+        QVERIFY(line.write(kQuery));
+        QCOMPARE(line.read(18), kFactoryReply);
+    }
+
+    void afterAVerifiedSet_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<bool>("swaps");
+        QTest::newRow("a module keeps what it is set") << QStringList{} << true << false;
+        QTest::newRow("a faulty one keeps its old settings")
+            << QStringList{u"--ignore-set"_s} << false << false;
+        QTest::newRow("a jig swaps it for a new one")
+            << QStringList{u"--swap-after-set"_s, u"50"_s} << true << true;
+    }
+
+    // A set, its confirmation and the verifying query, as a production line runs them.
+    void afterAVerifiedSet()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, keeps);
+        QFETCH(bool, swaps);
+        VirtualModuleProcess module(arguments);
+        ToolLine line(module.device(), B9600);
+        const QByteArray fields = fieldsWith(kChannelField, 0x10);
+        QVERIFY(line.write(VirtualModule::frame(0x5A, fields)));
+        QCOMPARE(line.read(18), VirtualModule::frame(0x5B, fields));
+        QVERIFY(line.write(kQuery));
+        QCOMPARE(line.read(18), keeps ? VirtualModule::frame(0x5C, fields) : kFactoryReply);
+        if (!swaps) {
+            QCOMPARE(module.printed("OUT"), 0);
+            return;
+        }
+        QVERIFY(module.waitForPrinted("OUT", 1));
+        QVERIFY(module.waitForPrinted("IN", 1));
+        QVERIFY(line.write(kQuery));
+        QCOMPARE(line.read(18), kFactoryReply);
     }
 };
 

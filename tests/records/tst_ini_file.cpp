@@ -56,6 +56,33 @@ private slots:
         QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("default")), expected);
     }
 
+    void linesOf_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("sectionLine"); // 0: none
+        QTest::addColumn<int>("keyLine");
+        QTest::newRow("CR LF lines, comment and blank line before")
+            << QByteArray("; note\r\n\r\n[POPSetup]\r\nDebug=x\r\nport = com3\r\n") << 3 << 5;
+        QTest::newRow("LF lines, names in any case")
+            << QByteArray("[other]\nPort=1\n[popsetup]\nPORT=com3") << 3 << 4;
+        QTest::newRow("first of a repeated key and section")
+            << QByteArray("[POPSetup]\nPort=a\nPort=b\n[POPSetup]\nPort=c\n") << 1 << 2;
+        QTest::newRow("section without the key") << QByteArray("\n[POPSetup]\nDebug=x\n") << 2 << 0;
+        QTest::newRow("key outside the section")
+            << QByteArray("Port=a\n[Other]\nPort=b\n") << 0 << 0;
+        QTest::newRow("empty file") << QByteArray() << 0 << 0;
+    }
+
+    void linesOf()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, sectionLine);
+        QFETCH(int, keyLine);
+        const IniFile ini(fileWith(content));
+        QCOMPARE(ini.lineOf(u"POPSetup").value_or(0), sectionLine);
+        QCOMPARE(ini.lineOf(u"POPSetup", u"Port").value_or(0), keyLine);
+    }
+
     void writes_data()
     {
         QTest::addColumn<QByteArray>("before");

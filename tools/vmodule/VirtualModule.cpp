@@ -1,14 +1,33 @@
 #include "VirtualModule.h"
 
+#include <array>
+
 namespace {
 
 constexpr int kFrameBytes = 18;
 constexpr char kHeader = '\xAA';
+constexpr quint8 kQuery = 0x5C;
+constexpr quint8 kVersion = 0x5D;
+constexpr quint8 kSetAndKeep = 0x5A;
+constexpr quint8 kSetWithoutKeeping = 0x5E;
+constexpr quint8 kSetConfirmed = 0x5B;
+// Byte 10 of a frame; its fields start at byte 3.
+constexpr qsizetype kSpeedInFrame = 9;
+constexpr qsizetype kSpeedInFields = 7;
+
+constexpr std::array kSpeeds{600, 1200, 2400, 4800, 9600, 19200, 38400};
+
+bool isSet(quint8 command)
+{
+    return command == kSetAndKeep || command == kSetWithoutKeeping;
+}
 
 } // namespace
 
-VirtualModule::VirtualModule(QByteArray versionBytes)
-    : m_version(std::move(versionBytes))
+VirtualModule::VirtualModule(ModuleTraits traits)
+    : m_traits(std::move(traits))
+    , m_settings(factorySettings(m_traits.speed))
+    , m_speed(m_traits.speed)
 {
 }
 
@@ -27,8 +46,51 @@ QByteArray VirtualModule::frame(quint8 command, const QByteArray& fields, quint8
     return bytes;
 }
 
+std::optional<int> VirtualModule::speedOfIndex(quint8 index)
+{
+    // BCD 00 to 06 reads the same as the binary numbers 0 to 6.
+    if (index >= kSpeeds.size())
+        return std::nullopt;
+    return kSpeeds.at(index);
+}
+
+std::optional<int> VirtualModule::requestedSpeed(QByteArrayView frame)
+{
+    if (frame.size() < kFrameBytes || frame.at(0) != kHeader ||
+        !isSet(static_cast<quint8>(frame.at(1))))
+        return std::nullopt;
+    return speedOfIndex(static_cast<quint8>(frame.at(kSpeedInFrame)));
+}
+
+ModuleSettings VirtualModule::factorySettings(std::optional<int> speed)
+{
+    ModuleSettings settings;
+    for (quint8 index = 0; speed && index < kSpeeds.size(); ++index)
+        if (kSpeeds.at(index) == *speed)
+            settings.fields[kSpeedInFields] = static_cast<char>(index);
+    return settings;
+}
+
+void VirtualModule::takeOut()
+{
+    m_in = false;
+    m_pending.clear();
+    m_setAwaitingQuery = false;
+}
+
+void VirtualModule::pressIn()
+{
+    m_in = true;
+    m_settings = factorySettings(m_traits.speed);
+    m_speed = m_traits.speed;
+    m_pending.clear();
+    m_setAwaitingQuery = false;
+}
+
 QList<QByteArray> VirtualModule::receive(QByteArrayView bytes)
 {
+    if (!m_in)
+        return {};
     m_pending.append(bytes.data(), bytes.size());
     QList<QByteArray> answers;
     for (;;) {
@@ -46,16 +108,29 @@ QList<QByteArray> VirtualModule::receive(QByteArrayView bytes)
 
 QByteArray VirtualModule::answer(const QByteArray& received)
 {
-    switch (static_cast<quint8>(received.at(1))) {
-    case 0x5C:
-        return frame(0x5C, m_settings.fields);
-    case 0x5D:
-        return m_version;
-    case 0x5A:
-    case 0x5E:
-        m_settings.fields = received.mid(2, 13);
-        return frame(0x5B, m_settings.fields);
-    default:
-        return {};
+    const auto command = static_cast<quint8>(received.at(1));
+    if (command == kQuery) {
+        m_verifiedSets += m_setAwaitingQuery ? 1 : 0;
+        m_setAwaitingQuery = false;
+        return frame(kQuery, m_settings.fields);
     }
+    if (command == kVersion)
+        return m_traits.versionBytes;
+    if (isSet(command)) {
+        store(received);
+        m_setAwaitingQuery = true;
+        // A faulty module claims what it was asked, so only the verification can tell.
+        return frame(kSetConfirmed, received.mid(2, 13));
+    }
+    return {};
+}
+
+void VirtualModule::store(const QByteArray& setFrame)
+{
+    if (m_traits.ignoresSets)
+        return;
+    m_settings.fields = setFrame.mid(2, 13);
+    // A module fixed at a speed takes the one it is set to; one that hears every speed stays so.
+    if (const std::optional<int> speed = requestedSpeed(setFrame); speed && m_speed)
+        m_speed = speed;
 }

@@ -1,187 +1,137 @@
 // quilmar-vmodule: plays a radio module on a pseudo-terminal (or on a given device), so the tool
 // can be tried and tested without hardware. Prints the device it serves on its first line, then
-// "RX <hex>" for every chunk of bytes it receives. Ends when its standard input closes, or on
-// Ctrl+C.
+// what the line and the jig see (see Player.h). Takes "out" and "in" on its standard input, one a
+// line; ends when its standard input closes, or on Ctrl+C.
+#include "InputLines.h"
+#include "Player.h"
+#include "SerialLine.h"
 #include "VirtualModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <termios.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
-struct Behaviour {
-    bool silent = false;
-    int delayMs = 0;
-    bool garbage = false;
-    int splitPauseMs = 0;
-    int streamBytesPerSecond = 0;
-    speed_t fixedSpeed = 0; // 0: any line speed
+void runCommand(Player& player, QByteArrayView line)
+{
+    if (line == "out")
+        player.takeOut();
+    else if (line == "in")
+        player.pressIn();
+    else if (!line.isEmpty())
+        std::fprintf(stderr, "unknown command: %s (out, in)\n", line.toByteArray().constData());
+}
+
+// A count of milliseconds given on the command line; none when it is not one.
+std::optional<int> milliseconds(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+QString option(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+void describeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Plays a radio module on a serial line."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {option("device"), QStringLiteral("Serve this device instead of a new pseudo-terminal."),
+         QStringLiteral("path")},
+        {option("silent"), QStringLiteral("Never answer.")},
+        {option("delay"), QStringLiteral("Answer after this many milliseconds."),
+         QStringLiteral("ms"), QStringLiteral("0")},
+        {option("garbage"), QStringLiteral("Answer with bytes that mean nothing.")},
+        {option("split"), QStringLiteral("Send each answer in two halves, this many ms apart."),
+         QStringLiteral("ms"), QStringLiteral("0")},
+        {option("stream"), QStringLiteral("Send bytes without pause at this many bytes a second."),
+         QStringLiteral("bytes"), QStringLiteral("0")},
+        {option("version-bytes"), QStringLiteral("The three version bytes, in hex."),
+         QStringLiteral("hex"), QStringLiteral("010005")},
+        {option("baud"),
+         QStringLiteral("Hear only a line set to this speed (600 to 38400), as a module fixed at "
+                        "it; a set to another speed moves it there."),
+         QStringLiteral("bits/s")},
+        {option("swap-after-set"),
+         QStringLiteral("After each set confirmed and then queried, leave the jig for this many "
+                        "ms and come back as a new module."),
+         QStringLiteral("ms")},
+        {option("ignore-set"),
+         QStringLiteral("Confirm a set but keep the old settings, as a faulty module.")},
+        {option("stamp"),
+         QStringLiteral("Begin each RX line with the microseconds since the epoch it came at.")},
+    });
+}
+
+struct Setup {
+    QString device; // empty: a new pseudo-terminal
+    Behaviour behaviour;
+    ModuleTraits traits;
 };
 
-const QByteArray kGarbage = QByteArray::fromHex("13FF00A5375A");
-constexpr int kSilenceDropsPartialMs = 200;
-
-// The termios constant of a speed in bits per second, 0 for a speed a module cannot have.
-speed_t speedConstant(int bitsPerSecond)
+std::optional<Setup> readOptions(const QCommandLineParser& parser)
 {
-    switch (bitsPerSecond) {
-    case 600:
-        return B600;
-    case 1200:
-        return B1200;
-    case 2400:
-        return B2400;
-    case 4800:
-        return B4800;
-    case 9600:
-        return B9600;
-    case 19200:
-        return B19200;
-    case 38400:
-        return B38400;
-    default:
-        return 0;
-    }
-}
-
-// Whether the line runs at the module's speed. On Linux the master of a pseudo-terminal reports the
-// settings its slave was given; on a real device they are the device's own.
-bool lineAtSpeed(int fd, speed_t speed)
-{
-    termios settings{};
-    return tcgetattr(fd, &settings) == 0 && cfgetispeed(&settings) == speed;
-}
-
-void makeRaw(int fd)
-{
-    termios settings{};
-    if (tcgetattr(fd, &settings) == 0) {
-        cfmakeraw(&settings);
-        tcsetattr(fd, TCSANOW, &settings);
-    }
-}
-
-// A new pseudo-terminal: the master to play the module on, and its slave's path for the tool.
-// The slave stays open here too, so the line keeps its settings between the tool's openings.
-bool openPseudoTerminal(int& master, int& slave, QString& path)
-{
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return false;
-    path = QString::fromLocal8Bit(ptsname(master));
-    slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0)
-        return false;
-    makeRaw(slave);
-    return true;
-}
-
-class Player : public QObject {
-public:
-    Player(int fd, Behaviour behaviour, QByteArray version)
-        : m_fd(fd)
-        , m_behaviour(behaviour)
-        , m_module(std::move(version))
-        , m_reader(fd, QSocketNotifier::Read)
-    {
-        connect(&m_reader, &QSocketNotifier::activated, this, &Player::onReadable);
-        m_silence.start();
-        connect(&m_partialCheck, &QTimer::timeout, this, [this] {
-            if (m_module.hasPartialFrame() && m_silence.elapsed() > kSilenceDropsPartialMs)
-                m_module.dropPartialFrame();
-        });
-        m_partialCheck.start(50);
-        if (m_behaviour.streamBytesPerSecond > 0) {
-            connect(&m_stream, &QTimer::timeout, this, &Player::streamSome);
-            m_stream.setTimerType(Qt::PreciseTimer);
-            m_stream.start(10);
-            m_streamClock.start();
+    Setup setup;
+    setup.device = parser.value(option("device"));
+    Behaviour& behaviour = setup.behaviour;
+    behaviour.silent = parser.isSet(option("silent"));
+    behaviour.delayMs = parser.value(option("delay")).toInt();
+    behaviour.garbage = parser.isSet(option("garbage"));
+    behaviour.splitPauseMs = parser.value(option("split")).toInt();
+    behaviour.streamBytesPerSecond = parser.value(option("stream")).toInt();
+    behaviour.stampReceived = parser.isSet(option("stamp"));
+    if (parser.isSet(option("swap-after-set"))) {
+        behaviour.swapAfterSetMs = milliseconds(parser.value(option("swap-after-set")));
+        if (!behaviour.swapAfterSetMs) {
+            std::fprintf(stderr, "no milliseconds: %s\n",
+                         qPrintable(parser.value(option("swap-after-set"))));
+            return std::nullopt;
         }
     }
-
-private:
-    void onReadable()
-    {
-        char buffer[4096];
-        const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
-        if (count <= 0) {
-            if (count < 0 && errno == EIO) // nobody has the line open just now
-                QThread::msleep(20);
-            return;
-        }
-        const QByteArray bytes(buffer, count);
-        m_silence.restart();
-        if (m_behaviour.fixedSpeed != 0 && !lineAtSpeed(m_fd, m_behaviour.fixedSpeed)) {
-            // At another speed the module's UART makes nothing of the bits.
-            std::printf("NOISE %zd\n", count);
-            std::fflush(stdout);
-            m_module.dropPartialFrame();
-            return;
-        }
-        std::printf("RX %s\n", bytes.toHex(' ').toUpper().constData());
-        std::fflush(stdout);
-        for (const QByteArray& answer : m_module.receive(bytes))
-            reply(answer);
-    }
-
-    void reply(const QByteArray& answer)
-    {
-        if (m_behaviour.silent)
-            return;
-        const QByteArray bytes = m_behaviour.garbage ? kGarbage : answer;
-        QTimer::singleShot(m_behaviour.delayMs, this, [this, bytes] {
-            if (m_behaviour.splitPauseMs <= 0) {
-                send(bytes);
-                return;
-            }
-            const qsizetype half = bytes.size() / 2;
-            send(bytes.left(half));
-            QTimer::singleShot(m_behaviour.splitPauseMs, this,
-                               [this, rest = bytes.mid(half)] { send(rest); });
-        });
-    }
-
-    void send(const QByteArray& bytes)
-    {
-        qsizetype sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t count = ::write(m_fd, bytes.constData() + sent, bytes.size() - sent);
-            if (count <= 0)
-                return;
-            sent += count;
+    ModuleTraits& traits = setup.traits;
+    traits.versionBytes = QByteArray::fromHex(parser.value(option("version-bytes")).toLatin1());
+    traits.ignoresSets = parser.isSet(option("ignore-set"));
+    if (parser.isSet(option("baud"))) {
+        traits.speed = parser.value(option("baud")).toInt();
+        if (speedConstant(*traits.speed) == 0) {
+            std::fprintf(stderr, "no module speed: %s\n", qPrintable(parser.value(option("baud"))));
+            return std::nullopt;
         }
     }
+    return setup;
+}
 
-    void streamSome()
-    {
-        const qint64 due = m_streamClock.elapsed() * m_behaviour.streamBytesPerSecond / 1000;
-        QByteArray bytes;
-        for (; m_streamed < due; ++m_streamed)
-            bytes.append(static_cast<char>(m_streamed & 0xFF));
-        send(bytes);
+// The line to play on, raw: the device given, or the master of a new pseudo-terminal whose slave
+// `slave` keeps open. Sets `path` to what the tool opens; -1 when there is none.
+int openLine(const QString& device, int& slave, QString& path)
+{
+    int fd = -1;
+    if (!device.isEmpty()) {
+        path = device;
+        fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (fd >= 0)
+            makeRaw(fd);
+    } else if (!openPseudoTerminal(fd, slave, path)) {
+        fd = -1;
     }
-
-    int m_fd;
-    Behaviour m_behaviour;
-    VirtualModule m_module;
-    QSocketNotifier m_reader;
-    QElapsedTimer m_silence;
-    QTimer m_partialCheck;
-    QTimer m_stream;
-    QElapsedTimer m_streamClock;
-    qint64 m_streamed = 0;
-};
+    if (fd >=
+        0) // A line nobody reads fills up; the module then drops what it sends, as a UART would.
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
 
 } // namespace
 
@@ -190,78 +140,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-vmodule"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Plays a radio module on a serial line."));
-    parser.addHelpOption();
-    const QCommandLineOption device(
-        QStringLiteral("device"),
-        QStringLiteral("Serve this device instead of a new pseudo-terminal."),
-        QStringLiteral("path"));
-    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
-    const QCommandLineOption delay(QStringLiteral("delay"),
-                                   QStringLiteral("Answer after this many milliseconds."),
-                                   QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption garbage(QStringLiteral("garbage"),
-                                     QStringLiteral("Answer with bytes that mean nothing."));
-    const QCommandLineOption split(
-        QStringLiteral("split"),
-        QStringLiteral("Send each answer in two halves, this many ms apart."), QStringLiteral("ms"),
-        QStringLiteral("0"));
-    const QCommandLineOption stream(
-        QStringLiteral("stream"),
-        QStringLiteral("Send bytes without pause at this many bytes a second."),
-        QStringLiteral("bytes"), QStringLiteral("0"));
-    const QCommandLineOption version(QStringLiteral("version-bytes"),
-                                     QStringLiteral("The three version bytes, in hex."),
-                                     QStringLiteral("hex"), QStringLiteral("010005"));
-    const QCommandLineOption baud(
-        QStringLiteral("baud"),
-        QStringLiteral(
-            "Hear only a line set to this speed (600 to 38400), as a module fixed at it."),
-        QStringLiteral("bits/s"));
-    parser.addOptions({device, silent, delay, garbage, split, stream, version, baud});
+    describeOptions(parser);
     parser.process(app);
+    std::optional<Setup> setup = readOptions(parser);
+    if (!setup)
+        return 2;
 
-    Behaviour behaviour;
-    behaviour.silent = parser.isSet(silent);
-    behaviour.delayMs = parser.value(delay).toInt();
-    behaviour.garbage = parser.isSet(garbage);
-    behaviour.splitPauseMs = parser.value(split).toInt();
-    behaviour.streamBytesPerSecond = parser.value(stream).toInt();
-    if (parser.isSet(baud)) {
-        behaviour.fixedSpeed = speedConstant(parser.value(baud).toInt());
-        if (behaviour.fixedSpeed == 0) {
-            std::fprintf(stderr, "no module speed: %s\n", qPrintable(parser.value(baud)));
-            return 2;
-        }
-    }
-
-    int fd = -1;
     int slave = -1;
     QString path;
-    if (parser.isSet(device)) {
-        path = parser.value(device);
-        fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        if (fd >= 0)
-            makeRaw(fd);
-    } else if (!openPseudoTerminal(fd, slave, path)) {
-        fd = -1;
-    }
+    const int fd = openLine(setup->device, slave, path);
     if (fd < 0) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), std::strerror(errno));
         return 1;
     }
-    // A line nobody reads fills up; the module then drops what it sends, as a UART would.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::printf("%s\n", qPrintable(path));
     std::fflush(stdout);
 
-    Player player(fd, behaviour, QByteArray::fromHex(parser.value(version).toLatin1()));
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char byte;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0)
-            QCoreApplication::quit();
-    });
+    Player player(fd, setup->behaviour, std::move(setup->traits));
+    const InputLines input(
+        STDIN_FILENO, [&player](QByteArrayView line) { runCommand(player, line); },
+        [] { QCoreApplication::quit(); });
     const int status = QCoreApplication::exec();
     if (slave >= 0)
         ::close(slave);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A production batch on virtual modules that swap themselves after each verified set (out of the
+# jig for 100 ms, then a fresh module in): modules a minute with one jig and with eight at once,
+# and one module's time from its first answer to its report row at 9600 bit/s.
+# Targets: eight jigs at least 7 times one jig's rate; one module in under 0.5 s plus the
+# module's own answer delays. Usage: bench/batch.sh [rows per jig]   (build first: scripts/build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILMAR_BUILD:-$root/build}
+rows_per_jig=${1:-20}
+source "$root/scripts/lib/say-why.sh"
+
+work=$(mktemp -d)
+modules=()
+cleanup() {
+  pkill -P $$ sleep 2>/dev/null || true # the modules' inputs: closing them ends the modules
+  for pid in "${modules[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts `count` swapping modules; their lines in $jigs. Each runs while its input stays open.
+start_jigs() {
+  local count=$1 i
+  jigs=()
+  for ((i = 0; i < count; ++i)); do
+    sleep 3600 | "$build/quilmar-vmodule" --swap-after-set 100 >"$work/jig$count-$i.out" 2>&1 &
+    modules+=($!)
+  done
+  for ((i = 0; i < count; ++i)); do
+    for _ in $(seq 100); do [[ -s "$work/jig$count-$i.out" ]] && break; sleep 0.02; done
+    jigs+=("$(head -1 "$work/jig$count-$i.out")")
+  done
+}
+
+write_plan() {
+  local rows=$1 plan=$2 i
+  echo "id,net,power,baud,channel,user" >"$plan"
+  echo "1000,0001,1,4,10,0000" >>"$plan"
+  for ((i = 1; i < rows; ++i)); do echo "next,0001,1,4,10,0000" >>"$plan"; done
+}
+
+# Modules a minute for a batch over $1 jigs, in $rate.
+rate_with_jigs() {
+  local count=$1 rows=$((rows_per_jig * $1)) ports=() start end
+  start_jigs "$count"
+  for jig in "${jigs[@]}"; do ports+=(--port "$jig"); done
+  write_plan "$rows" "$work/plan$count.csv"
+  start=${EPOCHREALTIME/./}
+  "$build/quilmar-cli" batch --plan "$work/plan$count.csv" --report "$work/report$count.csv" \
+    "${ports[@]}" >/dev/null
+  end=${EPOCHREALTIME/./}
+  rate=$((rows * 60000000 / (end - start)))
+}
+
+rate_with_jigs 1
+one=$rate
+rate_with_jigs 8
+eight=$rate
+
+# One module already in its jig: from the module's first answer to the report row on the disk.
+sleep 3600 | "$build/quilmar-vmodule" --stamp >"$work/single.out" 2>&1 &
+modules+=($!)
+for _ in $(seq 100); do [[ -s "$work/single.out" ]] && break; sleep 0.02; done
+single=$(head -1 "$work/single.out")
+write_plan 1 "$work/single.csv"
+"$build/quilmar-cli" batch --plan "$work/single.csv" --report "$work/single-report.csv" \
+  --port "$single" >/dev/null
+# The row was the report's last write, made to the disk before the batch went on.
+reported=$(stat -c %.6Y "$work/single-report.csv")
+reported=${reported/./}
+# The module answers the query it received at once.
+answered=$(awk '/ RX AA 5C/ {print $1; exit}' "$work/single.out")
+module_us=$((reported - answered))
+# A pseudo-terminal passes bytes at once; a real line at 9600 bit/s takes 10 bits a byte. After
+# the first answer: the version read (18 out, 3 back), the set (18, 18), the check (18, 18).
+line_us=$(((18 + 3 + 18 + 18 + 18 + 18) * 10 * 1000000 / 9600))
+
+printf '%-52s %10s %12s\n' "figure" "measured" "target"
+printf '%-52s %10d\n' "modules a minute, one jig" "$one"
+printf '%-52s %10d\n' "modules a minute, eight jigs at once" "$eight"
+printf '%-52s %10s %12s\n' "eight jigs ÷ one jig" "$(awk -v a="$eight" -v b="$one" 'BEGIN {printf "%.1f", a / b}')" ">= 7"
+printf '%-52s %10s\n' "one module, first answer to report row (ms, pty)" \
+  "$(awk -v us="$module_us" 'BEGIN {printf "%.1f", us / 1000}')"
+printf '%-52s %10s %12s\n' "  with the bytes' time on a 9600 bit/s line (ms)" \
+  "$(awk -v us="$((module_us + line_us))" 'BEGIN {printf "%.1f", us / 1000}')" "< 500"

@@ -1,0 +1,82 @@
+#include "cli/CliMain.h"
+
+#include "cli/CliError.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "link/PortNames.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+
+using CommandFunction = int (*)(const QStringList&, const CommandEnvironment&);
+
+struct CommandEntry {
+    QStringView name;
+    CommandFunction run;
+    QStringView summary;
+};
+
+constexpr std::array<CommandEntry, 10> kCommands{{
+    {u"ports", portsCommand, u"列出本机的串口"},
+    {u"query", queryCommand, u"查询模块当前的设置"},
+    {u"version", versionCommand, u"读取模块的固件版本"},
+    {u"reset", resetCommand, u"恢复模块的出厂设置"},
+    {u"set", setCommand, u"设置模块参数，确认并读回核对"},
+    {u"send", sendCommand, u"发送一个命令字，显示回复"},
+    {u"explain", explainCommand, u"逐字节解释一个命令字"},
+    {u"checksum", checksumCommand, u"计算命令字的校验码"},
+    {u"discover", discoverCommand, u"在各串口上找模块（各种波特率和USB模式）"},
+    {u"batch", batchCommand, u"按计划表批量设置模块，写报告"},
+}};
+
+QString usage()
+{
+    QStringList lines{QStringLiteral("用法：quilmar-cli 命令 [选项]"), QString(),
+                      QStringLiteral("命令：")};
+    for (const CommandEntry& entry : kCommands)
+        lines.append(u"  " + entry.name.toString().leftJustified(10) + entry.summary);
+    lines << QString() << QStringLiteral("quilmar-cli 命令 --help 列出该命令的选项。")
+          << QStringLiteral("退出码：0 成功；1 模块没有响应、回复无效或核对失败；"
+                            "2 参数、取值或计划表有误；3 端口错误。");
+    return lines.join(u'\n');
+}
+
+int dispatch(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        throw CliError(ExitCode::BadInput, usage());
+    if (arguments.first() == u"--help" || arguments.first() == u"-h") {
+        Output(false).line(usage());
+        return 0;
+    }
+    if (arguments.first() == u"--version") {
+        Output(false).line(cliVersionText());
+        return 0;
+    }
+    const CommandEnvironment environment{std::make_shared<SystemPortMapping>()};
+    for (const CommandEntry& entry : kCommands)
+        if (entry.name == arguments.first())
+            return entry.run(arguments.mid(1), environment);
+    throw CliError(ExitCode::BadInput, u"没有这个命令：" + arguments.first() + u"\n\n" + usage());
+}
+
+} // namespace
+
+int runCli(int& argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
+    try {
+        return dispatch(QCoreApplication::arguments().mid(1));
+    } catch (const CliError& error) {
+        Output::error(error.message());
+        return static_cast<int>(error.code());
+    } catch (const AppError& error) {
+        Output::error(error.message());
+        return static_cast<int>(ExitCode::ModuleFailed);
+    }
+}

@@ -1,0 +1,93 @@
+// The commands that need no module: explain and checksum, as the window's explainer and checksum
+// tool show a frame.
+#include "cli/CliError.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "operations/Composition.h"
+#include "protocol/FrameExplanation.h"
+#include "protocol/HexCodec.h"
+#include "records/TrafficLines.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QString frameFrom(const CommandLine& command, const char* name)
+{
+    const QString frame = command.parser().positionalArguments().join(u' ').toUpper();
+    if (frame.isEmpty())
+        throw CliError(ExitCode::BadInput,
+                       u"quilmar-cli " + QString::fromLatin1(name) + u"：需要命令字");
+    return frame;
+}
+
+QJsonValue optionalText(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+int explainCommand(const QStringList& arguments, const CommandEnvironment&)
+{
+    CommandLine command(QStringLiteral("explain"),
+                        QStringLiteral("按命令字解析窗口的方式逐字节解释一个命令字（--type 决定"
+                                       "功率和波特率的名称）。"),
+                        true);
+    command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
+    if (!command.parse(arguments))
+        return 0;
+    const LineOptions line = command.line();
+    const QString frame = frameFrom(command, "explain");
+    const FrameExplanation shown = explainFrame(frame, line.type);
+
+    Output output(line.json);
+    output.line(shown.caption);
+    QJsonArray bytes;
+    for (qsizetype n = 0; n < qsizetype(shown.bytes.size()); ++n) {
+        output.line(
+            QStringLiteral("%1 %2").arg(n + 1, 2, 10, QLatin1Char('0')).arg(shown.bytes[n]));
+        bytes.append(shown.bytes[n]);
+    }
+    QJsonArray results;
+    for (const QString& result : shown.results) {
+        if (!result.isEmpty())
+            output.line(result);
+        results.append(result);
+    }
+    output.setDocument(QJsonObject{{QStringLiteral("type"), line.type.identifier()},
+                                   {QStringLiteral("caption"), shown.caption},
+                                   {QStringLiteral("bytes"), bytes},
+                                   {QStringLiteral("results"), results}});
+    output.printDocument();
+    return 0;
+}
+
+int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
+{
+    CommandLine command(QStringLiteral("checksum"),
+                        QStringLiteral("按“校验码生成”的方式计算命令字的校验码。"), false);
+    command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
+    command.parser().addOption(
+        {QStringLiteral("json"), QStringLiteral("以一个JSON文档输出结果。")});
+    if (!command.parse(arguments))
+        return 0;
+    const QString frame = frameFrom(command, "checksum");
+    const ChecksumWork work = checksumWork(frame);
+    const std::optional<QString> replaced = withChecksumReplaced(frame, work.remainder);
+
+    Output output(command.parser().isSet(QStringLiteral("json")));
+    output.line(sumLine(work.sum));
+    output.line(remainderLine(work.remainder));
+    output.line(checksumLine(work.remainder));
+    if (replaced)
+        output.line(*replaced);
+    output.setDocument(QJsonObject{{QStringLiteral("sum"), work.sum},
+                                   {QStringLiteral("remainder"), work.remainder},
+                                   {QStringLiteral("checksum"), ByteToHex2(work.remainder)},
+                                   {QStringLiteral("replaced"), optionalText(replaced)}});
+    output.printDocument();
+    return 0;
+}

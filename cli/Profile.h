@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/ModuleType.h"
+#include "operations/Composition.h"
+
+#include <QString>
+
+// A module's settings kept in a small INI file, section [Module]: type, id, net, power, baud,
+// channel, user. Saved and loaded by a command, edited by hand in between.
+struct Profile {
+    ModuleType type = ModuleType::startType();
+    ParameterFields values;
+};
+
+// Throws AppError "Cannot create file <path>" when the file cannot be written; an earlier file
+// stays as it was.
+void saveProfile(const QString& path, const Profile& profile);
+
+// Throws CliError (bad input) naming the line and key of every value that is missing or that the
+// module of the profile's type would not take, one line each, in the file's order. Hex values are
+// taken in upper case; keepAfterPowerOff is not kept in a profile and stays on.
+Profile loadProfile(const QString& path);

@@ -1,0 +1,211 @@
+#pragma once
+
+// Plays the module on an open line: hears at its speed, answers as its behaviour says, and leaves
+// the jig and comes back when told. Prints "RX <hex>" for what reaches the jig, "NOISE <count>"
+// for bytes at another speed than the module's, and "OUT" or "IN" once a module left or came.
+#include "SerialLine.h"
+#include "VirtualModule.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+struct Behaviour {
+    bool silent = false;
+    int delayMs = 0;
+    bool garbage = false;
+    int splitPauseMs = 0;
+    int streamBytesPerSecond = 0;
+    // After each verified set the module leaves the jig for this long; none: it stays.
+    std::optional<int> swapAfterSetMs;
+    // "RX" lines begin with the time they were received, in microseconds since the epoch, for
+    // benchmarks that time a module from the outside.
+    bool stampReceived = false;
+};
+
+class Player : public QObject {
+public:
+    Player(int fd, Behaviour behaviour, ModuleTraits traits)
+        : m_fd(fd)
+        , m_behaviour(behaviour)
+        , m_module(std::move(traits))
+        , m_hearingSpeed(m_module.speed())
+        , m_reader(fd, QSocketNotifier::Read)
+    {
+        connect(&m_reader, &QSocketNotifier::activated, this, &Player::onReadable);
+        m_silence.start();
+        connect(&m_partialCheck, &QTimer::timeout, this, [this] {
+            if (m_module.hasPartialFrame() && m_silence.elapsed() > kSilenceDropsPartialMs)
+                m_module.dropPartialFrame();
+        });
+        m_partialCheck.start(50);
+        m_swapBack.setSingleShot(true);
+        connect(&m_swapBack, &QTimer::timeout, this, &Player::pressIn);
+        if (m_behaviour.streamBytesPerSecond > 0) {
+            connect(&m_stream, &QTimer::timeout, this, &Player::streamSome);
+            m_stream.setTimerType(Qt::PreciseTimer);
+            m_stream.start(10);
+            m_streamClock.start();
+        }
+    }
+
+    void takeOut()
+    {
+        m_swapBack.stop();
+        m_module.takeOut();
+        forgetAnswersInFlight();
+        announce("OUT");
+    }
+
+    void pressIn()
+    {
+        m_swapBack.stop();
+        m_module.pressIn();
+        forgetAnswersInFlight();
+        settleSpeed();
+        announce("IN");
+    }
+
+private:
+    static constexpr int kSilenceDropsPartialMs = 200;
+    static inline const QByteArray kGarbage = QByteArray::fromHex("13FF00A5375A");
+
+    static void announce(const char* line)
+    {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+
+    void onReadable()
+    {
+        char buffer[4096];
+        const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
+        if (count <= 0) {
+            if (count < 0 && errno == EIO) // nobody has the line open just now
+                QThread::msleep(20);
+            return;
+        }
+        const QByteArray bytes(buffer, count);
+        m_silence.restart();
+        // An empty jig has no UART to misread the bits: what reaches it is shown as it is.
+        if (m_module.isIn() && !lineAtSpeed(m_fd, m_hearingSpeed)) {
+            std::printf("NOISE %zd\n", count);
+            std::fflush(stdout);
+            m_module.dropPartialFrame();
+            return;
+        }
+        if (m_behaviour.stampReceived)
+            std::printf("%lld ", static_cast<long long>(
+                                     std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count()));
+        std::printf("RX %s\n", bytes.toHex(' ').toUpper().constData());
+        std::fflush(stdout);
+        const int verifiedBefore = m_module.verifiedSets();
+        const QList<QByteArray> answers = m_module.receive(bytes);
+        if (!m_behaviour.silent) {
+            const bool verified = m_module.verifiedSets() > verifiedBefore;
+            for (qsizetype i = 0; i < answers.size(); ++i)
+                answerLater(answers.at(i), verified && i == answers.size() - 1);
+        }
+        settleSpeed();
+    }
+
+    void answerLater(const QByteArray& answer, bool endsVerification)
+    {
+        ++m_answersInFlight;
+        QTimer::singleShot(m_behaviour.delayMs, this,
+                           [this, bytes = m_behaviour.garbage ? kGarbage : answer, endsVerification,
+                            module = m_moduleNumber] {
+                               if (module == m_moduleNumber)
+                                   startAnswer(bytes, endsVerification);
+                           });
+    }
+
+    void startAnswer(const QByteArray& bytes, bool endsVerification)
+    {
+        if (m_behaviour.splitPauseMs <= 0) {
+            finishAnswer(bytes, endsVerification);
+            return;
+        }
+        const qsizetype half = bytes.size() / 2;
+        send(bytes.left(half));
+        QTimer::singleShot(
+            m_behaviour.splitPauseMs, this,
+            [this, rest = bytes.mid(half), endsVerification, module = m_moduleNumber] {
+                if (module == m_moduleNumber)
+                    finishAnswer(rest, endsVerification);
+            });
+    }
+
+    void finishAnswer(const QByteArray& bytes, bool endsVerification)
+    {
+        send(bytes);
+        --m_answersInFlight;
+        settleSpeed();
+        if (endsVerification && m_behaviour.swapAfterSetMs) {
+            takeOut();
+            m_swapBack.start(*m_behaviour.swapAfterSetMs);
+        }
+    }
+
+    // A module answers a set at the speed it heard it, and only then takes the new one.
+    void settleSpeed()
+    {
+        if (m_answersInFlight == 0)
+            m_hearingSpeed = m_module.speed();
+    }
+
+    // What the module that left was about to say is never said.
+    void forgetAnswersInFlight()
+    {
+        ++m_moduleNumber;
+        m_answersInFlight = 0;
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t count = ::write(m_fd, bytes.constData() + sent, bytes.size() - sent);
+            if (count <= 0)
+                return;
+            sent += count;
+        }
+    }
+
+    void streamSome()
+    {
+        const qint64 due = m_streamClock.elapsed() * m_behaviour.streamBytesPerSecond / 1000;
+        if (!m_module.isIn()) {
+            m_streamed = due;
+            return;
+        }
+        QByteArray bytes;
+        for (; m_streamed < due; ++m_streamed)
+            bytes.append(static_cast<char>(m_streamed & 0xFF));
+        send(bytes);
+    }
+
+    int m_fd;
+    Behaviour m_behaviour;
+    VirtualModule m_module;
+    std::optional<int> m_hearingSpeed;
+    int m_answersInFlight = 0;
+    quint64 m_moduleNumber = 0;
+    QSocketNotifier m_reader;
+    QElapsedTimer m_silence;
+    QTimer m_partialCheck;
+    QTimer m_swapBack;
+    QTimer m_stream;
+    QElapsedTimer m_streamClock;
+    qint64 m_streamed = 0;
+};
