@@ -93,8 +93,13 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options)
 {
     m_state.pub_ModeType = options.startModeType;
     setWindowTitle(composedTitle(m_state.pub_ModeType.identifier()));
-    m_state.pub_ExePath =
-        QDir::toNativeSeparators(QDir(options.exeDirectory).absolutePath()) + QDir::separator();
+    const auto folder = [](const QString& path) -> QString {
+        return QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
+    };
+    const QString& settingsFolder =
+        options.settingsDirectory.isEmpty() ? options.exeDirectory : options.settingsDirectory;
+    m_state.pub_ExePath = folder(options.exeDirectory);
+    m_state.pub_SettingsPath = folder(settingsFolder);
     m_errors.guard([this] { LoadSettings(); });
     m_state.WriteLog(QStringLiteral("★-----------------系统启动."));
     mmo1->clear();
@@ -102,7 +107,7 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options)
 
 QString TF_NV_80A::settingsPath() const
 {
-    return m_state.pub_ExePath + kSettingsFileName;
+    return m_state.pub_SettingsPath + kSettingsFileName;
 }
 
 void TF_NV_80A::LoadSettings()

@@ -27,7 +27,8 @@ class UpperCaseEdit;
 void defaultUrlOpener(const QUrl& address);
 
 struct MainWindowOptions {
-    QString exeDirectory; // the settings and log files live here
+    QString exeDirectory{};      // the logs and the saved traffic live here
+    QString settingsDirectory{}; // Quilmar.ini lives here; empty: beside the others
     ModuleType startModeType = ModuleType::startType();
     MsClock clock = systemMsClock();
     std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();

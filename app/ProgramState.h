@@ -10,7 +10,8 @@
 // file asked for it (`pub_LogList.enabled()`).
 struct ProgramState {
     ModuleType pub_ModeType;
-    QString pub_ExePath; // ends in a separator
+    QString pub_ExePath;      // the logs' and saved traffic's folder, ending in a separator
+    QString pub_SettingsPath; // the settings file's folder, ending in a separator
     QString pub_IniPort;
     QString pub_HardwareMode;
     DiagnosticLog pub_LogList;

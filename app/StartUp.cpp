@@ -1,12 +1,18 @@
 #include "app/StartUp.h"
 
 #include "app/ErrorReport.h"
+#include "app/FileLocations.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "common/FileVersion.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -48,11 +54,61 @@ int runStartUp(ErrorReport& errors, MainWindowOptions options)
     return QApplication::exec();
 }
 
+// Where this build keeps its files; an installed package's folders are made on the first start.
+MainWindowOptions optionsOfThisBuild()
+{
+#ifdef QUILMAR_PACKAGED
+    constexpr bool packaged = true;
+#else
+    constexpr bool packaged = false;
+#endif
+    const FileLocations locations = fileLocations(packaged, QCoreApplication::applicationDirPath(),
+                                                  QProcessEnvironment::systemEnvironment());
+    if (packaged) {
+        QDir().mkpath(locations.settingsFolder);
+        QDir().mkpath(locations.dataFolder);
+    }
+    MainWindowOptions options;
+    options.exeDirectory = locations.dataFolder;
+    options.settingsDirectory = locations.settingsFolder;
+    return options;
+}
+
+// --help and --version are answered without a window, or a display; Qt's own options (-platform,
+// -style) are left to it.
+bool answeredFromTheCommandLine(int& argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
+                       "命令行工具见 quilmar-cli --help。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.parse(arguments);
+    const bool help =
+        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    if (!help && !parser.isSet(QStringLiteral("version")))
+        return false;
+    QCoreApplication app(argc, argv); // the help text names the program by its arguments
+    QCoreApplication::setApplicationName(QStringLiteral("quilmar"));
+    QCoreApplication::setApplicationVersion(GetFileVersionText());
+    const QString text =
+        help ? parser.helpText() : u"quilmar " + QCoreApplication::applicationVersion() + u'\n';
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    return true;
+}
+
 int runQuilmar(int& argc, char** argv)
 {
+    if (answeredFromTheCommandLine(argc, argv))
+        return 0;
     useLeanEventLoop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
     ErrorReport errors;
-    return runStartUp(errors, MainWindowOptions{QCoreApplication::applicationDirPath()});
+    return runStartUp(errors, optionsOfThisBuild());
 }

@@ -6,14 +6,14 @@ if(prefix MATCHES "_CPack_Packages")
 else()
   set(exec "${prefix}/bin/quilmar")
 endif()
-set(entry "$ENV{DESTDIR}${prefix}/share/applications/quilmar.desktop")
+set(entry "$ENV{DESTDIR}${prefix}/share/applications/com.quilmar.Quilmar.desktop")
 file(WRITE "${entry}" "[Desktop Entry]
 Type=Application
 Name=Quilmar
 GenericName=Radio module configuration
 Comment=Configure Quilmar serial radio modules
 Exec=${exec}
-Icon=quilmar
+Icon=com.quilmar.Quilmar
 Terminal=false
 Categories=Utility;
 Keywords=serial;radio;module;

@@ -5,11 +5,11 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/quilmar bin/quilmar-cli bin/quilmar-vmodule share/icons/hicolor/scalable/apps/quilmar.svg \
-  share/applications/quilmar.desktop; do
+for file in bin/quilmar bin/quilmar-cli bin/quilmar-vmodule share/icons/hicolor/scalable/apps/com.quilmar.Quilmar.svg \
+  share/applications/com.quilmar.Quilmar.desktop; do
   [[ -e "$prefix/$file" ]] || { echo "FAIL: $file not installed"; exit 1; }
 done
-desktop-file-validate "$prefix/share/applications/quilmar.desktop"
-grep -qx "Exec=$prefix/bin/quilmar" "$prefix/share/applications/quilmar.desktop" \
+desktop-file-validate "$prefix/share/applications/com.quilmar.Quilmar.desktop"
+grep -qx "Exec=$prefix/bin/quilmar" "$prefix/share/applications/com.quilmar.Quilmar.desktop" \
   || { echo "FAIL: the menu entry does not start the installed program"; exit 1; }
 echo "PASS: installed into $prefix"

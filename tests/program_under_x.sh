@@ -38,7 +38,7 @@ for _ in $(seq 200); do
   [[ -n "$id" ]] && break
   sleep 0.05
 done
-[[ -n "$id" ]] || { echo "FAIL: no main window"; exit 1; }
+[[ -n "$id" ]] || { echo "FAIL: no main window"; cat "$work/stderr"; exit 1; }
 
 title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [[ "$title" == "$expected" ]] || { echo "FAIL: title '$title', expected '$expected'"; exit 1; }

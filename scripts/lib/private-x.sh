@@ -6,7 +6,9 @@
 start_private_x() {
   local number_file number
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  # -noreset: the server would otherwise reset when the readiness probe below disconnects, and a
+  # program connecting in that moment would find no server.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   private_x_pid=$!
   for _ in $(seq 200); do
     [[ -s "$number_file" ]] && break
