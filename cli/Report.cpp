@@ -6,13 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <cerrno>
-#include <unistd.h>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -80,19 +73,6 @@ Records parseRecords(QStringView text)
         parsed.tail = quotes ? Records::Tail::InQuotes : Records::Tail::InRecord;
     }
     return parsed;
-}
-
-bool syncToDisk(QFile& file)
-{
-#ifdef Q_OS_WIN
-    return ::_commit(file.handle()) == 0;
-#else
-    int result = 0;
-    do
-        result = ::fsync(file.handle());
-    while (result != 0 && errno == EINTR);
-    return result == 0;
-#endif
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <QDir>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <cerrno>
 #include <unistd.h>
 #endif
@@ -42,13 +44,17 @@ bool AtomicFileWriter::reachedTheDisk()
 {
     if (!m_file.flush())
         return false;
+    return syncToDisk(m_file);
+}
+
+bool syncToDisk(QFileDevice& file)
+{
 #ifdef Q_OS_WIN
-    // Windows reserves the space in every write call, which has already succeeded.
-    return true;
+    return ::_commit(file.handle()) == 0;
 #else
     int result = 0;
     do
-        result = ::fsync(m_file.handle());
+        result = ::fsync(file.handle());
     while (result != 0 && errno == EINTR);
     return result == 0;
 #endif

@@ -27,6 +27,10 @@ private:
     bool m_ok = false;
 };
 
+// Forces what was written to `file` out to the disk; false when the disk did not take it (some
+// file systems report a full disk only here).
+bool syncToDisk(QFileDevice& file);
+
 // The whole file at once. Returns false when the file could not be written.
 [[nodiscard]] bool writeFileAtomically(const QString& path, QByteArrayView bytes);
 
