@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "common/FileVersion.h"
+#include "common/HelpText.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -85,18 +86,15 @@ bool answeredFromTheCommandLine(int& argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
                        "命令行工具见 quilmar-cli --help。"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
     parser.parse(arguments);
-    const bool help =
-        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    const bool help = parser.isSet(QStringLiteral("help"));
     if (!help && !parser.isSet(QStringLiteral("version")))
         return false;
-    QCoreApplication app(argc, argv); // the help text names the program by its arguments
-    QCoreApplication::setApplicationName(QStringLiteral("quilmar"));
-    QCoreApplication::setApplicationVersion(GetFileVersionText());
-    const QString text =
-        help ? parser.helpText() : u"quilmar " + QCoreApplication::applicationVersion() + u'\n';
+    QCoreApplication app(argc, argv); // the parser's help text asks the application for argv[0]
+    const QString text = help ? helpText(parser, QStringLiteral("quilmar"))
+                              : u"quilmar " + GetFileVersionText() + u'\n';
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     return true;

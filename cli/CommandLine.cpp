@@ -3,12 +3,13 @@
 #include "cli/CliError.h"
 #include "cli/Output.h"
 #include "common/FileVersion.h"
+#include "common/HelpText.h"
 
 CommandLine::CommandLine(const QString& command, const QString& description, bool talksToModule)
     : m_command(command)
 {
     m_parser.setApplicationDescription(description);
-    m_parser.addHelpOption();
+    m_parser.addOption(helpOption());
     if (talksToModule)
         addCommonOptions(m_parser);
 }
@@ -19,7 +20,7 @@ bool CommandLine::parse(const QStringList& arguments)
         throw CliError(ExitCode::BadInput, m_parser.errorText() + u"\n（quilmar-cli " + m_command +
                                                u" --help 列出用法）");
     if (m_parser.isSet(QStringLiteral("help"))) {
-        Output(false).line(m_parser.helpText().trimmed());
+        Output(false).line(helpText(m_parser, u"quilmar-cli " + m_command).trimmed());
         return false;
     }
     return true;

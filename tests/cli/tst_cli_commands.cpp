@@ -251,6 +251,11 @@ private slots:
         QCOMPARE(shown.value(u"results"_s).toArray().at(0).toString(), u"查询"_s);
         QCOMPARE(shown.value(u"results"_s).toArray().at(3).toString(), u"发射功率:12dbm"_s);
         QCOMPARE(cli({u"--version"_s}).exitCode, 0);
+        const Run help = cli({u"send"_s, u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(u"用法：quilmar-cli send [选项] HEX\n"_s),
+                 qPrintable(help.out));
+        QVERIFY(!help.out.contains(u"Options:"_s));
         QVERIFY(cli({u"set"_s, u"--help"_s}).out.contains(u"--profile"_s));
         QCOMPARE(cli({}).exitCode, 2);
         QCOMPARE(cli({u"frobnicate"_s}).exitCode, 2);

@@ -1,0 +1,28 @@
+#include "common/HelpText.h"
+
+#include <QCommandLineParser>
+
+QCommandLineOption helpOption()
+{
+    return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助后退出。")};
+}
+
+QCommandLineOption versionOption()
+{
+    return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("显示版本后退出。")};
+}
+
+QString helpText(const QCommandLineParser& parser, const QString& invocation)
+{
+    QString text = parser.helpText();
+    const qsizetype usageEnd = text.indexOf(u'\n');
+    const QString usage = text.left(usageEnd);
+    // What follows "[options]" is the syntax of the positional arguments.
+    const QLatin1StringView optionsMark("[options]");
+    const qsizetype mark = usage.indexOf(optionsMark);
+    const QString arguments = mark < 0 ? QString() : usage.mid(mark + optionsMark.size());
+    text.replace(0, usageEnd, u"用法：" + invocation + u" [选项]" + arguments);
+    text.replace(QLatin1StringView("\nOptions:\n"), QStringLiteral("\n选项：\n"));
+    text.replace(QLatin1StringView("\nArguments:\n"), QStringLiteral("\n参数：\n"));
+    return text;
+}
