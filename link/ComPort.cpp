@@ -341,6 +341,9 @@ void TComPort::dropLostDevice()
 
 void TComPort::onError(QSerialPort::SerialPortError error)
 {
+    // clearError() reports NoError through this same signal: clearing again would never end.
+    if (error == QSerialPort::NoError)
+        return;
     switch (responseTo(error, m_phase)) {
     case ErrorResponse::Ignore:
         if (m_phase == PortPhase::Open || m_phase == PortPhase::Writing)

@@ -108,7 +108,7 @@ private:
 
     std::shared_ptr<const PortMapping> m_mapping;
     LinePlatform m_platform;
-    QSerialPort m_port;
+    QSerialPort m_port{this};
     QTimer m_lineWatch;
     QString m_name = QStringLiteral("COM5");
     quint8 m_speedCode = 7;

@@ -379,6 +379,25 @@ private slots:
         QVERIFY(!port->connected());
     }
 
+    // A write whose wait runs out (CTS held low, a stalled adapter) is an error the write itself
+    // handles; a pseudo-terminal never stalls, so the port's own device signals it here.
+    void aTimedOutWaitLeavesThePortOpen()
+    {
+        VirtualModuleProcess module;
+        auto port = portOn({module.device()});
+        port->setPort(u"COM1"_s);
+        port->open();
+        QSignalSpy lost(port.get(), &TComPort::portLost);
+        auto* device = port->findChild<QSerialPort*>();
+        QVERIFY(device);
+        emit device->errorOccurred(QSerialPort::TimeoutError);
+        QVERIFY(port->connected());
+        QCOMPARE(lost.size(), 0);
+        QSignalSpy rx(port.get(), &TComPort::rxChar);
+        port->write(kQuery);
+        QCOMPARE(readAll(*port, rx, 18), kSettingsReply);
+    }
+
     void errorResponses_data()
     {
         QTest::addColumn<QSerialPort::SerialPortError>("error");
