@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSerialPortInfo>
 
 namespace {
 
@@ -27,17 +26,7 @@ void setBold(QWidget* control, bool bold)
 // it.
 QString deviceDescription(const QString& device)
 {
-    const QSerialPortInfo info(device);
-    QStringList parts{device};
-    if (!info.manufacturer().isEmpty())
-        parts.append(info.manufacturer());
-    if (!info.description().isEmpty())
-        parts.append(info.description());
-    if (info.hasVendorIdentifier() && info.hasProductIdentifier())
-        parts.append(QStringLiteral("%1:%2")
-                         .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                         .arg(info.productIdentifier(), 4, 16, QLatin1Char('0')));
-    return parts.join(u"\n");
+    return (QStringList{device} + deviceFacts(device)).join(u'\n');
 }
 
 } // namespace

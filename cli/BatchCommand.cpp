@@ -97,7 +97,7 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
                        "下一行，读版本，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），"
                        "等模块取下。再次以同一报告运行时跳过已完成的行。Ctrl+C：各工位做完手上的"
                        "模块后停止。"),
-        true);
+        OptionGroups{.line = true, .type = true, .json = false});
     command.parser().addOptions({
         {QStringLiteral("plan"),
          QStringLiteral("计划表 PLAN.csv：列 id,net,power,baud,channel,user（顺序不限），"

@@ -2,27 +2,21 @@
 
 #include "cli/CliError.h"
 #include "cli/ModuleLink.h"
+#include "cli/ReadBack.h"
 #include "cli/Report.h"
+#include "cli/SetSequence.h"
 #include "operations/Composition.h"
-#include "protocol/HexCodec.h"
-#include "protocol/ReplyDecoders.h"
+#include "protocol/CommandFrame.h"
 
 namespace {
 
 constexpr qint64 kPollIntervalMs = 500;
 constexpr qint64 kConfirmationLimitMs = 1000;
-constexpr quint8 kConfirmation = 0x5B;
-constexpr quint8 kQuery = 0x5C;
 
 bool isSettingsReply(const TickResult& result)
 {
     return result.finished == Request::Query && result.settings &&
-           !frameProblem(HexTextToBytes(withoutBlanks(result.reply)), kQuery);
-}
-
-quint8 speedCodeOf(qint32 bitsPerSecond)
-{
-    return BaudNameToRate(QString(u"br" + QString::number(bitsPerSecond)));
+           !settingsReplyProblem(result.reply);
 }
 
 } // namespace
@@ -66,11 +60,11 @@ BatchPort::BatchPort(QString port, const LineOptions& line,
     , m_port(std::move(port))
     , m_line(line)
     , m_rows(rows)
-    , m_session(std::move(mapping), platformLine(), cliClock())
+    , m_session(std::move(mapping), platformLine(), systemMsClock())
 {
     // A whole reply need not wait for the next tick: a jig's modules go by faster.
     connect(&m_session, &ModuleSession::received, this, [this] {
-        if (m_replyBytes > 0 && m_session.engine().buffer().size() >= m_replyBytes * 3)
+        if (m_session.engine().awaitedReplyIn())
             tick();
     });
     connect(&m_session.port(), &TComPort::portLost, this,
@@ -84,15 +78,7 @@ std::optional<int> BatchPort::row() const
 
 void BatchPort::open()
 {
-    TComPort& line = m_session.port();
-    line.setPort(m_port);
-    line.setBaudRate(speedCodeOf(m_line.lineSpeed));
-    line.setFlowControl(m_line.mode);
-    try {
-        line.open();
-    } catch (const EComPort& error) {
-        throw portFailure(m_port, error);
-    }
+    openLine(m_session.port(), m_port, m_line);
     poll();
 }
 
@@ -106,7 +92,7 @@ void BatchPort::tick()
         moveTo(Step::Done);
         return;
     }
-    const qint64 now = cliClock()();
+    const qint64 now = systemMsClock()();
     onTick(m_session.tick(now));
     // Waiting, the jig is asked every 500 ms, not at once after an answer.
     const bool waiting = m_step == Step::WaitingForModule || m_step == Step::WaitingForRemoval;
@@ -139,10 +125,6 @@ void BatchPort::onTick(const TickResult& result)
 
 void BatchPort::onModuleAnswered(const TickResult& result)
 {
-    if (m_rows.finished()) {
-        moveTo(Step::Done);
-        return;
-    }
     if (!isSettingsReply(result))
         return;
     // With no row free the module waits: a row another jig holds may come back.
@@ -152,7 +134,7 @@ void BatchPort::onModuleAnswered(const TickResult& result)
     m_before = result.reply.trimmed();
     m_version.clear();
     moveTo(Step::ReadingVersion);
-    send(Request::Version, ModuleSession::frameOf(Request::Version), 3);
+    send(Request::Version, ModuleSession::frameOf(Request::Version), kVersionReplyBytes);
 }
 
 void BatchPort::onVersion(const TickResult& result)
@@ -170,28 +152,25 @@ void BatchPort::onVersion(const TickResult& result)
     m_version = *result.version;
     m_sent = frameTextOf(composeFrameFields(m_row->values));
     moveTo(Step::Setting);
-    send(Request::Send, m_sent, 18);
+    send(Request::Send, m_sent, kFrameBytes);
 }
 
 void BatchPort::onConfirmation(const TickResult& result)
 {
     if (result.completion != Completion::ReplyComplete) {
-        if (cliClock()() - m_sentAt > kConfirmationLimitMs)
+        if (systemMsClock()() - m_sentAt > kConfirmationLimitMs)
             finishModule(false, QStringLiteral("模块没有确认设置"));
         return;
     }
-    if (const auto problem =
-            frameProblem(HexTextToBytes(withoutBlanks(result.reply)), kConfirmation)) {
-        finishModule(false, u"确认帧无效：" + *problem);
+    if (const auto problem = confirmationProblem(result.reply)) {
+        finishModule(false, *problem);
         return;
     }
     // The module has answered at its old speed and listens at the new one from now on.
-    const QList<qint32> speeds = lineSpeeds();
-    const int speedIndex = m_row->values.baudIndex;
-    if (speedIndex >= 0 && speedIndex < speeds.size())
-        m_session.port().setBaudRate(speedCodeOf(speeds.at(speedIndex)));
+    if (const auto speed = lineSpeedAfterSet(m_row->values); speed && !setLineSpeed(*speed))
+        return;
     moveTo(Step::Verifying);
-    send(Request::Query, ModuleSession::frameOf(Request::Query), 18);
+    poll();
 }
 
 void BatchPort::onVerified(const TickResult& result)
@@ -203,12 +182,8 @@ void BatchPort::onVerified(const TickResult& result)
     if (!result.finished)
         return;
     m_after = result.reply.trimmed();
-    if (!isSettingsReply(result)) {
-        finishModule(false, QStringLiteral("设置后读回的不是设置参数"));
-        return;
-    }
-    const bool same = settingsFieldsOf(result.reply) == settingsFieldsOf(m_sent);
-    finishModule(same, same ? QString() : QStringLiteral("读回的设置与所设置的不同"));
+    const auto problem = readBackProblem(result.reply, m_sent);
+    finishModule(!problem, problem.value_or(QString()));
 }
 
 void BatchPort::onRemovalCheck(const TickResult& result)
@@ -216,7 +191,8 @@ void BatchPort::onRemovalCheck(const TickResult& result)
     if (!result.timedOut)
         return;
     // Gone: the next module starts at the factory speed the batch runs at.
-    m_session.port().setBaudRate(speedCodeOf(m_line.lineSpeed));
+    if (!setLineSpeed(m_line.lineSpeed))
+        return;
     if (m_stopping || m_rows.finished()) {
         moveTo(Step::Done);
         return;
@@ -227,18 +203,28 @@ void BatchPort::onRemovalCheck(const TickResult& result)
 
 void BatchPort::poll()
 {
-    send(Request::Query, ModuleSession::frameOf(Request::Query), 18);
+    send(Request::Query, ModuleSession::frameOf(Request::Query), kFrameBytes);
+}
+
+bool BatchPort::setLineSpeed(qint32 bitsPerSecond)
+{
+    try {
+        m_session.port().setBaudRate(speedCodeOf(bitsPerSecond));
+        return true;
+    } catch (const EComPort& error) {
+        lose(portError(m_port, error).message());
+        return false;
+    }
 }
 
 void BatchPort::send(Request request, QStringView frame, qsizetype replyBytes)
 {
-    m_replyBytes = replyBytes;
-    m_sentAt = cliClock()();
+    m_sentAt = systemMsClock()();
     try {
         if (!m_session.request(request, frame, replyBytes))
-            lose(u"端口" + m_port + u"已断开");
+            lose(portLost(m_port).message());
     } catch (const EComPort& error) {
-        lose(u"端口" + m_port + u"：" + error.message());
+        lose(portError(m_port, error).message());
     }
 }
 
@@ -275,8 +261,6 @@ void BatchPort::finishModule(bool ok, const QString& detail)
 void BatchPort::moveTo(Step step)
 {
     m_step = step;
-    if (step == Step::Done)
-        m_replyBytes = 0;
     emit changed();
 }
 

@@ -78,6 +78,8 @@ private:
     void onVerified(const TickResult& result);
     void onRemovalCheck(const TickResult& result);
     void poll();
+    // False when the port refused, which loses it.
+    bool setLineSpeed(qint32 bitsPerSecond);
     void send(Request request, QStringView frame, qsizetype replyBytes);
     void finishModule(bool ok, const QString& detail);
     void moveTo(Step step);
@@ -90,7 +92,6 @@ private:
     Step m_step = Step::WaitingForModule;
     bool m_stopping = false;
     qint64 m_sentAt = 0;
-    qsizetype m_replyBytes = 0; // the length of the reply awaited
     std::optional<PlanRow> m_row;
     QString m_version;
     QString m_before;

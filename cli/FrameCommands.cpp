@@ -12,35 +12,17 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
-
-QString frameFrom(const CommandLine& command, const char* name)
-{
-    const QString frame = command.parser().positionalArguments().join(u' ').toUpper();
-    if (frame.isEmpty())
-        throw CliError(ExitCode::BadInput,
-                       u"quilmar-cli " + QString::fromLatin1(name) + u"：需要命令字");
-    return frame;
-}
-
-QJsonValue optionalText(const std::optional<QString>& text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
-
 int explainCommand(const QStringList& arguments, const CommandEnvironment&)
 {
     CommandLine command(QStringLiteral("explain"),
                         QStringLiteral("按命令字解析窗口的方式逐字节解释一个命令字（--type 决定"
                                        "功率和波特率的名称）。"),
-                        true);
+                        OptionGroups{.type = true});
     command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
-    const QString frame = frameFrom(command, "explain");
+    const QString frame = command.frame();
     const FrameExplanation shown = explainFrame(frame, line.type);
 
     Output output(line.json);
@@ -68,17 +50,15 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
 int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
 {
     CommandLine command(QStringLiteral("checksum"),
-                        QStringLiteral("按“校验码生成”的方式计算命令字的校验码。"), false);
+                        QStringLiteral("按“校验码生成”的方式计算命令字的校验码。"), OptionGroups{});
     command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
-    command.parser().addOption(
-        {QStringLiteral("json"), QStringLiteral("以一个JSON文档输出结果。")});
     if (!command.parse(arguments))
         return 0;
-    const QString frame = frameFrom(command, "checksum");
+    const QString frame = command.frame();
     const ChecksumWork work = checksumWork(frame);
     const std::optional<QString> replaced = withChecksumReplaced(frame, work.remainder);
 
-    Output output(command.parser().isSet(QStringLiteral("json")));
+    Output output(command.line().json);
     output.line(sumLine(work.sum));
     output.line(remainderLine(work.remainder));
     output.line(checksumLine(work.remainder));
@@ -87,7 +67,7 @@ int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
     output.setDocument(QJsonObject{{QStringLiteral("sum"), work.sum},
                                    {QStringLiteral("remainder"), work.remainder},
                                    {QStringLiteral("checksum"), ByteToHex2(work.remainder)},
-                                   {QStringLiteral("replaced"), optionalText(replaced)}});
+                                   {QStringLiteral("replaced"), textOrNull(replaced)}});
     output.printDocument();
     return 0;
 }

@@ -21,7 +21,17 @@ inline constexpr QStringView kLineSpeedNames = u"600、1200、2400、4800、9600
 // The speeds a module's line may run at, the module's speed index being the position.
 QList<qint32> lineSpeeds();
 
-void addCommonOptions(QCommandLineParser& parser);
-// Throws CliError (bad input) with a message naming the option. A `--baud` value of 0 to 6 is a
-// module speed index, which only `set` takes: `moduleSpeedIndex` receives it when given.
-LineOptions readCommonOptions(const QCommandLineParser& parser, int* moduleSpeedIndex = nullptr);
+// Which of the common options a command takes: the line (--port, --baud, --mode), the module type,
+// JSON output. A command refuses the others.
+struct OptionGroups {
+    bool line = false;
+    bool type = false;
+    bool json = true;
+};
+
+void addCommonOptions(QCommandLineParser& parser, OptionGroups groups);
+// The options the command takes, the others left at their defaults. Throws CliError (bad input)
+// with a message naming the option. A `--baud` value of 0 to 6 is a module speed index, which only
+// `set` takes: `moduleSpeedIndex` receives it when given.
+LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups,
+                              int* moduleSpeedIndex = nullptr);

@@ -46,7 +46,8 @@ int answerOf(CommandLine& command, const CommandEnvironment& environment, Reques
 int queryCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(QStringLiteral("query"),
-                        QStringLiteral("查询模块当前的设置，按主窗口的读回格式显示。"), true);
+                        QStringLiteral("查询模块当前的设置，按主窗口的读回格式显示。"),
+                        CommandLine::kModuleOptions);
     command.parser().addOption({QStringLiteral("save"),
                                 QStringLiteral("把读回的设置存为设置文件（profile）。"),
                                 QStringLiteral("FILE")});
@@ -57,7 +58,7 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
     const Exchange exchange = link.ask(Request::Query);
     if (!exchange.answered())
         throw noAnswer(link.port());
-    requireSettingsFrame(exchange.replyBytes());
+    requireSettingsFrame(exchange.reply);
 
     if (command.parser().isSet(QStringLiteral("save"))) {
         const std::optional<ParameterFields> values = parameterFieldsOf(exchange.reply);
@@ -78,7 +79,8 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
 
 int versionCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("version"), QStringLiteral("读取模块的固件版本。"), true);
+    CommandLine command(QStringLiteral("version"), QStringLiteral("读取模块的固件版本。"),
+                        CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
@@ -86,7 +88,7 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
     const Exchange exchange = link.ask(Request::Version);
     if (!exchange.answered())
         throw noAnswer(link.port());
-    if (!exchange.version || exchange.replyBytes().size() != 3)
+    if (!exchange.version || exchange.replyBytes().size() != kVersionReplyBytes)
         throw CliError(ExitCode::ModuleFailed,
                        u"模块的回复不是版本信息：" + exchange.reply.trimmed());
 
@@ -102,7 +104,8 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
 int resetCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(QStringLiteral("reset"),
-                        QStringLiteral("恢复模块的出厂设置，并显示模块的回复。"), true);
+                        QStringLiteral("恢复模块的出厂设置，并显示模块的回复。"),
+                        CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
     return answerOf(command, environment, Request::FactoryReset,
@@ -113,13 +116,10 @@ int sendCommand(const QStringList& arguments, const CommandEnvironment& environm
 {
     CommandLine command(QStringLiteral("send"),
                         QStringLiteral("按“发送”按钮的方式把命令字发给模块，并显示模块的回复。"),
-                        true);
+                        CommandLine::kModuleOptions);
     command.parser().addPositionalArgument(QStringLiteral("HEX"),
                                            QStringLiteral("命令字，如 AA 5C 00 … 18"));
     if (!command.parse(arguments))
         return 0;
-    const QString frame = command.parser().positionalArguments().join(u' ').toUpper();
-    if (frame.isEmpty())
-        throw CliError(ExitCode::BadInput, QStringLiteral("quilmar-cli send：需要命令字"));
-    return answerOf(command, environment, Request::Send, frame);
+    return answerOf(command, environment, Request::Send, command.frame());
 }

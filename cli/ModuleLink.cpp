@@ -1,7 +1,9 @@
 #include "cli/ModuleLink.h"
 
 #include "cli/CliError.h"
+#include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ReplyDecoders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,10 +26,7 @@ QByteArray Exchange::replyBytes() const
     return HexTextToBytes(withoutBlanks(reply));
 }
 
-MsClock cliClock()
-{
-    return systemMsClock();
-}
+namespace {
 
 CliError portFailure(const QString& port, const EComPort& error)
 {
@@ -47,14 +46,12 @@ CliError portFailure(const QString& port, const EComPort& error)
     }
 }
 
-ModuleLink::ModuleLink(const QString& port, const LineOptions& options,
-                       std::shared_ptr<const PortMapping> mapping)
-    : m_port(port)
-    , m_session(std::move(mapping), platformLine(), cliClock())
+} // namespace
+
+void openLine(TComPort& line, const QString& port, const LineOptions& options)
 {
-    TComPort& line = m_session.port();
     line.setPort(port);
-    line.setBaudRate(BaudNameToRate(QString(u"br" + QString::number(options.lineSpeed))));
+    line.setBaudRate(speedCodeOf(options.lineSpeed));
     line.setFlowControl(options.mode);
     try {
         line.open();
@@ -63,14 +60,36 @@ ModuleLink::ModuleLink(const QString& port, const LineOptions& options,
     }
 }
 
+CliError portError(const QString& port, const EComPort& error)
+{
+    return CliError(ExitCode::PortFailed, u"端口" + port + u"：" + error.message());
+}
+
+CliError portLost(const QString& port)
+{
+    return CliError(ExitCode::PortFailed, u"端口" + port + u"已断开");
+}
+
+ModuleLink::ModuleLink(const QString& port, const LineOptions& options,
+                       std::shared_ptr<const PortMapping> mapping)
+    : m_port(port)
+    , m_session(std::move(mapping), platformLine(), systemMsClock())
+{
+    openLine(m_session.port(), port, options);
+}
+
 void ModuleLink::setLineSpeed(qint32 bitsPerSecond)
 {
-    m_session.port().setBaudRate(BaudNameToRate(QString(u"br" + QString::number(bitsPerSecond))));
+    try {
+        m_session.port().setBaudRate(speedCodeOf(bitsPerSecond));
+    } catch (const EComPort& error) {
+        throw portError(m_port, error);
+    }
 }
 
 Exchange ModuleLink::ask(Request request)
 {
-    const qsizetype replyBytes = request == Request::Version ? 3 : 18;
+    const qsizetype replyBytes = request == Request::Version ? kVersionReplyBytes : kFrameBytes;
     return run(request, ModuleSession::frameOf(request), replyBytes, kRequestGuard,
                [](const TickResult& result) {
                    return result.finished || result.timedOut || result.failure;
@@ -97,23 +116,19 @@ Exchange ModuleLink::run(Request request, QStringView frameText, qsizetype reply
             exchange.settings = result.settings;
         if (result.version)
             exchange.version = result.version;
-        if (result.failure)
-            exchange.failure = *result.failure;
     };
     try {
         if (!m_session.request(request, frameText, replyBytes))
-            throw CliError(ExitCode::PortFailed, u"端口" + m_port + u"已断开");
-    } catch (const EPortLost&) {
-        throw CliError(ExitCode::PortFailed, u"端口" + m_port + u"已断开");
+            throw portLost(m_port);
     } catch (const EComPort& error) {
-        throw CliError(ExitCode::PortFailed, u"端口" + m_port + u"：" + error.message());
+        throw portError(m_port, error);
     }
 
     QEventLoop loop;
     QElapsedTimer elapsed;
     elapsed.start();
     const auto tick = [&] {
-        const TickResult result = m_session.tick(cliClock()());
+        const TickResult result = m_session.tick(systemMsClock()());
         note(result);
         if (done(result) || elapsed.elapsed() > limit.count())
             loop.quit();
@@ -123,7 +138,7 @@ Exchange ModuleLink::run(Request request, QStringView frameText, qsizetype reply
     QObject::connect(&ticker, &QTimer::timeout, &loop, tick);
     // A reply of the awaited length need not wait for the next tick.
     const auto connection = QObject::connect(&m_session, &ModuleSession::received, &loop, [&] {
-        if (replyBytes > 0 && m_session.engine().buffer().size() >= replyBytes * 3)
+        if (m_session.engine().awaitedReplyIn())
             tick();
     });
     QObject::connect(&m_session.port(), &TComPort::portLost, &loop, &QEventLoop::quit);
@@ -131,6 +146,6 @@ Exchange ModuleLink::run(Request request, QStringView frameText, qsizetype reply
     loop.exec();
     QObject::disconnect(connection);
     if (!m_session.port().connected())
-        throw CliError(ExitCode::PortFailed, u"端口" + m_port + u"已断开");
+        throw portLost(m_port);
     return exchange;
 }

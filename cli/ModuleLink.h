@@ -14,7 +14,6 @@ struct Exchange {
     QString reply; // spaced hex, as the window shows it; empty when the module did not answer
     std::optional<SettingsReadBack> settings;
     std::optional<QString> version;
-    QString failure; // a reply the engine could not decode
 
     bool answered() const { return !reply.isEmpty(); }
     QByteArray replyBytes() const;
@@ -30,7 +29,6 @@ public:
                std::shared_ptr<const PortMapping> mapping);
 
     const QString& port() const { return m_port; }
-    ModuleSession& session() { return m_session; }
 
     // A query or a version read, ended by its decoded reply or its time-out of 500 ms.
     Exchange ask(Request request);
@@ -38,6 +36,7 @@ public:
     // the first reply within `limit`, or none.
     Exchange sendAndWait(Request request, QStringView frameText, qsizetype replyBytes,
                          std::chrono::milliseconds limit);
+    // Moves the line to another speed; a refusal is a CliError (port failed).
     void setLineSpeed(qint32 bitsPerSecond);
 
 private:
@@ -50,7 +49,10 @@ private:
     ModuleSession m_session;
 };
 
-// The port failure as the operator is told it, with what to do where there is something to do.
-CliError portFailure(const QString& port, const EComPort& error);
-// The session's clock for the command-line tool.
-MsClock cliClock();
+// Opens `line` on `port` at the options' speed and mode; a port that does not open is a CliError
+// (port failed) saying why, with what to do where there is something to do.
+void openLine(TComPort& line, const QString& port, const LineOptions& options);
+// Any other failure of an open port, as the operator is told it.
+CliError portError(const QString& port, const EComPort& error);
+// The adapter went away.
+CliError portLost(const QString& port);

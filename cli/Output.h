@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 // What a command says: plain lines of text, or, with --json, one JSON document on standard output
 // once the command is done. Errors go to standard error either way.
 class Output {
@@ -27,3 +29,9 @@ private:
     bool m_json = false;
     QJsonValue m_document;
 };
+
+// A text for a JSON document, null when there is none.
+inline QJsonValue textOrNull(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}

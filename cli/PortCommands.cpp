@@ -36,7 +36,8 @@ struct Found {
     SettingsReadBack read;
 };
 
-// The first speed and mode at which a module answers a query with its settings on `port`.
+// The first speed and mode at which a module answers a query with its settings on `port`. Each try
+// opens the port afresh, so that what a module said at a wrong speed is not taken into the next.
 std::optional<Found> moduleOn(const QString& port, LineOptions options,
                               const CommandEnvironment& environment)
 {
@@ -46,7 +47,7 @@ std::optional<Found> moduleOn(const QString& port, LineOptions options,
             options.mode = mode;
             ModuleLink link(port, options, environment.mapping);
             const Exchange exchange = link.ask(Request::Query);
-            if (exchange.settings && !frameProblem(exchange.replyBytes(), 0x5C))
+            if (exchange.settings && !settingsReplyProblem(exchange.reply))
                 return Found{port, speed, mode, exchange.reply, *exchange.settings};
         }
     }
@@ -64,25 +65,16 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
 {
     CommandLine command(QStringLiteral("ports"),
                         QStringLiteral("列出本机的串口：COMn编号、设备、厂商、描述和VID:PID。"),
-                        false);
-    command.parser().addOption(
-        {QStringLiteral("json"), QStringLiteral("以一个JSON文档输出结果。")});
+                        OptionGroups{});
     if (!command.parse(arguments))
         return 0;
-    Output output(command.parser().isSet(QStringLiteral("json")));
+    Output output(command.line().json);
     QJsonArray list;
     int number = 0;
     for (const QString& device : environment.mapping->devices()) {
         const QSerialPortInfo info(device);
         const QString com = u"COM" + QString::number(++number);
-        const bool ids = info.hasVendorIdentifier() && info.hasProductIdentifier();
-        QStringList parts{com, device, info.manufacturer(), info.description()};
-        if (ids)
-            parts.append(QStringLiteral("%1:%2")
-                             .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                             .arg(info.productIdentifier(), 4, 16, QLatin1Char('0')));
-        parts.removeAll(QString());
-        output.line(parts.join(u"  "));
+        output.line((QStringList{com, device} + deviceFacts(device)).join(u"  "));
         list.append(QJsonObject{
             {QStringLiteral("com"), com},
             {QStringLiteral("device"), device},
@@ -104,7 +96,7 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
     CommandLine command(QStringLiteral("discover"),
                         QStringLiteral("在每个串口（或 --port 给出的串口）上依次试各种波特率（先"
                                        "9600）和USB模式A、B，查询模块，列出找到的模块。"),
-                        true);
+                        CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();

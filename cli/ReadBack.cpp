@@ -1,18 +1,15 @@
 #include "cli/ReadBack.h"
 
 #include "cli/CliError.h"
+#include "cli/Output.h"
 #include "protocol/CommandFrame.h"
+#include "protocol/HexCodec.h"
 
 #include <QJsonValue>
 
 namespace {
 
 constexpr quint8 kQueryCommand = 0x5C;
-
-QJsonValue nameOrNull(const std::optional<QString>& name)
-{
-    return name ? QJsonValue(*name) : QJsonValue(QJsonValue::Null);
-}
 
 std::optional<QString> baudName(int index)
 {
@@ -24,9 +21,14 @@ std::optional<QString> baudName(int index)
 
 } // namespace
 
-void requireSettingsFrame(const QByteArray& reply)
+std::optional<QString> settingsReplyProblem(QStringView reply)
 {
-    if (const std::optional<QString> problem = frameProblem(reply, kQueryCommand))
+    return frameProblem(HexTextToBytes(withoutBlanks(reply)), kQueryCommand);
+}
+
+void requireSettingsFrame(QStringView reply)
+{
+    if (const std::optional<QString> problem = settingsReplyProblem(reply))
         throw CliError(ExitCode::ModuleFailed, u"模块的回复不是设置参数：" + *problem);
 }
 
@@ -43,8 +45,8 @@ QJsonObject settingsJson(const QString& port, const QString& reply, const Module
             {QStringLiteral("baud"), fields.baud},
             {QStringLiteral("channel"), fields.channel},
             {QStringLiteral("user"), fields.user},
-            {QStringLiteral("power_name"), nameOrNull(type.powerName(power))},
-            {QStringLiteral("baud_name"), nameOrNull(baudName(baud))}};
+            {QStringLiteral("power_name"), textOrNull(type.powerName(power))},
+            {QStringLiteral("baud_name"), textOrNull(baudName(baud))}};
 }
 
 std::optional<ParameterFields> parameterFieldsOf(const QString& frameText)

@@ -6,9 +6,11 @@
 
 #include <QJsonObject>
 
-// A settings reply checked as a whole frame (18 bytes, header AA, command 5C, checksum); a reply
-// that is not one is a CliError (module failed) saying why.
-void requireSettingsFrame(const QByteArray& reply);
+// Why a reply (spaced hex) is not a whole settings frame (18 bytes, header AA, command 5C,
+// checksum), or nothing when it is one.
+std::optional<QString> settingsReplyProblem(QStringView reply);
+// The same check, failing with a CliError (module failed) that says why.
+void requireSettingsFrame(QStringView reply);
 
 // A query's reply for --json: the reply, each field's hex digits, and the power and baud names of
 // the type's own tables (null past their ends).

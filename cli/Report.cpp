@@ -1,6 +1,7 @@
 #include "cli/Report.h"
 
 #include "cli/CliError.h"
+#include "cli/InputFiles.h"
 #include "records/FileWriter.h"
 
 #include <QDir>
@@ -99,13 +100,7 @@ void Report::open()
 
 void Report::readRows()
 {
-    QFile file(m_path);
-    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw CliError(ExitCode::BadInput, m_path + u": 无法读取此文件");
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    Records parsed = parseRecords(text);
+    Records parsed = parseRecords(readUtf8Text(m_path));
     if (parsed.records.isEmpty() || parsed.records.first() != kColumns)
         throw CliError(ExitCode::BadInput,
                        m_path + u":1: 不是批量报告：第一行应为 " + kColumns.join(u','));

@@ -76,7 +76,7 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
                         QStringLiteral("设置模块参数：检查各项，生成命令字，发送，等待确认(5B)，"
                                        "再查询核对读回的设置。--baud 0~6 为模块波特率序号，"
                                        "600~38400 为串口波特率。"),
-                        true);
+                        CommandLine::kModuleOptions);
     command.parser().addOptions({
         {QStringLiteral("id"), QStringLiteral("模块ID，四位十六进制。"), QStringLiteral("HHHH")},
         {QStringLiteral("net"), QStringLiteral("组网ID，四位十六进制。"), QStringLiteral("HHHH")},

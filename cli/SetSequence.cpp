@@ -1,5 +1,8 @@
 #include "cli/SetSequence.h"
 
+#include "cli/ReadBack.h"
+#include "protocol/CommandFrame.h"
+#include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
 
 namespace {
@@ -7,11 +10,34 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr quint8 kConfirmation = 0x5B;
-constexpr quint8 kQuery = 0x5C;
 // A module confirms at once; a slow one is still given a second, as long as a query and more.
 constexpr auto kConfirmationLimit = 1000ms;
 
 } // namespace
+
+std::optional<QString> confirmationProblem(QStringView reply)
+{
+    if (const auto problem = frameProblem(HexTextToBytes(withoutBlanks(reply)), kConfirmation))
+        return u"确认帧无效：" + *problem;
+    return std::nullopt;
+}
+
+std::optional<QString> readBackProblem(QStringView readBack, QStringView sent)
+{
+    if (const auto problem = settingsReplyProblem(readBack))
+        return u"设置后读回的不是设置参数：" + *problem;
+    if (settingsFieldsOf(readBack) != settingsFieldsOf(sent))
+        return QStringLiteral("读回的设置与所设置的不同");
+    return std::nullopt;
+}
+
+std::optional<qint32> lineSpeedAfterSet(const ParameterFields& values)
+{
+    const QList<qint32> speeds = lineSpeeds();
+    if (values.baudIndex < 0 || values.baudIndex >= speeds.size())
+        return std::nullopt;
+    return speeds.at(values.baudIndex);
+}
 
 SetOutcome setModule(ModuleLink& link, const ParameterFields& values, qint32 lineSpeed)
 {
@@ -19,22 +45,20 @@ SetOutcome setModule(ModuleLink& link, const ParameterFields& values, qint32 lin
     outcome.sent = frameTextOf(composeFrameFields(values));
 
     const Exchange confirmation =
-        link.sendAndWait(Request::Send, outcome.sent, 18, kConfirmationLimit);
+        link.sendAndWait(Request::Send, outcome.sent, kFrameBytes, kConfirmationLimit);
     outcome.confirmation = confirmation.reply.trimmed();
     if (!confirmation.answered()) {
         outcome.detail = QStringLiteral("模块没有确认设置");
         return outcome;
     }
-    if (const auto problem = frameProblem(confirmation.replyBytes(), kConfirmation)) {
-        outcome.detail = u"确认帧无效：" + *problem;
+    if (const auto problem = confirmationProblem(confirmation.reply)) {
+        outcome.detail = *problem;
         return outcome;
     }
 
     // The module answers at its old speed and listens at the new one from then on.
-    const QList<qint32> speeds = lineSpeeds();
-    if (values.baudIndex >= 0 && values.baudIndex < speeds.size() &&
-        speeds.at(values.baudIndex) != lineSpeed)
-        link.setLineSpeed(speeds.at(values.baudIndex));
+    if (const auto speed = lineSpeedAfterSet(values); speed && *speed != lineSpeed)
+        link.setLineSpeed(*speed);
 
     const Exchange readBack = link.ask(Request::Query);
     outcome.readBack = readBack.reply.trimmed();
@@ -42,12 +66,8 @@ SetOutcome setModule(ModuleLink& link, const ParameterFields& values, qint32 lin
         outcome.detail = QStringLiteral("设置后查询，模块没有响应");
         return outcome;
     }
-    if (const auto problem = frameProblem(readBack.replyBytes(), kQuery)) {
-        outcome.detail = u"设置后读回的不是设置参数：" + *problem;
-        return outcome;
-    }
-    outcome.verified = settingsFieldsOf(readBack.reply) == settingsFieldsOf(outcome.sent);
-    if (!outcome.verified)
-        outcome.detail = QStringLiteral("读回的设置与所设置的不同");
+    const auto problem = readBackProblem(readBack.reply, outcome.sent);
+    outcome.verified = !problem;
+    outcome.detail = problem.value_or(QString());
     return outcome;
 }

@@ -15,3 +15,9 @@ struct SetOutcome {
 // Sends the set frame, waits for its confirmation, moves the line to the module's new speed when
 // the set changed it, queries, and compares what was read back with what was set.
 SetOutcome setModule(ModuleLink& link, const ParameterFields& values, qint32 lineSpeed);
+
+// The checks of a set, shared with the batch; each says why, for the operator, or nothing.
+std::optional<QString> confirmationProblem(QStringView reply);
+std::optional<QString> readBackProblem(QStringView readBack, QStringView sent);
+// The line speed the module listens at once it has confirmed a set of these values.
+std::optional<qint32> lineSpeedAfterSet(const ParameterFields& values);

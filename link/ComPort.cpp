@@ -119,6 +119,14 @@ qint32 bitsPerSecondOf(quint8 speedCode)
     return kCustomBitsPerSecond;
 }
 
+quint8 speedCodeOf(qint32 bitsPerSecond)
+{
+    for (const SpeedCode& speed : kSpeedCodes)
+        if (speed.bitsPerSecond == bitsPerSecond)
+            return speed.code;
+    return 0;
+}
+
 std::chrono::milliseconds TComPort::writeTimeout(qsizetype byteCount)
 {
     return 100ms * byteCount + 1000ms;

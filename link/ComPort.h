@@ -42,6 +42,8 @@ enum class FlowMode {
 quint8 BaudNameToRate(QStringView name);
 // Bits per second of a speed code; the custom speed is 9600.
 qint32 bitsPerSecondOf(quint8 speedCode);
+// The speed code of a speed in bits per second; 0, the custom speed, for one without a code.
+quint8 speedCodeOf(qint32 bitsPerSecond);
 
 // What the platform gives beside Qt's serial port: line events and the output drain.
 struct LinePlatform {

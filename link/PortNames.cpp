@@ -64,3 +64,15 @@ QString deviceForPortName(QStringView name, const PortMapping& mapping)
     return name.toString();
 #endif
 }
+
+QStringList deviceFacts(const QString& device)
+{
+    const QSerialPortInfo info(device);
+    QStringList facts{info.manufacturer(), info.description()};
+    if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+        facts.append(QStringLiteral("%1:%2")
+                         .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                         .arg(info.productIdentifier(), 4, 16, QLatin1Char('0')));
+    facts.removeAll(QString());
+    return facts;
+}

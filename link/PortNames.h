@@ -47,3 +47,7 @@ QString shortPortName(QStringView name);
 
 // Sorts device names into the order of the COM numbers.
 QStringList inComOrder(QStringList devices);
+
+// What the system knows of a device beyond its path: maker, description and "vid:pid", each only
+// when known.
+QStringList deviceFacts(const QString& device);

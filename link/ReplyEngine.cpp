@@ -68,8 +68,7 @@ TickResult ReplyEngine::tick(qint64 now)
 
 Completion ReplyEngine::completeReply()
 {
-    const bool full = m_buffer.size() >= kLongestReplyBytes * 3 ||
-                      (m_replyBytes > 0 && m_buffer.size() >= m_replyBytes * 3);
+    const bool full = m_buffer.size() >= kLongestReplyBytes * 3 || awaitedReplyIn();
     if (!full && !m_previous.matches(m_buffer)) {
         m_previous.rememberPrefixOf(m_buffer);
         m_completed.clear();

@@ -72,8 +72,8 @@ public:
     QString previous() const { return m_previous.text(m_buffer); }
     const QString& completed() const { return m_completed; }
     std::optional<Request> pending() const { return m_pending; }
-    qint64 requestTick() const { return m_requestTick; }
-    qint64 autoTick() const { return m_autoTick; }
+    // The reply of the length the request named is all there: the next tick completes it.
+    bool awaitedReplyIn() const { return m_replyBytes > 0 && m_buffer.size() >= m_replyBytes * 3; }
     // A request timed out and no reply has been decoded since: the question mark is up and
     // automatic sending pauses.
     bool questionShown() const { return m_questionShown; }

@@ -41,6 +41,8 @@ SettingsFields settingsFieldsOf(QStringView frameText);
 // when it is one.
 std::optional<QString> frameProblem(QByteArrayView frame, quint8 command);
 
+inline constexpr int kVersionReplyBytes = 3;
+
 // The firmware version of a three-byte version reply: 01 00 05 gives "1.05". Throws AppError
 // when a byte is not two decimal digits, as a settings reply in its place would be.
 QString decodeVersionReply(QStringView reply);

@@ -201,7 +201,12 @@ private slots:
                                       << u"--type ARV_C：应为 NV_80A、ARV_A 或 ARV_B"_s;
         QTest::newRow("unknown mode")
             << QStringList{u"query"_s, u"--mode"_s, u"C"_s} << u"--mode C：应为 A 或 B"_s;
-        QTest::newRow("unknown option") << QStringList{u"query"_s, u"--colour"_s} << u"colour"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"query"_s, u"--colour"_s} << u"quilmar-cli query：没有选项 --colour"_s;
+        QTest::newRow("explain talks to no port")
+            << QStringList{u"explain"_s, u"AA"_s} << u"quilmar-cli explain：没有选项 --port"_s;
+        QTest::newRow("batch prints no JSON")
+            << QStringList{u"batch"_s, u"--json"_s} << u"quilmar-cli batch：没有选项 --json"_s;
         QTest::newRow("profile that does not exist")
             << QStringList{u"set"_s, u"--profile"_s, u"/nonexistent/module.ini"_s}
             << u"/nonexistent/module.ini: 找不到此文件"_s;
