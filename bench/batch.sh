@@ -9,12 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILMAR_BUILD:-$root/build}
 rows_per_jig=${1:-20}
 source "$root/scripts/lib/say-why.sh"
+source "$root/scripts/lib/virtual-module.sh"
 
 work=$(mktemp -d)
 modules=()
 cleanup() {
   pkill -P $$ sleep 2>/dev/null || true # the modules' inputs: closing them ends the modules
   for pid in "${modules[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_virtual_module
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,18 +61,15 @@ rate_with_jigs 8
 eight=$rate
 
 # One module already in its jig: from the module's first answer to the report row on the disk.
-sleep 3600 | "$build/quilmar-vmodule" --stamp >"$work/single.out" 2>&1 &
-modules+=($!)
-for _ in $(seq 100); do [[ -s "$work/single.out" ]] && break; sleep 0.02; done
-single=$(head -1 "$work/single.out")
+start_virtual_module "$build/quilmar-vmodule" --stamp
 write_plan 1 "$work/single.csv"
 "$build/quilmar-cli" batch --plan "$work/single.csv" --report "$work/single-report.csv" \
-  --port "$single" >/dev/null
+  --port "$module_device" {module_input}>&- >/dev/null
 # The row was the report's last write, made to the disk before the batch went on.
 reported=$(stat -c %.6Y "$work/single-report.csv")
 reported=${reported/./}
 # The module answers the query it received at once.
-answered=$(awk '/ RX AA 5C/ {print $1; exit}' "$work/single.out")
+answered=$(awk '/ RX AA 5C/ {print $1; exit}' "$module_output")
 module_us=$((reported - answered))
 # A pseudo-terminal passes bytes at once; a real line at 9600 bit/s takes 10 bits a byte. After
 # the first answer: the version read (18 out, 3 back), the set (18, 18), the check (18, 18).

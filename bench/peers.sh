@@ -114,7 +114,7 @@ run_tool() {
     quilmar)
       mkdir -p "$work/quilmar"
       cp "$root/build/quilmar" "$work/quilmar/"
-      printf '[POPSetup]\r\nPort=%s\r\nDebug=False\r\nHardwareMode=0\r\n' "$device" >"$work/quilmar/Quilmar.ini"
+      settings_naming_the_module "$work/quilmar"
       measure_start quilmar "$work/quilmar/quilmar"
       window=$(xdotool search --name "模块设置工具" | head -1)
       eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -37,6 +37,7 @@ function(quilmar_interface_font)
 
   set(font_dir ${PROJECT_BINARY_DIR}/interface-font)
   set(fonts "")
+  set(records "")
   set(script ${interface_font_sources}/make_subset.py)
   set(licence ${interface_font_sources}/OFL.txt)
   foreach(style Regular Bold)
@@ -46,17 +47,21 @@ function(quilmar_interface_font)
                           "fonts-noto-cjk (scripts/setup) or set QUILMAR_CJK_FONT_DIR")
     endif()
     set(font ${font_dir}/QuilmarMonoCJK-${style}.otf)
-    add_custom_command(OUTPUT ${font}
+    # The record of what the font was made from is touched at every run; the font is rewritten
+    # only when that changed, so an edit that shows no new character rebuilds nothing after it.
+    add_custom_command(OUTPUT ${font}.made-from BYPRODUCTS ${font}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${font_dir}
       COMMAND ${QUILMAR_FONT_PYTHON} ${script}
               --collection ${collection} --face "Noto Sans Mono CJK SC"
               --family "Quilmar Mono CJK" --style ${style}
               --licence ${licence} --output ${font} ${texts}
       DEPENDS ${script} ${licence} ${collection} ${texts}
-      COMMENT "Making the interface font (${style})"
+      COMMENT "Checking the interface font (${style})"
       VERBATIM)
     list(APPEND fonts ${font})
+    list(APPEND records ${font}.made-from)
   endforeach()
+  add_custom_target(quilmar_interface_font DEPENDS ${records})
   set(QUILMAR_INTERFACE_FONT_DIR ${font_dir} PARENT_SCOPE)
   set(QUILMAR_INTERFACE_FONTS ${fonts} PARENT_SCOPE)
 endfunction()

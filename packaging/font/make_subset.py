@@ -10,6 +10,8 @@ Usage: make_subset.py --collection TTC --face NAME --family NAME --style STYLE
 """
 
 import argparse
+import hashlib
+import os
 import sys
 import unicodedata
 
@@ -41,6 +43,26 @@ def shown_characters(text_files):
         with open(path, encoding="utf-8") as text:
             characters.update(c for c in text.read() if ord(c) > 0x7F and not invisible(c))
     return characters
+
+
+def made_from(arguments, characters):
+    """Everything a made font depends on: this script, the collection, the licence it was checked
+    against, the names, and its characters."""
+    stamp = hashlib.sha256()
+    for path in (__file__, arguments.licence):
+        with open(path, "rb") as data:
+            stamp.update(data.read())
+    collection = os.stat(arguments.collection)
+    facts = [stamp.hexdigest(), arguments.collection, str(collection.st_size),
+             str(collection.st_mtime_ns), arguments.face, arguments.family, arguments.style]
+    return "\n".join(facts) + "\n" + "".join(sorted(characters)) + "\n"
+
+
+def still_made_from(record_path, output, recipe):
+    if not (os.path.exists(output) and os.path.exists(record_path)):
+        return False
+    with open(record_path, encoding="utf-8") as record:
+        return record.read() == recipe
 
 
 def rename(font, family, style):
@@ -81,6 +103,15 @@ def main():
     parser.add_argument("texts", nargs="+")
     arguments = parser.parse_args()
 
+    # Most edits to the sources change no shown character: the font made last time still serves,
+    # and leaving it untouched spares loading the collection, the resource compiler and the link.
+    wanted = shown_characters(arguments.texts)
+    recipe = made_from(arguments, wanted)
+    record_path = arguments.output + ".made-from"
+    if still_made_from(record_path, arguments.output, recipe):
+        os.utime(record_path)
+        return
+
     options = subset.Options()
     options.font_number = face_index(arguments.collection, arguments.face, arguments.style)
     # The copyright notice and the licence fields stay with the glyphs.
@@ -92,7 +123,6 @@ def main():
     font = subset.load_font(arguments.collection, options, lazy=False)
     check_licence(font, arguments.licence)
 
-    wanted = shown_characters(arguments.texts)
     cmap = font.getBestCmap()
     missing = sorted(c for c in wanted if ord(c) not in cmap)
     if missing:
@@ -103,6 +133,8 @@ def main():
     subsetter.subset(font)
     rename(font, arguments.family, arguments.style)
     subset.save_font(font, arguments.output, options)
+    with open(record_path, "w", encoding="utf-8") as record:
+        record.write(recipe)
     print(f"{arguments.output}: face {options.font_number}, {len(wanted) - len(missing)} characters,"
           f" {font['maxp'].numGlyphs} glyphs")
 
