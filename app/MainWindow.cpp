@@ -97,8 +97,8 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options)
         return QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
     };
     const QString& settingsFolder =
-        options.settingsDirectory.isEmpty() ? options.exeDirectory : options.settingsDirectory;
-    m_state.pub_ExePath = folder(options.exeDirectory);
+        options.settingsDirectory.isEmpty() ? options.dataDirectory : options.settingsDirectory;
+    m_state.pub_ExePath = folder(options.dataDirectory);
     m_state.pub_SettingsPath = folder(settingsFolder);
     m_errors.guard([this] { LoadSettings(); });
     m_state.WriteLog(QStringLiteral("★-----------------系统启动."));

@@ -27,7 +27,7 @@ class UpperCaseEdit;
 void defaultUrlOpener(const QUrl& address);
 
 struct MainWindowOptions {
-    QString exeDirectory{};      // the logs and the saved traffic live here
+    QString dataDirectory{};     // the logs and the saved traffic live here
     QString settingsDirectory{}; // Quilmar.ini lives here; empty: beside the others
     ModuleType startModeType = ModuleType::startType();
     MsClock clock = systemMsClock();

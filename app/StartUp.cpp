@@ -70,7 +70,7 @@ MainWindowOptions optionsOfThisBuild()
         QDir().mkpath(locations.dataFolder);
     }
     MainWindowOptions options;
-    options.exeDirectory = locations.dataFolder;
+    options.dataDirectory = locations.dataFolder;
     options.settingsDirectory = locations.settingsFolder;
     return options;
 }

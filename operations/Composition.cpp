@@ -1,6 +1,6 @@
 #include "operations/Composition.h"
-#include "common/GbkText.h"
 
+#include "common/GbkText.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 

@@ -1,6 +1,6 @@
-#include "common/GbkText.h"
 #include "protocol/FrameExplanation.h"
 
+#include "common/GbkText.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 

@@ -27,7 +27,7 @@ struct Fixture {
     TF_NV_80A& window()
     {
         if (!m_window) {
-            options.exeDirectory = dir.path();
+            options.dataDirectory = dir.path();
             m_window = std::make_unique<TF_NV_80A>(errors, options);
         }
         return *m_window;

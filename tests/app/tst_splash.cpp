@@ -116,7 +116,7 @@ private slots:
         QList<QString> boxes;
         ErrorReport errors([&](const QString&, const QString& text) { boxes.append(text); });
         MainWindowOptions options;
-        options.exeDirectory = dir.path();
+        options.dataDirectory = dir.path();
         QCOMPARE(runStartUp(errors, options), 0);
         QVERIFY(splashAnimatedAtClose);
         QVERIFY(boxes.isEmpty());

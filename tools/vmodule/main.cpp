@@ -127,8 +127,8 @@ int openLine(const QString& device, int& slave, QString& path)
     } else if (!openPseudoTerminal(fd, slave, path)) {
         fd = -1;
     }
-    if (fd >=
-        0) // A line nobody reads fills up; the module then drops what it sends, as a UART would.
+    // A line nobody reads fills up; the module then drops what it sends, as a UART would.
+    if (fd >= 0)
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     return fd;
 }
