@@ -265,22 +265,35 @@ private slots:
         QCOMPARE(badInputMessage([&] { loadProfile(path); }), message.arg(path));
     }
 
-    void profileThatCannotBeRead_data()
+    // Profiles and plans are read the same way; each says which file it could not read.
+    void inputFileThatCannotBeRead_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << false << u"%1: 找不到此文件"_s;
-        QTest::newRow("a folder in the file's place") << true << u"%1: 无法读取此文件"_s;
+        for (const QString& kind : {u"profile"_s, u"plan"_s}) {
+            QTest::addRow("%s: missing file", qPrintable(kind))
+                << kind << false << u"%1: 找不到此文件"_s;
+            QTest::addRow("%s: a folder in the file's place", qPrintable(kind))
+                << kind << true << u"%1: 无法读取此文件"_s;
+        }
     }
 
-    void profileThatCannotBeRead()
+    void inputFileThatCannotBeRead()
     {
+        QFETCH(QString, kind);
         QFETCH(bool, folder);
         QFETCH(QString, message);
-        const QString path = pathOf("unread.ini");
+        const QString path = pathOf(kind == u"plan" ? "unread.csv" : "unread.ini");
         if (folder)
             QVERIFY(QDir().mkpath(path));
-        QCOMPARE(badInputMessage([&] { loadProfile(path); }), message.arg(path));
+        const auto load = [&] {
+            if (kind == u"plan")
+                loadPlan(path, ModuleType::startType());
+            else
+                loadProfile(path);
+        };
+        QCOMPARE(badInputMessage(load), message.arg(path));
     }
 
     void profileThatCannotBeSaved_data()
@@ -442,25 +455,6 @@ private slots:
         const QString path = pathOf("PLAN.csv");
         put(path, file);
         QCOMPARE(badInputMessage([&] { loadPlan(path, ModuleType(type)); }), message.arg(path));
-    }
-
-    void planThatCannotBeRead_data()
-    {
-        QTest::addColumn<bool>("folder");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << false << u"%1: 找不到此文件"_s;
-        QTest::newRow("a folder in the file's place") << true << u"%1: 无法读取此文件"_s;
-    }
-
-    void planThatCannotBeRead()
-    {
-        QFETCH(bool, folder);
-        QFETCH(QString, message);
-        const QString path = pathOf("unread.csv");
-        if (folder)
-            QVERIFY(QDir().mkpath(path));
-        QCOMPARE(badInputMessage([&] { loadPlan(path, ModuleType::startType()); }),
-                 message.arg(path));
     }
 
     void reportLines_data()
