@@ -9,6 +9,7 @@
 #include "app/UpperCaseEdit.h"
 #include "app/types/ModeTypeSelect.h"
 #include "operations/Composition.h"
+#include "protocol/ModuleSpeeds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +84,7 @@ void TF_NV_80A::buildSetupGroup()
                      QStringLiteral("RF Power"));
 
     caption(g, "lb_12", QStringLiteral("波特率："), {16, 160});
-    cbb_BaudRate = list(g, "cbb_BaudRate", ModuleType::baudNames(), 4, {96, 158, 145, 24},
+    cbb_BaudRate = list(g, "cbb_BaudRate", moduleSpeedNames(), 4, {96, 158, 145, 24},
                         QStringLiteral("波特率"));
 
     caption(g, "lb_13", QStringLiteral("RF信道:"), {16, 194});

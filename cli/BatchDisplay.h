@@ -2,26 +2,29 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-class BatchPort;
-struct ReportRow;
+class BatchRun;
+class Jig;
+struct ModuleRecord;
 
-// What a batch shows while it runs: on a terminal a live line per port (port, row, step, modules
-// done, failures), redrawn in place; elsewhere a plain line per module reported.
+// What a batch shows while it runs: on a terminal a live line per jig (port, plan line and ID in
+// hand, step, modules done and failed, the last module's result with a failure's reason), redrawn
+// in place; elsewhere a plain line per module recorded.
 class BatchDisplay {
 public:
-    explicit BatchDisplay(const QList<BatchPort*>& ports);
+    explicit BatchDisplay(const BatchRun& run);
 
     void refresh();
-    void reported(const ReportRow& row);
-    // The last word: how many rows are done and how many are left.
-    void summary(int done, int failed, qsizetype left);
+    void recorded(const ModuleRecord& record);
+    // The last word: modules done and failed, rows left, and what the operator must see to.
+    void summary();
 
 private:
-    QString lineOf(const BatchPort& port) const;
+    QString lineOf(const Jig& jig) const;
 
-    QList<BatchPort*> m_ports;
+    const BatchRun& m_run;
     bool m_live = false;
-    bool m_drawn = false;
+    int m_portColumns = 0;
     QStringList m_shown;
 };

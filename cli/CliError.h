@@ -1,25 +1,29 @@
 #pragma once
 
 #include "common/AppError.h"
+#include "workflows/WorkflowError.h"
 
-// What quilmar-cli exits with.
+// What quilmar-cli exits with; a signal that stopped it, 128 and its number.
 enum class ExitCode {
     Ok = 0,
     ModuleFailed = 1, // no answer, not a valid reply, a failed verification, rows left undone
-    BadInput = 2,     // arguments, values, profiles or plans
-    PortFailed = 3,   // no such port, no permission, held by another program
+    BadInput = 2,     // arguments, values, profiles, plans or reports
+    PortFailed = 3,   // no such port, no permission, held by another program, gone
+    FileFailed = 4,   // a file that could not be read or written
 };
 
-// A failure that ends a command with its exit code; the message is for the operator.
+ExitCode exitCodeOf(FailureKind kind);
+
+// A command line that cannot be run: bad input, said before anything is sent.
 class CliError : public AppError {
 public:
-    CliError(ExitCode code, const QString& message)
+    explicit CliError(const QString& message)
         : AppError(message)
-        , m_code(code)
     {
     }
-    ExitCode code() const { return m_code; }
+};
 
-private:
-    ExitCode m_code;
+// A signal stopped the command before it was done.
+struct Interrupted {
+    int signal = 0;
 };

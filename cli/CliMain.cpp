@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/StopSignals.h"
 #include "link/PortNames.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ constexpr std::array<CommandEntry, 10> kCommands{{
     {u"query", queryCommand, u"查询模块当前的设置"},
     {u"version", versionCommand, u"读取模块的固件版本"},
     {u"reset", resetCommand, u"恢复模块的出厂设置"},
-    {u"set", setCommand, u"设置模块参数，确认并读回核对"},
+    {u"set", setCommand, u"设置模块参数（只改给出的项），确认并读回核对"},
     {u"send", sendCommand, u"发送一个命令字，显示回复"},
     {u"explain", explainCommand, u"逐字节解释一个命令字"},
     {u"checksum", checksumCommand, u"计算命令字的校验码"},
@@ -41,14 +42,15 @@ QString usage()
         lines.append(u"  " + entry.name.toString().leftJustified(10) + entry.summary);
     lines << QString() << QStringLiteral("quilmar-cli 命令 --help 列出该命令的选项。")
           << QStringLiteral("退出码：0 成功；1 模块没有响应、回复无效或核对失败；"
-                            "2 参数、取值或计划表有误；3 端口错误。");
+                            "2 参数、取值、计划表或报告有误；3 端口错误；"
+                            "4 文件无法读取或写入；128+N 被信号 N 中止（Ctrl+C 为 130）。");
     return lines.join(u'\n');
 }
 
-int dispatch(const QStringList& arguments)
+int dispatch(const QStringList& arguments, StopSignals& stopSignals)
 {
     if (arguments.isEmpty())
-        throw CliError(ExitCode::BadInput, usage());
+        throw CliError(usage());
     if (arguments.first() == u"--help" || arguments.first() == u"-h") {
         Output(false).line(usage());
         return 0;
@@ -57,11 +59,11 @@ int dispatch(const QStringList& arguments)
         Output(false).line(cliVersionText());
         return 0;
     }
-    const CommandEnvironment environment{std::make_shared<SystemPortMapping>()};
+    const CommandEnvironment environment{std::make_shared<SystemPortMapping>(), stopSignals};
     for (const CommandEntry& entry : kCommands)
         if (entry.name == arguments.first())
             return entry.run(arguments.mid(1), environment);
-    throw CliError(ExitCode::BadInput, u"没有这个命令：" + arguments.first() + u"\n\n" + usage());
+    throw CliError(u"没有这个命令：" + arguments.first() + u"\n\n" + usage());
 }
 
 } // namespace
@@ -70,13 +72,17 @@ int runCli(int& argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
+    StopSignals stopSignals;
     try {
-        return dispatch(QCoreApplication::arguments().mid(1));
+        return dispatch(QCoreApplication::arguments().mid(1), stopSignals);
     } catch (const CliError& error) {
         Output::error(error.message());
-        return static_cast<int>(error.code());
-    } catch (const AppError& error) {
+        return static_cast<int>(ExitCode::BadInput);
+    } catch (const WorkflowError& error) {
         Output::error(error.message());
-        return static_cast<int>(ExitCode::ModuleFailed);
+        return static_cast<int>(exitCodeOf(error.kind()));
+    } catch (const Interrupted& interrupted) {
+        Output::error(QStringLiteral("已中断."));
+        return 128 + interrupted.signal;
     }
 }

@@ -4,8 +4,17 @@
 #include "cli/Output.h"
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
+#include "common/PrintableText.h"
+#include "protocol/HexCodec.h"
 
 #include <QRegularExpression>
+
+namespace {
+
+// Far beyond any frame a module knows, and still a text a terminal can hold.
+constexpr qsizetype kLongestTypedFrame = 4096;
+
+} // namespace
 
 CommandLine::CommandLine(const QString& command, const QString& description, OptionGroups groups)
     : m_command(command)
@@ -16,15 +25,24 @@ CommandLine::CommandLine(const QString& command, const QString& description, Opt
     addCommonOptions(m_parser, groups);
 }
 
+void CommandLine::takeFrame(const QString& description)
+{
+    m_takesFrame = true;
+    m_parser.addPositionalArgument(QStringLiteral("HEX"), description);
+}
+
 bool CommandLine::parse(const QStringList& arguments)
 {
+    const QString usage = u"\n（quilmar-cli " + m_command + u" --help 列出用法）";
     if (!m_parser.parse(QStringList{u"quilmar-cli " + m_command} + arguments))
-        throw CliError(ExitCode::BadInput,
-                       parseError() + u"\n（quilmar-cli " + m_command + u" --help 列出用法）");
+        throw CliError(parseError() + usage);
     if (m_parser.isSet(QStringLiteral("help"))) {
         Output(false).line(helpText(m_parser, u"quilmar-cli " + m_command).trimmed());
         return false;
     }
+    if (!m_takesFrame && !m_parser.positionalArguments().isEmpty())
+        throw CliError(u"quilmar-cli " + m_command + u"：多余的参数 " +
+                       printable(m_parser.positionalArguments().join(u' ')) + usage);
     return true;
 }
 
@@ -36,7 +54,7 @@ QString CommandLine::parseError() const
     if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty()) {
         const QString dashes =
             unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-        return prefix + u"没有选项 " + dashes + unknown.first();
+        return prefix + u"没有选项 " + dashes + printable(unknown.first());
     }
     static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.+)'\\.$"));
     if (const auto match = missingValue.match(m_parser.errorText()); match.hasMatch())
@@ -44,24 +62,34 @@ QString CommandLine::parseError() const
     return prefix + m_parser.errorText();
 }
 
-LineOptions CommandLine::line(int* moduleSpeedIndex) const
+LineOptions CommandLine::line() const
 {
-    return readCommonOptions(m_parser, m_groups, moduleSpeedIndex);
+    return readCommonOptions(m_parser, m_groups);
 }
 
 QString CommandLine::port(const LineOptions& line) const
 {
     if (line.ports.size() != 1)
-        throw CliError(ExitCode::BadInput, u"quilmar-cli " + m_command + u"：需要一个 --port");
+        throw CliError(u"quilmar-cli " + m_command + u"：需要一个 --port" +
+                       (line.ports.isEmpty()
+                            ? QString()
+                            : u"（给出了 " + QString::number(line.ports.size()) + u" 个）"));
     return line.ports.first();
 }
 
-QString CommandLine::frame() const
+QByteArray CommandLine::frame() const
 {
-    const QString frame = m_parser.positionalArguments().join(u' ').toUpper();
-    if (frame.isEmpty())
-        throw CliError(ExitCode::BadInput, u"quilmar-cli " + m_command + u"：需要命令字");
-    return frame;
+    const QString text = m_parser.positionalArguments().join(u' ');
+    const TypedHex typed = parseTypedHex(text);
+    if (typed.problem)
+        throw CliError(u"quilmar-cli " + m_command + u"：命令字的" + *typed.problem);
+    if (typed.bytes.isEmpty())
+        throw CliError(u"quilmar-cli " + m_command + u"：需要命令字");
+    if (typed.bytes.size() > kLongestTypedFrame)
+        throw CliError(u"quilmar-cli " + m_command + u"：命令字有 " +
+                       QString::number(typed.bytes.size()) + u" 字节，最多 " +
+                       QString::number(kLongestTypedFrame) + u" 字节");
+    return typed.bytes;
 }
 
 QString cliVersionText()

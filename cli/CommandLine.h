@@ -2,10 +2,12 @@
 
 #include "cli/LineOptions.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 
 // One command's command line: what it says of itself for --help, the common options it takes,
-// and its own options.
+// its own options, and the frame it may take as its arguments. Anything else on the line is an
+// error.
 class CommandLine {
 public:
     // A command that talks to a module takes all the common options.
@@ -15,19 +17,24 @@ public:
 
     QCommandLineParser& parser() { return m_parser; }
     const QCommandLineParser& parser() const { return m_parser; }
+    // The command takes a frame, its hex pairs as its arguments.
+    void takeFrame(const QString& description);
     // False when --help was asked for, and answered. A bad command line is a CliError.
     bool parse(const QStringList& arguments);
-    LineOptions line(int* moduleSpeedIndex = nullptr) const;
+    LineOptions line() const;
     // The one --port the command needs.
     QString port(const LineOptions& line) const;
-    // The frame given as the positional arguments, in capitals; a CliError when there is none.
-    QString frame() const;
+    // The frame the arguments give: hex pairs, at most the longest frame a module's line takes.
+    QByteArray frame() const;
+
+    const QString& name() const { return m_command; }
 
 private:
     QString parseError() const;
 
     QString m_command;
     OptionGroups m_groups;
+    bool m_takesFrame = false;
     QCommandLineParser m_parser;
 };
 

@@ -1,10 +1,10 @@
 // The commands that need no module: explain and checksum, as the window's explainer and checksum
 // tool show a frame.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "operations/Composition.h"
+#include "protocol/CommandFrame.h"
 #include "protocol/FrameExplanation.h"
 #include "protocol/HexCodec.h"
 #include "records/TrafficLines.h"
@@ -12,26 +12,32 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace {
+
+constexpr QStringView kFrameArgument = u"命令字：两位一组的十六进制数字，组间可有空格";
+
+} // namespace
+
 int explainCommand(const QStringList& arguments, const CommandEnvironment&)
 {
     CommandLine command(QStringLiteral("explain"),
                         QStringLiteral("按命令字解析窗口的方式逐字节解释一个命令字（--type 决定"
                                        "功率和波特率的名称）。"),
                         OptionGroups{.type = true});
-    command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
+    command.takeFrame(kFrameArgument.toString());
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
-    const QString frame = command.frame();
-    const FrameExplanation shown = explainFrame(frame, line.type);
+    const QByteArray bytes = command.frame();
+    const FrameExplanation shown = explainFrame(BytesToHexText(bytes), line.type);
 
     Output output(line.json);
     output.line(shown.caption);
-    QJsonArray bytes;
+    QJsonArray shownBytes;
     for (qsizetype n = 0; n < qsizetype(shown.bytes.size()); ++n) {
         output.line(
             QStringLiteral("%1 %2").arg(n + 1, 2, 10, QLatin1Char('0')).arg(shown.bytes[n]));
-        bytes.append(shown.bytes[n]);
+        shownBytes.append(shown.bytes[n]);
     }
     QJsonArray results;
     for (const QString& result : shown.results) {
@@ -39,10 +45,16 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
             output.line(result);
         results.append(result);
     }
+    QJsonArray problems;
+    for (const QString& problem : frameFaults(bytes)) {
+        output.line(u"问题：" + problem);
+        problems.append(problem);
+    }
     output.setDocument(QJsonObject{{QStringLiteral("type"), line.type.identifier()},
                                    {QStringLiteral("caption"), shown.caption},
-                                   {QStringLiteral("bytes"), bytes},
-                                   {QStringLiteral("results"), results}});
+                                   {QStringLiteral("bytes"), shownBytes},
+                                   {QStringLiteral("results"), results},
+                                   {QStringLiteral("problems"), problems}});
     output.printDocument();
     return 0;
 }
@@ -51,10 +63,10 @@ int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
 {
     CommandLine command(QStringLiteral("checksum"),
                         QStringLiteral("按“校验码生成”的方式计算命令字的校验码。"), OptionGroups{});
-    command.parser().addPositionalArgument(QStringLiteral("HEX"), QStringLiteral("命令字"));
+    command.takeFrame(kFrameArgument.toString());
     if (!command.parse(arguments))
         return 0;
-    const QString frame = command.frame();
+    const QString frame = BytesToHexText(command.frame()).trimmed();
     const ChecksumWork work = checksumWork(frame);
     const std::optional<QString> replaced = withChecksumReplaced(frame, work.remainder);
 

@@ -1,13 +1,10 @@
 #include "cli/LineOptions.h"
 
 #include "cli/CliError.h"
+#include "common/PrintableText.h"
+#include "protocol/ModuleSpeeds.h"
 
 #include <QCommandLineParser>
-
-QList<qint32> lineSpeeds()
-{
-    return {600, 1200, 2400, 4800, 9600, 19200, 38400};
-}
 
 void addCommonOptions(QCommandLineParser& parser, OptionGroups groups)
 {
@@ -16,7 +13,7 @@ void addCommonOptions(QCommandLineParser& parser, OptionGroups groups)
             {QStringLiteral("port"),
              QStringLiteral("端口：COMn（本机第n个串口）或设备路径，如 /dev/ttyUSB0。"),
              QStringLiteral("P")},
-            {QStringLiteral("baud"), u"串口波特率：" + kLineSpeedNames + u"（默认9600）。",
+            {QStringLiteral("baud"), u"串口波特率：" + moduleSpeedList() + u"（默认9600）。",
              QStringLiteral("N"), QStringLiteral("9600")},
             {QStringLiteral("mode"), QStringLiteral("USB模式：A（无流控，默认）或 B（RTS/CTS）。"),
              QStringLiteral("A|B"), QStringLiteral("A")},
@@ -32,47 +29,46 @@ void addCommonOptions(QCommandLineParser& parser, OptionGroups groups)
 
 namespace {
 
-void readLine(const QCommandLineParser& parser, LineOptions& options, int* moduleSpeedIndex)
+// The last of an option's values: a later one overrides an earlier one, as in most tools.
+QString lastValue(const QCommandLineParser& parser, const QString& option)
+{
+    const QStringList values = parser.values(option);
+    return values.isEmpty() ? QString() : values.last();
+}
+
+void readLine(const QCommandLineParser& parser, LineOptions& options)
 {
     options.ports = parser.values(QStringLiteral("port"));
     for (const QString& value : parser.values(QStringLiteral("baud"))) {
         bool number = false;
         const int speed = value.toInt(&number);
-        if (number && lineSpeeds().contains(speed))
-            options.lineSpeed = speed;
-        else if (number && moduleSpeedIndex && speed >= 0 && speed < lineSpeeds().size())
-            *moduleSpeedIndex = speed;
-        else
-            throw CliError(
-                ExitCode::BadInput,
-                u"--baud " + value + u"：串口波特率应为 " + kLineSpeedNames +
-                    (moduleSpeedIndex ? QStringLiteral("，模块波特率应为0~6") : QString()));
+        if (!number || !moduleSpeedIndexOf(speed))
+            throw CliError(u"--baud " + printable(value) + u"：串口波特率应为 " +
+                           moduleSpeedList());
+        options.line.speed = speed;
     }
-
-    const QString mode = parser.value(QStringLiteral("mode")).toUpper();
-    if (mode != u"A" && mode != u"B")
-        throw CliError(ExitCode::BadInput,
-                       u"--mode " + parser.value(QStringLiteral("mode")) + u"：应为 A 或 B");
-    options.mode = mode == u"A" ? FlowMode::A : FlowMode::B;
+    const QString mode = lastValue(parser, QStringLiteral("mode"));
+    if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
+        throw CliError(u"--mode " + printable(mode) + u"：应为 A 或 B");
+    options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
 }
 
 void readType(const QCommandLineParser& parser, LineOptions& options)
 {
-    const QString type = parser.value(QStringLiteral("type"));
+    const QString type = lastValue(parser, QStringLiteral("type"));
     const std::optional<ModuleType> known = ModuleType::parse(type);
     if (!known)
-        throw CliError(ExitCode::BadInput, u"--type " + type + u"：应为 NV_80A、ARV_A 或 ARV_B");
+        throw CliError(u"--type " + printable(type) + u"：应为 NV_80A、ARV_A 或 ARV_B");
     options.type = *known;
 }
 
 } // namespace
 
-LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups,
-                              int* moduleSpeedIndex)
+LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups)
 {
     LineOptions options;
     if (groups.line)
-        readLine(parser, options, moduleSpeedIndex);
+        readLine(parser, options);
     if (groups.type)
         readType(parser, options);
     options.json = groups.json && parser.isSet(QStringLiteral("json"));

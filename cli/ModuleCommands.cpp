@@ -2,11 +2,14 @@
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/ModuleLink.h"
+#include "cli/JobRunner.h"
 #include "cli/Output.h"
-#include "cli/Profile.h"
-#include "cli/ReadBack.h"
+#include "cli/SettingsJson.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ReplyDecoders.h"
+#include "workflows/ExchangeJob.h"
+#include "workflows/Profile.h"
+#include "workflows/SettingsChange.h"
 
 #include <QJsonObject>
 
@@ -17,10 +20,25 @@ using namespace std::chrono_literals;
 // How long a module may take to answer a frame that is not a query or a version read.
 constexpr auto kAnswerLimit = 1000ms;
 
-CliError noAnswer(const QString& port)
+WorkflowError noAnswer(const QString& port)
 {
-    return CliError(ExitCode::ModuleFailed,
-                    u"模块没有响应（端口" + port + u"）：请检查接线、模块的设置引脚和串口波特率");
+    return WorkflowError(FailureKind::Module, u"模块没有响应（端口" + port +
+                                                  u"）：请检查接线、模块的设置引脚和串口波特率");
+}
+
+// Runs one exchange with the module on the command's port; the line's failure ends the command.
+Exchange exchangeWith(const QString& port, const LineOptions& line,
+                      const CommandEnvironment& environment,
+                      const std::function<ExchangeJob(ModuleLine&)>& job)
+{
+    const auto driver = openDriver(port, line.line, environment);
+    ExchangeJob exchange = job(*driver);
+    runToEnd(*driver, exchange, environment);
+    if (const auto& fault = exchange.exchange().fault)
+        throw WorkflowError(FailureKind::Port, fault->message);
+    if (!exchange.exchange().answered())
+        throw noAnswer(port);
+    return exchange.exchange();
 }
 
 // Sends a frame and prints the module's answer.
@@ -28,15 +46,15 @@ int answerOf(CommandLine& command, const CommandEnvironment& environment, Reques
              const QString& frameText)
 {
     const LineOptions line = command.line();
-    ModuleLink link(command.port(line), line, environment.mapping);
-    const Exchange exchange = link.sendAndWait(request, frameText, 0, kAnswerLimit);
-    if (!exchange.answered())
-        throw noAnswer(link.port());
+    const QString port = command.port(line);
+    const Exchange exchange = exchangeWith(port, line, environment, [&](ModuleLine& driver) {
+        return ExchangeJob(driver, request, frameText, kAnswerLimit);
+    });
     Output output(line.json);
-    output.line(exchange.reply.trimmed());
-    output.setDocument(QJsonObject{{QStringLiteral("port"), link.port()},
+    output.line(exchange.reply);
+    output.setDocument(QJsonObject{{QStringLiteral("port"), port},
                                    {QStringLiteral("sent"), frameText},
-                                   {QStringLiteral("reply"), exchange.reply.trimmed()}});
+                                   {QStringLiteral("reply"), exchange.reply}});
     output.printDocument();
     return 0;
 }
@@ -46,7 +64,8 @@ int answerOf(CommandLine& command, const CommandEnvironment& environment, Reques
 int queryCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(QStringLiteral("query"),
-                        QStringLiteral("查询模块当前的设置，按主窗口的读回格式显示。"),
+                        QStringLiteral("查询模块当前的设置，按主窗口的读回格式显示（功率按 --type "
+                                       "的功率表命名）。"),
                         CommandLine::kModuleOptions);
     command.parser().addOption({QStringLiteral("save"),
                                 QStringLiteral("把读回的设置存为设置文件（profile）。"),
@@ -54,25 +73,28 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
-    ModuleLink link(command.port(line), line, environment.mapping);
-    const Exchange exchange = link.ask(Request::Query);
-    if (!exchange.answered())
-        throw noAnswer(link.port());
-    requireSettingsFrame(exchange.reply);
+    const QString port = command.port(line);
+    const Exchange exchange = exchangeWith(port, line, environment, [](ModuleLine& driver) {
+        return ExchangeJob(driver, Request::Query);
+    });
+    if (const std::optional<QString> problem = settingsReplyProblem(exchange.reply))
+        throw WorkflowError(FailureKind::Module, u"模块的回复不是设置参数：" + *problem);
 
     if (command.parser().isSet(QStringLiteral("save"))) {
-        const std::optional<ParameterFields> values = parameterFieldsOf(exchange.reply);
-        if (!values)
-            throw CliError(ExitCode::ModuleFailed,
-                           QStringLiteral("读回的功率或波特率不是有效的序号，不能存为设置文件"));
-        saveProfile(command.parser().value(QStringLiteral("save")), Profile{line.type, *values});
+        const auto frame = CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(exchange.reply)));
+        const ParameterFields values = changedSettings(SettingsChange{}, *frame);
+        if (values.powerIndex < 0 || values.baudIndex < 0)
+            throw WorkflowError(
+                FailureKind::Module,
+                QStringLiteral("读回的功率或波特率不是有效的序号，不能存为设置文件"));
+        saveProfile(command.parser().value(QStringLiteral("save")), Profile{line.type, values});
     }
 
     Output output(line.json);
-    const SettingsReadBack& read = *exchange.settings;
+    const SettingsReadBack read = decodeSettingsReply(exchange.reply, line.type);
     for (const QString& text : {read.moduleId, read.netId, read.power, read.baud, read.channel})
         output.line(text);
-    output.setDocument(settingsJson(link.port(), exchange.reply, line.type));
+    output.setDocument(settingsJson(port, exchange.reply, line.type));
     output.printDocument();
     return 0;
 }
@@ -84,19 +106,19 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
-    ModuleLink link(command.port(line), line, environment.mapping);
-    const Exchange exchange = link.ask(Request::Version);
-    if (!exchange.answered())
-        throw noAnswer(link.port());
-    if (!exchange.version || exchange.replyBytes().size() != kVersionReplyBytes)
-        throw CliError(ExitCode::ModuleFailed,
-                       u"模块的回复不是版本信息：" + exchange.reply.trimmed());
+    const QString port = command.port(line);
+    const Exchange exchange = exchangeWith(port, line, environment, [](ModuleLine& driver) {
+        return ExchangeJob(driver, Request::Version);
+    });
+    if (!exchange.version ||
+        HexTextToBytes(withoutBlanks(exchange.reply)).size() != kVersionReplyBytes)
+        throw WorkflowError(FailureKind::Module, u"模块的回复不是版本信息：" + exchange.reply);
 
     Output output(line.json);
     output.line(*exchange.version);
-    output.setDocument(QJsonObject{{QStringLiteral("port"), link.port()},
+    output.setDocument(QJsonObject{{QStringLiteral("port"), port},
                                    {QStringLiteral("version"), *exchange.version},
-                                   {QStringLiteral("reply"), exchange.reply.trimmed()}});
+                                   {QStringLiteral("reply"), exchange.reply}});
     output.printDocument();
     return 0;
 }
@@ -108,8 +130,7 @@ int resetCommand(const QStringList& arguments, const CommandEnvironment& environ
                         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
-    return answerOf(command, environment, Request::FactoryReset,
-                    ModuleSession::frameOf(Request::FactoryReset).toString());
+    return answerOf(command, environment, Request::FactoryReset, kFactoryResetFrame.toString());
 }
 
 int sendCommand(const QStringList& arguments, const CommandEnvironment& environment)
@@ -117,9 +138,10 @@ int sendCommand(const QStringList& arguments, const CommandEnvironment& environm
     CommandLine command(QStringLiteral("send"),
                         QStringLiteral("按“发送”按钮的方式把命令字发给模块，并显示模块的回复。"),
                         CommandLine::kModuleOptions);
-    command.parser().addPositionalArgument(QStringLiteral("HEX"),
-                                           QStringLiteral("命令字，如 AA 5C 00 … 18"));
+    command.takeFrame(QStringLiteral("命令字：两位一组的十六进制数字，组间可有空格，"
+                                     "如 AA 5C 00 … 18"));
     if (!command.parse(arguments))
         return 0;
-    return answerOf(command, environment, Request::Send, command.frame());
+    const QByteArray frame = command.frame();
+    return answerOf(command, environment, Request::Send, BytesToHexText(frame).trimmed());
 }

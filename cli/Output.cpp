@@ -11,14 +11,18 @@
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
+// A stream whose reader has gone keeps its error mark: nothing more is written to it.
+void write(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
+    if (std::ferror(stream))
+        return;
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -28,7 +32,7 @@ void print(std::FILE* stream, const QString& text)
 void Output::line(const QString& text) const
 {
     if (!m_json)
-        print(stdout, text);
+        write(stdout, text + u'\n');
 }
 
 void Output::printDocument() const
@@ -37,15 +41,33 @@ void Output::printDocument() const
         return;
     const QJsonDocument document = m_document.isArray() ? QJsonDocument(m_document.toArray())
                                                         : QJsonDocument(m_document.toObject());
-    print(stdout, QString::fromUtf8(document.toJson(QJsonDocument::Indented)).trimmed());
+    write(stdout, QString::fromUtf8(document.toJson(QJsonDocument::Indented)).trimmed() + u'\n');
 }
 
 void Output::error(const QString& text)
 {
-    print(stderr, text);
+    write(stderr, text + u'\n');
+}
+
+void Output::raw(const QString& text)
+{
+    write(stdout, text);
 }
 
 bool Output::toTerminal()
 {
     return isatty(fileno(stdout)) != 0;
+}
+
+int Output::terminalColumns()
+{
+    constexpr int kUsual = 80;
+#ifdef Q_OS_WIN
+    return kUsual;
+#else
+    winsize size{};
+    if (::ioctl(fileno(stdout), TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return kUsual;
+    return size.ws_col;
+#endif
 }

@@ -6,7 +6,8 @@
 #include <optional>
 
 // What a command says: plain lines of text, or, with --json, one JSON document on standard output
-// once the command is done. Errors go to standard error either way.
+// once the command is done. Errors go to standard error either way. A stream that was closed
+// (a pager quit, `| head`) is written to no more; the command goes on.
 class Output {
 public:
     explicit Output(bool json)
@@ -22,8 +23,12 @@ public:
     void printDocument() const;
 
     static void error(const QString& text);
+    // Text as it stands, for a display that draws its own lines.
+    static void raw(const QString& text);
     // Whether standard output is a terminal a line may be redrawn on.
     static bool toTerminal();
+    // How wide that terminal is, in columns.
+    static int terminalColumns();
 
 private:
     bool m_json = false;

@@ -2,13 +2,21 @@
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/ModuleLink.h"
 #include "cli/Output.h"
-#include "cli/ReadBack.h"
+#include "cli/SettingsJson.h"
+#include "cli/StopSignals.h"
+#include "workflows/DiscoveryJob.h"
+#include "workflows/PortOpening.h"
+#include "workflows/SessionDriver.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSerialPortInfo>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,40 +26,44 @@ QJsonValue hexOrNull(bool present, quint16 value)
                    : QJsonValue(QJsonValue::Null);
 }
 
-// The speeds to try, the factory speed first.
-QList<qint32> speedsToTry()
-{
-    QList<qint32> speeds{9600};
-    for (const qint32 speed : lineSpeeds())
-        if (speed != 9600)
-            speeds.append(speed);
-    return speeds;
-}
-
-struct Found {
-    QString port;
-    qint32 speed = 0;
-    FlowMode mode = FlowMode::A;
-    QString reply;
-    SettingsReadBack read;
+// One search per port, all at once: each takes the time of its tries, not the sum of every port's.
+struct Search {
+    std::unique_ptr<SessionDriver> driver;
+    std::unique_ptr<DiscoveryJob> job;
 };
 
-// The first speed and mode at which a module answers a query with its settings on `port`. Each try
-// opens the port afresh, so that what a module said at a wrong speed is not taken into the next.
-std::optional<Found> moduleOn(const QString& port, LineOptions options,
-                              const CommandEnvironment& environment)
+std::vector<Search> searchAll(const QStringList& ports, const CommandEnvironment& environment)
 {
-    for (const qint32 speed : speedsToTry()) {
-        for (const FlowMode mode : {FlowMode::A, FlowMode::B}) {
-            options.lineSpeed = speed;
-            options.mode = mode;
-            ModuleLink link(port, options, environment.mapping);
-            const Exchange exchange = link.ask(Request::Query);
-            if (exchange.settings && !settingsReplyProblem(exchange.reply))
-                return Found{port, speed, mode, exchange.reply, *exchange.settings};
-        }
+    std::vector<Search> searches;
+    for (const QString& port : ports) {
+        auto driver = std::make_unique<SessionDriver>(port, environment.mapping, platformLine(),
+                                                      systemMsClock());
+        auto job = std::make_unique<DiscoveryJob>(*driver);
+        searches.push_back({std::move(driver), std::move(job)});
     }
-    return std::nullopt;
+    if (const int signal = environment.stopSignals.caught())
+        throw Interrupted{signal};
+    QEventLoop loop;
+    const auto allFinished = [&searches] {
+        return std::all_of(searches.begin(), searches.end(),
+                           [](const Search& search) { return search.job->finished(); });
+    };
+    for (Search& search : searches)
+        QObject::connect(search.driver.get(), &SessionDriver::finished, &loop, [&] {
+            if (allFinished())
+                loop.quit();
+        });
+    QObject::connect(&environment.stopSignals, &StopSignals::stopRequested, &loop,
+                     &QEventLoop::quit);
+    for (Search& search : searches)
+        search.driver->run(*search.job);
+    if (!allFinished())
+        loop.exec();
+    for (Search& search : searches)
+        search.driver->halt();
+    if (!allFinished())
+        throw Interrupted{environment.stopSignals.caught()};
+    return searches;
 }
 
 QString modeName(FlowMode mode)
@@ -104,32 +116,31 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
     if (ports.isEmpty())
         ports = environment.mapping->devices();
 
+    requireDistinctPorts(ports, *environment.mapping);
+    const std::vector<Search> searches = searchAll(ports, environment);
+
     Output output(line.json);
     QJsonArray modules;
-    for (const QString& port : ports) {
-        std::optional<Found> found;
-        try {
-            found = moduleOn(port, line, environment);
-        } catch (const CliError& error) {
-            Output::error(error.message());
-            continue;
-        }
+    for (const Search& search : searches) {
+        const QString& port = search.driver->port();
+        if (const auto& fault = search.job->fault())
+            Output::error(fault->message);
+        const std::optional<FoundModule>& found = search.job->found();
         if (!found)
             continue;
-        const SettingsReadBack& read = found->read;
-        output.line(QStringList{port, QString::number(found->speed), modeName(found->mode),
-                                read.moduleId, read.netId, read.power, read.baud, read.channel}
+        const SettingsReadBack read = decodeSettingsReply(found->reply, line.type);
+        output.line(QStringList{port, QString::number(found->line.speed),
+                                modeName(found->line.mode), read.moduleId, read.netId, read.power,
+                                read.baud, read.channel}
                         .join(u"  "));
         QJsonObject module = settingsJson(port, found->reply, line.type);
-        module.insert(QStringLiteral("baud_rate"), found->speed);
-        module.insert(QStringLiteral("mode"), modeName(found->mode));
+        module.insert(QStringLiteral("baud_rate"), found->line.speed);
+        module.insert(QStringLiteral("mode"), modeName(found->line.mode));
         modules.append(module);
     }
     output.setDocument(modules);
     output.printDocument();
-    if (modules.isEmpty()) {
-        Output::error(QStringLiteral("没有找到模块."));
-        return static_cast<int>(ExitCode::ModuleFailed);
-    }
+    if (modules.isEmpty())
+        throw WorkflowError(FailureKind::Module, QStringLiteral("没有找到模块."));
     return 0;
 }

@@ -1,71 +1,102 @@
-// set: the values checked as the window checks them, the frame composed as the compose button
-// does, sent, confirmed and verified.
+// set: the named values checked as the window checks them, the rest kept as the module has them,
+// the frame composed as the compose button does, sent, confirmed and verified.
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/JobRunner.h"
 #include "cli/Output.h"
-#include "cli/Profile.h"
-#include "cli/SetSequence.h"
-#include "operations/FieldChecks.h"
+#include "common/PrintableText.h"
+#include "protocol/ModuleSpeeds.h"
+#include "workflows/InputFiles.h"
+#include "workflows/Profile.h"
+#include "workflows/SetJob.h"
 
 #include <QJsonObject>
 
 namespace {
 
-// The values from --profile, then from the options, which take precedence.
-Profile valuesFrom(const QCommandLineParser& parser, const LineOptions& line, int moduleSpeed)
+// The option that names each field of a set.
+QString optionOf(const QString& field)
 {
-    Profile profile{line.type, ParameterFields{}};
-    QStringList given;
-    if (parser.isSet(QStringLiteral("profile"))) {
-        profile = loadProfile(parser.value(QStringLiteral("profile")));
-        if (parser.isSet(QStringLiteral("type")) && !(profile.type == line.type))
-            throw CliError(ExitCode::BadInput, u"--type " + line.type.identifier() +
-                                                   u"与设置文件中的模块类型" +
-                                                   profile.type.identifier() + u"不同");
-        given = {QStringLiteral("id"),   QStringLiteral("net"),     QStringLiteral("power"),
-                 QStringLiteral("baud"), QStringLiteral("channel"), QStringLiteral("user")};
-    }
-    ParameterFields& values = profile.values;
-    values.keepAfterPowerOff = true;
-    const auto text = [&](const char* name, QString& field) {
-        const QString option = QString::fromLatin1(name);
-        if (parser.isSet(option)) {
-            field = parser.value(option).toUpper();
-            given.append(option);
-        }
-    };
-    text("id", values.nodeId);
-    text("net", values.netId);
-    text("channel", values.channel);
-    text("user", values.userData);
-    if (parser.isSet(QStringLiteral("power"))) {
-        bool number = false;
-        values.powerIndex = parser.value(QStringLiteral("power")).toInt(&number);
-        if (!number)
-            throw CliError(ExitCode::BadInput, u"--power " + parser.value(QStringLiteral("power")) +
-                                                   u"：应为功率序号（十进制）");
-        given.append(QStringLiteral("power"));
-    }
-    if (moduleSpeed >= 0) {
-        values.baudIndex = moduleSpeed;
-        given.append(QStringLiteral("baud"));
-    }
-    for (const char* name : {"id", "net", "power", "baud", "channel", "user"})
-        if (!given.contains(QString::fromLatin1(name)))
-            throw CliError(ExitCode::BadInput, u"quilmar-cli set：缺少 --" +
-                                                   QString::fromLatin1(name) +
-                                                   u"（或用 --profile 给出全部设置）");
-    return profile;
+    return field == u"baud" ? QStringLiteral("--module-baud") : u"--" + field;
 }
 
-void requireValid(const Profile& profile)
+// --module-baud: the module's speed, as its index 0 to 6 or in bit/s.
+int moduleSpeedFrom(const QString& text)
 {
-    QStringList messages;
-    for (const ParameterError& error : parameterErrors(profile.values, profile.type))
-        messages.append(u"--" + error.field + u"：" + error.message);
-    if (!messages.isEmpty())
-        throw CliError(ExitCode::BadInput, messages.join(u'\n'));
+    const std::optional<int> number = decimalInteger(text);
+    if (number && moduleSpeedAt(*number))
+        return *number;
+    if (const std::optional<int> index = number ? moduleSpeedIndexOf(*number) : std::nullopt)
+        return *index;
+    throw CliError(u"--module-baud " + printable(text) + u"：应为模块波特率序号 0~" +
+                   QString::number(kModuleSpeeds.size() - 1) + u" 或 " + moduleSpeedList());
+}
+
+// The values from --profile, then from the options, which take precedence.
+SettingsChange changeFrom(const QCommandLineParser& parser, LineOptions& line)
+{
+    SettingsChange change;
+    if (parser.isSet(QStringLiteral("profile"))) {
+        const Profile profile = loadProfile(parser.value(QStringLiteral("profile")));
+        if (parser.isSet(QStringLiteral("type")) && !(profile.type == line.type))
+            throw CliError(u"--type " + line.type.identifier() + u"与设置文件中的模块类型" +
+                           profile.type.identifier() + u"不同");
+        line.type = profile.type;
+        change = SettingsChange::of(profile.values);
+    }
+    const auto text = [&parser](const char* name, std::optional<QString>& field) {
+        if (parser.isSet(QString::fromLatin1(name)))
+            field = parser.value(QString::fromLatin1(name)).toUpper();
+    };
+    text("id", change.moduleId);
+    text("net", change.networkId);
+    text("channel", change.channel);
+    text("user", change.userData);
+    if (parser.isSet(QStringLiteral("power"))) {
+        const QString power = parser.value(QStringLiteral("power"));
+        change.power = decimalInteger(power);
+        if (!change.power)
+            throw CliError(u"--power " + printable(power) + u"：应为功率序号（十进制）");
+    }
+    if (parser.isSet(QStringLiteral("module-baud")))
+        change.moduleSpeed = moduleSpeedFrom(parser.value(QStringLiteral("module-baud")));
+    if (change.named().isEmpty())
+        throw CliError(QStringLiteral("quilmar-cli set：没有要设置的项（--id、--net、--power、"
+                                      "--module-baud、--channel、--user 或 --profile）"));
+    return change;
+}
+
+QString errorLines(const QList<ParameterError>& errors)
+{
+    QStringList lines;
+    for (const ParameterError& error : errors)
+        lines.append(optionOf(error.field) + u"：" + printable(error.message));
+    return lines.join(u'\n');
+}
+
+void print(const SetOutcome& outcome, const QString& port, bool json)
+{
+    Output output(json);
+    if (!outcome.before.isEmpty())
+        output.line(u"读取:" + outcome.before);
+    if (!outcome.sent.isEmpty())
+        output.line(u"发出命令:" + outcome.sent);
+    if (!outcome.confirmation.isEmpty())
+        output.line(u"确认:" + outcome.confirmation);
+    if (!outcome.readBack.isEmpty())
+        output.line(u"读回:" + outcome.readBack);
+    const bool verified = outcome.verdict == SetOutcome::Verdict::Verified;
+    if (verified)
+        output.line(QStringLiteral("设置完成，读回核对一致."));
+    output.setDocument(QJsonObject{{QStringLiteral("port"), port},
+                                   {QStringLiteral("before"), outcome.before},
+                                   {QStringLiteral("sent"), outcome.sent},
+                                   {QStringLiteral("confirmation"), outcome.confirmation},
+                                   {QStringLiteral("verified"), verified},
+                                   {QStringLiteral("read_back"), outcome.readBack},
+                                   {QStringLiteral("detail"), outcome.detail}});
+    output.printDocument();
 }
 
 } // namespace
@@ -73,47 +104,50 @@ void requireValid(const Profile& profile)
 int setCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(QStringLiteral("set"),
-                        QStringLiteral("设置模块参数：检查各项，生成命令字，发送，等待确认(5B)，"
-                                       "再查询核对读回的设置。--baud 0~6 为模块波特率序号，"
-                                       "600~38400 为串口波特率。"),
+                        QStringLiteral("设置模块参数：先读取模块当前的设置，改变给出的各项（其余"
+                                       "保持不变），检查，生成命令字，发送，等待确认(5B)，再查询"
+                                       "核对读回的设置。"),
                         CommandLine::kModuleOptions);
     command.parser().addOptions({
         {QStringLiteral("id"), QStringLiteral("模块ID，四位十六进制。"), QStringLiteral("HHHH")},
         {QStringLiteral("net"), QStringLiteral("组网ID，四位十六进制。"), QStringLiteral("HHHH")},
         {QStringLiteral("power"), QStringLiteral("RF功率序号（按模块类型的功率列表）。"),
          QStringLiteral("N")},
+        {QStringLiteral("module-baud"),
+         u"模块波特率：序号0~6，或 " + moduleSpeedList() + u"。串口随之改用新的波特率核对。",
+         QStringLiteral("N")},
         {QStringLiteral("channel"), QStringLiteral("RF信道，两位十六进制。"), QStringLiteral("HH")},
         {QStringLiteral("user"), QStringLiteral("自定义数据，四位十六进制。"),
          QStringLiteral("HHHH")},
-        {QStringLiteral("profile"), QStringLiteral("从设置文件读取全部设置。"),
+        {QStringLiteral("profile"),
+         QStringLiteral("从设置文件读取全部设置（其他选项可改变其中的项）。"),
          QStringLiteral("FILE")},
     });
     if (!command.parse(arguments))
         return 0;
-    int moduleSpeed = -1;
-    const LineOptions line = command.line(&moduleSpeed);
-    const Profile profile = valuesFrom(command.parser(), line, moduleSpeed);
-    requireValid(profile);
+    LineOptions line = command.line();
+    const QString port = command.port(line);
+    const SettingsChange change = changeFrom(command.parser(), line);
+    if (const QList<ParameterError> errors = changeErrors(change, line.type); !errors.isEmpty())
+        throw CliError(errorLines(errors));
 
-    ModuleLink link(command.port(line), line, environment.mapping);
-    const SetOutcome outcome = setModule(link, profile.values, line.lineSpeed);
-
-    Output output(line.json);
-    output.line(u"发出命令:" + outcome.sent);
-    if (!outcome.confirmation.isEmpty())
-        output.line(u"确认:" + outcome.confirmation);
-    if (!outcome.readBack.isEmpty())
-        output.line(u"读回:" + outcome.readBack);
-    if (outcome.verified)
-        output.line(QStringLiteral("设置完成，读回核对一致."));
-    output.setDocument(QJsonObject{{QStringLiteral("port"), link.port()},
-                                   {QStringLiteral("sent"), outcome.sent},
-                                   {QStringLiteral("confirmation"), outcome.confirmation},
-                                   {QStringLiteral("verified"), outcome.verified},
-                                   {QStringLiteral("read_back"), outcome.readBack},
-                                   {QStringLiteral("detail"), outcome.detail}});
-    output.printDocument();
-    if (!outcome.verified)
-        Output::error(u"设置失败：" + outcome.detail);
-    return outcome.verified ? 0 : static_cast<int>(ExitCode::ModuleFailed);
+    const auto driver = openDriver(port, line.line, environment);
+    SetJob job(*driver, change, line.type, line.line.speed);
+    runToEnd(*driver, job, environment);
+    const SetOutcome& outcome = job.outcome();
+    print(outcome, port, line.json);
+    switch (outcome.verdict) {
+    case SetOutcome::Verdict::Verified:
+        return 0;
+    case SetOutcome::Verdict::Refused:
+        throw WorkflowError(FailureKind::Input, u"模块当前的设置不适用于 " +
+                                                    line.type.identifier() +
+                                                    u"（--type 是否正确？或给出这些项）：\n" +
+                                                    errorLines(outcome.problems));
+    case SetOutcome::Verdict::LineFailed:
+        throw WorkflowError(FailureKind::Port, outcome.detail);
+    case SetOutcome::Verdict::Failed:
+        break;
+    }
+    throw WorkflowError(FailureKind::Module, u"设置失败：" + outcome.detail);
 }

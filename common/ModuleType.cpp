@@ -141,13 +141,6 @@ QStringList ModuleType::powerNamesB()
             QStringLiteral("-2dbm"), QStringLiteral("-8dbm")};
 }
 
-QStringList ModuleType::baudNames()
-{
-    return {QStringLiteral("600bps"),  QStringLiteral("1200bps"), QStringLiteral("2400bps"),
-            QStringLiteral("4800bps"), QStringLiteral("9600bps"), QStringLiteral("19200bps"),
-            QStringLiteral("38400bps")};
-}
-
 QStringList ModuleType::powerListA()
 {
     return {QStringLiteral("0:  12dbm(默认)"), QStringLiteral("1:  10dbm"),

@@ -6,9 +6,6 @@
 
 #include <optional>
 
-// The module speed index of 9600 bit/s, the factory speed and the only one of a fixed-speed type.
-inline constexpr int kFixedBaudIndex = 4;
-
 // The module model a session configures: one of the three, or an identifier that names none of
 // them ("-" while no type is chosen), kept as it stands since it is shown as it stands. The one
 // place for the models' identifiers, ranges and value tables.
@@ -43,7 +40,7 @@ public:
     // window's design (list A, the design hint, an adjustable baud rate without a hint).
     QString channelHint() const;
     QStringList powerItems() const; // an item's position is its power code
-    bool baudAdjustable() const; // otherwise fixed at 9600 bit/s, index kFixedBaudIndex
+    bool baudAdjustable() const;    // otherwise fixed at the factory speed, 9600 bit/s
     QString baudHint() const;
 
     // The explainer's power names: NV_80A's 15, the 5 of ARV_B for every other identifier.
@@ -54,7 +51,6 @@ public:
     // The value-name tables, by list index.
     static QStringList powerNames();  // NV_80A, 15 levels
     static QStringList powerNamesB(); // ARV_B, 5 levels
-    static QStringList baudNames();   // 7 module speeds
 
     // The power lists of the three models: A (NV_80A), B (ARV_A, 31 levels), C (ARV_B).
     static QStringList powerListA();

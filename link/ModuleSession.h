@@ -35,6 +35,8 @@ public:
     bool request(Request request, QStringView frameText, qsizetype replyBytes = 0);
     void setAutoSend(bool on);
     TickResult tick(qint64 now);
+    // Drops what was received and any pending request, as after opening the port afresh.
+    void forgetReceived() { m_engine = ReplyEngine(); }
 
 signals:
     // After each batch of received bytes, with the running total.

@@ -16,23 +16,29 @@ QString pairAt(const QString& text, qsizetype first)
 
 QStringList composeFrameFields(const ParameterFields& fields)
 {
-    QStringList frame{QStringLiteral("AA"),
-                      fields.keepAfterPowerOff ? QStringLiteral("5A") : QStringLiteral("5E"),
-                      pairAt(fields.nodeId, 1),
-                      pairAt(fields.nodeId, 3),
-                      pairAt(fields.netId, 1),
-                      pairAt(fields.netId, 3),
-                      QStringLiteral("00"),
-                      bcdPairOf(fields.powerIndex),
-                      QStringLiteral("00"),
-                      bcdPairOf(fields.baudIndex),
-                      QStringLiteral("00"),
-                      fields.channel,
-                      QStringLiteral("00"),
-                      pairAt(fields.userData, 1),
-                      pairAt(fields.userData, 3),
-                      QStringLiteral("12"),
-                      QStringLiteral("00")};
+    QStringList frame(spanOf(FrameField::Checksum).first, QStringLiteral("00"));
+    const auto put = [&frame](FrameField field, const QString& text) {
+        const FieldSpan span = spanOf(field);
+        // A one-byte field takes the text as it stands, however long; wider ones two characters
+        // a byte.
+        if (span.size == 1) {
+            frame[span.first] = text;
+            return;
+        }
+        for (qsizetype i = 0; i < span.size; ++i)
+            frame[span.first + i] = pairAt(text, 2 * i + 1);
+    };
+    const FrameCommand command =
+        fields.keepAfterPowerOff ? FrameCommand::Set : FrameCommand::SetUntilPowerOff;
+    put(FrameField::Header, ByteToHex2(kFrameHeader));
+    put(FrameField::Command, ByteToHex2(codeOf(command)));
+    put(FrameField::ModuleId, fields.nodeId);
+    put(FrameField::NetworkId, fields.netId);
+    put(FrameField::Power, bcdPairOf(fields.powerIndex));
+    put(FrameField::ModuleSpeed, bcdPairOf(fields.baudIndex));
+    put(FrameField::Channel, fields.channel);
+    put(FrameField::UserData, fields.userData);
+    put(FrameField::Length, ByteToHex2(kFrameLength));
     // In 64 bits: a channel text longer than the window allows adds up to the largest int.
     qint64 sum = 0;
     for (const QString& field : frame)

@@ -1,6 +1,125 @@
 #include "protocol/CommandFrame.h"
 
+#include "protocol/HexCodec.h"
+
 #include <limits>
+
+QStringView digitsOf(QStringView digits, FrameField field)
+{
+    const FieldSpan span = spanOf(field);
+    const qsizetype first = 2 * span.first;
+    if (first >= digits.size())
+        return {};
+    return digits.mid(first, 2 * span.size);
+}
+
+CommandFrame::CommandFrame(FrameCommand command)
+{
+    setField(FrameField::Header, kFrameHeader);
+    setField(FrameField::Command, codeOf(command));
+    if (command != FrameCommand::Version)
+        setField(FrameField::Length, kFrameLength);
+    seal();
+}
+
+std::optional<CommandFrame> CommandFrame::fromBytes(QByteArrayView bytes)
+{
+    if (bytes.size() != kFrameBytes)
+        return std::nullopt;
+    CommandFrame frame;
+    for (qsizetype i = 0; i < kFrameBytes; ++i)
+        frame.m_bytes.at(i) = static_cast<quint8>(bytes[i]);
+    return frame;
+}
+
+QByteArray CommandFrame::bytes() const
+{
+    return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), kFrameBytes);
+}
+
+QString CommandFrame::text() const
+{
+    return BytesToHexText(bytes()).trimmed();
+}
+
+// Fields of two bytes are big-endian, as IDs are written: 12 34 is 0x1234.
+quint16 CommandFrame::field(FrameField field) const
+{
+    const FieldSpan span = spanOf(field);
+    quint16 value = 0;
+    for (qsizetype i = 0; i < span.size; ++i)
+        value = static_cast<quint16>(value << 8 | m_bytes.at(span.first + i));
+    return value;
+}
+
+void CommandFrame::setField(FrameField field, quint16 value)
+{
+    const FieldSpan span = spanOf(field);
+    for (qsizetype i = span.size - 1; i >= 0; --i, value >>= 8)
+        m_bytes.at(span.first + i) = static_cast<quint8>(value & 0xFF);
+}
+
+QString CommandFrame::digits(FrameField field) const
+{
+    return QString::number(this->field(field), 16)
+        .rightJustified(2 * spanOf(field).size, u'0')
+        .toUpper();
+}
+
+quint8 CommandFrame::expectedChecksum() const
+{
+    return checksumOf(bytes().first(spanOf(FrameField::Checksum).first));
+}
+
+void CommandFrame::seal()
+{
+    setField(FrameField::Checksum, expectedChecksum());
+}
+
+bool CommandFrame::sameSettingsAs(const CommandFrame& other) const
+{
+    for (const FrameField settings : kSettingsFields)
+        if (field(settings) != other.field(settings))
+            return false;
+    return true;
+}
+
+std::optional<QString> frameProblem(QByteArrayView bytes, FrameCommand command)
+{
+    const std::optional<CommandFrame> frame = CommandFrame::fromBytes(bytes);
+    if (!frame)
+        return u"不是18字节的命令帧(收到" + QString::number(bytes.size()) + u"字节)";
+    if (const quint16 header = frame->field(FrameField::Header); header != kFrameHeader)
+        return u"帧头不是AA(收到" + ByteToHex2(header) + u')';
+    if (frame->commandCode() != codeOf(command))
+        return u"命令字不是" + ByteToHex2(codeOf(command)) + u"(收到" +
+               ByteToHex2(frame->commandCode()) + u')';
+    const quint16 checksum = frame->field(FrameField::Checksum);
+    if (checksum != frame->expectedChecksum())
+        return u"校验码错误(应为" + ByteToHex2(frame->expectedChecksum()) + u"，收到" +
+               ByteToHex2(checksum) + u')';
+    return std::nullopt;
+}
+
+QStringList frameFaults(QByteArrayView bytes)
+{
+    const std::optional<CommandFrame> frame = CommandFrame::fromBytes(bytes);
+    if (!frame) {
+        if (bytes.size() == kVersionReplyBytes)
+            return {};
+        return {u"长度错误：命令帧是 " + QString::number(kFrameBytes) + u" 字节，这里有 " +
+                QString::number(bytes.size()) + u" 字节"};
+    }
+    QStringList faults;
+    const quint8 length = frame->commandCode() == codeOf(FrameCommand::Version) ? 0 : kFrameLength;
+    if (frame->field(FrameField::Length) != length)
+        faults.append(u"长度字节错误：应为 " + ByteToHex2(length) + u"，这里是 " +
+                      frame->digits(FrameField::Length));
+    if (frame->field(FrameField::Checksum) != frame->expectedChecksum())
+        faults.append(u"校验码错误：应为 " + ByteToHex2(frame->expectedChecksum()) + u"，这里是 " +
+                      frame->digits(FrameField::Checksum));
+    return faults;
+}
 
 quint8 checksumOf(QByteArrayView bytes)
 {
@@ -29,4 +148,13 @@ std::optional<int> decimalValueOf(QStringView digits)
         value = qMin<qint64>(value * 10 + (c.unicode() - u'0'), std::numeric_limits<int>::max());
     }
     return static_cast<int>(value);
+}
+
+std::optional<int> decimalValueOf(quint8 bcd)
+{
+    const int tens = bcd >> 4;
+    const int units = bcd & 0x0F;
+    if (tens > 9 || units > 9)
+        return std::nullopt;
+    return tens * 10 + units;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ModuleType.h"
+#include "protocol/CommandFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,11 @@
 
 // What the frame explainer shows for a frame text and a module type.
 struct FrameExplanation {
-    QString caption;                // "（ARV_B）模块 命令字解析"
-    QString powerCaption;           // LC_8
-    QString baudCaption;            // LC_10
-    std::array<QString, 18> bytes;  // the digits of each byte field, possibly short or empty
+    QString caption;      // "（ARV_B）模块 命令字解析"
+    QString powerCaption; // LC_8
+    QString baudCaption;  // LC_10
+    std::array<QString, kFrameBytes>
+        bytes;                      // the digits of each byte field, possibly short or empty
     std::array<QString, 7> results; // SM_0 to SM_6
 };
 

@@ -1,6 +1,7 @@
 #include "protocol/HexCodec.h"
 
 #include "common/GbkText.h"
+#include "common/PrintableText.h"
 
 #include <limits>
 
@@ -96,4 +97,36 @@ QString withoutBlanks(QStringView text)
         if (c != u' ')
             result += c;
     return result;
+}
+
+TypedHex parseTypedHex(QStringView text)
+{
+    TypedHex typed;
+    const auto fail = [&typed, text](qsizetype index, QStringView why) {
+        typed.bytes.clear();
+        typed.problem = u"第 " + QString::number(index + 1) + u" 个字符“" +
+                        printable(text.mid(index, 1)) + u"”" + why;
+        return typed;
+    };
+    int high = -1; // the first digit of a pair not yet complete
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u' ' || c == u'\t') {
+            if (high >= 0)
+                return fail(i - 1, u"缺少同一字节的第二位数字（每个字节两位十六进制数字）");
+            continue;
+        }
+        const int digit = digitValue(c);
+        if (digit < 0)
+            return fail(i, u"不是十六进制数字");
+        if (high < 0) {
+            high = digit;
+            continue;
+        }
+        typed.bytes.append(static_cast<char>(high * 16 + digit));
+        high = -1;
+    }
+    if (high >= 0)
+        return fail(text.size() - 1, u"缺少同一字节的第二位数字（每个字节两位十六进制数字）");
+    return typed;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Bytes as hex text, the form in which frames are composed, shown, typed, logged and saved. None
 // of these functions fails: bad characters give defined values.
 //
@@ -33,3 +35,11 @@ QString BytesToHexText(QByteArrayView bytes);
 
 // The text with every blank removed, as frames are read field by field.
 QString withoutBlanks(QStringView text);
+
+// Hex text as an operator types it for a program that must not guess: pairs of hex digits in
+// either case, blanks (spaces, tabs) only between pairs. The bytes, or why the text is none.
+struct TypedHex {
+    QByteArray bytes;
+    std::optional<QString> problem; // names the first bad character and its position, from 1
+};
+TypedHex parseTypedHex(QStringView text);

@@ -2,30 +2,46 @@
 
 #include "common/AppError.h"
 #include "common/ModuleType.h"
-#include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ModuleSpeeds.h"
+
+#include <functional>
 
 namespace {
 
-// The characters of a field, counted from 1 as in the frame's description; fewer when the reply
-// is short.
-QStringView field(QStringView digits, qsizetype first, qsizetype count)
-{
-    if (first - 1 >= digits.size())
-        return {};
-    return digits.mid(first - 1, count);
-}
+using NameOf = std::function<std::optional<QString>(int index)>;
 
-QString namedValue(QStringView label, QStringView digits, const QStringList& names)
+QString namedValue(QStringView label, QStringView digits, const NameOf& nameOf)
 {
     const std::optional<int> index = decimalValueOf(digits);
-    if (index && *index < names.size())
-        return label + digits + u'(' + names.at(*index) + u')';
+    if (const std::optional<QString> name = index ? nameOf(*index) : std::nullopt)
+        return label + digits + u'(' + *name + u')';
     return label + digits + u"(返回参数错误)";
 }
 
-int versionNumber(QStringView pair)
+NameOf tableNames(const QStringList& names)
 {
+    return [names](int index) -> std::optional<QString> {
+        if (index < 0 || index >= names.size())
+            return std::nullopt;
+        return names.at(index);
+    };
+}
+
+SettingsReadBack decodeWith(QStringView reply, const NameOf& powerName)
+{
+    const QString digits = withoutBlanks(reply);
+    return {u"模块ID:" + digitsOf(digits, FrameField::ModuleId),
+            u"组网ID:" + digitsOf(digits, FrameField::NetworkId),
+            namedValue(u"RF Power:", digitsOf(digits, FrameField::Power), powerName),
+            namedValue(u"波特率:", digitsOf(digits, FrameField::ModuleSpeed),
+                       tableNames(moduleSpeedNames())),
+            u"RF信道:" + digitsOf(digits, FrameField::Channel)};
+}
+
+int versionNumber(QStringView digits, qsizetype byte)
+{
+    const QStringView pair = 2 * byte < digits.size() ? digits.mid(2 * byte, 2) : QStringView();
     const std::optional<int> value = decimalValueOf(pair);
     if (!value)
         throw AppError(u'\'' + pair + u"' is not a valid integer value");
@@ -36,42 +52,64 @@ int versionNumber(QStringView pair)
 
 SettingsReadBack decodeSettingsReply(QStringView reply)
 {
-    const QString digits = withoutBlanks(reply);
-    return {u"模块ID:" + field(digits, 5, 4), u"组网ID:" + field(digits, 9, 4),
-            namedValue(u"RF Power:", field(digits, 15, 2), ModuleType::powerNames()),
-            namedValue(u"波特率:", field(digits, 19, 2), ModuleType::baudNames()),
-            u"RF信道:" + field(digits, 23, 2)};
+    return decodeWith(reply, tableNames(ModuleType::powerNames()));
+}
+
+SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type)
+{
+    return decodeWith(reply, [&type](int index) { return type.powerName(index); });
 }
 
 SettingsFields settingsFieldsOf(QStringView frameText)
 {
     const QString digits = withoutBlanks(frameText);
-    return {field(digits, 5, 4).toString(),  field(digits, 9, 4).toString(),
-            field(digits, 15, 2).toString(), field(digits, 19, 2).toString(),
-            field(digits, 23, 2).toString(), field(digits, 27, 4).toString()};
+    const auto field = [&digits](FrameField field) { return digitsOf(digits, field).toString(); };
+    return {field(FrameField::ModuleId), field(FrameField::NetworkId),
+            field(FrameField::Power),    field(FrameField::ModuleSpeed),
+            field(FrameField::Channel),  field(FrameField::UserData)};
 }
 
-std::optional<QString> frameProblem(QByteArrayView frame, quint8 command)
+std::optional<QString> settingsReplyProblem(QStringView reply)
 {
-    if (frame.size() != kFrameBytes)
-        return u"不是18字节的命令帧(收到" + QString::number(frame.size()) + u"字节)";
-    if (static_cast<quint8>(frame[0]) != 0xAA)
-        return u"帧头不是AA(收到" + ByteToHex2(static_cast<quint8>(frame[0])) + u')';
-    if (static_cast<quint8>(frame[1]) != command)
-        return u"命令字不是" + ByteToHex2(command) + u"(收到" +
-               ByteToHex2(static_cast<quint8>(frame[1])) + u')';
-    const quint8 expected = checksumOf(frame.first(kFrameBytes - 1));
-    if (static_cast<quint8>(frame[kFrameBytes - 1]) != expected)
-        return u"校验码错误(应为" + ByteToHex2(expected) + u"，收到" +
-               ByteToHex2(static_cast<quint8>(frame[kFrameBytes - 1])) + u')';
-    return std::nullopt;
+    return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query);
+}
+
+QString settingsFieldName(FrameField field)
+{
+    switch (field) {
+    case FrameField::ModuleId:
+        return QStringLiteral("模块ID");
+    case FrameField::NetworkId:
+        return QStringLiteral("组网ID");
+    case FrameField::Power:
+        return QStringLiteral("RF Power");
+    case FrameField::ModuleSpeed:
+        return QStringLiteral("波特率");
+    case FrameField::Channel:
+        return QStringLiteral("RF信道");
+    case FrameField::UserData:
+        return QStringLiteral("自定义数据");
+    default:
+        break;
+    }
+    return {};
+}
+
+QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected)
+{
+    QStringList differences;
+    for (const FrameField field : kSettingsFields)
+        if (read.field(field) != expected.field(field))
+            differences.append(settingsFieldName(field) + u" 读回" + read.digits(field) +
+                               u"，应为" + expected.digits(field));
+    return differences.join(u"；");
 }
 
 QString decodeVersionReply(QStringView reply)
 {
     const QString digits = withoutBlanks(reply);
-    const int major = versionNumber(field(digits, 1, 2));
-    const int minor = versionNumber(field(digits, 3, 2));
-    const int patch = versionNumber(field(digits, 5, 2));
+    const int major = versionNumber(digits, 0);
+    const int minor = versionNumber(digits, 1);
+    const int patch = versionNumber(digits, 2);
     return QString::number(major) + u'.' + QString::number(minor) + QString::number(patch);
 }

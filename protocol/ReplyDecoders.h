@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "protocol/CommandFrame.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <optional>
+
+class ModuleType;
 
 // What a settings reply shows in the five read-back labels.
 struct SettingsReadBack {
@@ -19,17 +22,19 @@ struct SettingsReadBack {
 // Reads module ID, network ID, power, baud and channel from a settings reply (spaced or not).
 // Never fails: values out of the tables read "(返回参数错误)", missing characters give shorter
 // texts.
-// The power is named from NV_80A's table whatever the module type.
+// The power is named from NV_80A's table whatever the module type, as the window shows it.
 SettingsReadBack decodeSettingsReply(QStringView reply);
+// The same with the power named from the type's own table.
+SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type);
 
 // The settings a frame carries, each field as the hex digits that stand for it in the frame.
 struct SettingsFields {
-    QString moduleId; // bytes 3 and 4
-    QString netId;    // bytes 5 and 6
-    QString power;    // byte 8, a BCD list index
-    QString baud;     // byte 10, a BCD list index
-    QString channel;  // byte 12
-    QString user;     // bytes 14 and 15
+    QString moduleId;
+    QString netId;
+    QString power; // a BCD list index
+    QString baud;  // a BCD list index
+    QString channel;
+    QString user;
 
     friend bool operator==(const SettingsFields&, const SettingsFields&) = default;
 };
@@ -37,11 +42,16 @@ struct SettingsFields {
 // From a frame text, spaced or not; fields past its end are short or empty.
 SettingsFields settingsFieldsOf(QStringView frameText);
 
-// Why `frame` is not a whole frame with command `command`: its length, header or checksum. Nothing
-// when it is one.
-std::optional<QString> frameProblem(QByteArrayView frame, quint8 command);
+// Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, its
+// checksum), or nothing when it is one.
+std::optional<QString> settingsReplyProblem(QStringView reply);
 
-inline constexpr int kVersionReplyBytes = 3;
+// The name of a settings field, as the read-back labels name it ("模块ID", "RF信道").
+QString settingsFieldName(FrameField field);
+
+// The settings fields in which `read` differs from `expected`, each as "<name> 读回<digits>，应为
+// <digits>", joined with "；".
+QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected);
 
 // The firmware version of a three-byte version reply: 01 00 05 gives "1.05". Throws AppError
 // when a byte is not two decimal digits, as a settings reply in its place would be.

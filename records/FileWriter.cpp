@@ -4,13 +4,15 @@
 #include "common/GbkText.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <cerrno>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
 
 // Unbuffered: QSaveFile flushes its own buffer inside commit() and does not report that flush
 // failing, so a full disk would put a short file in place of the old one. Without the buffer every
@@ -18,24 +20,44 @@
 AtomicFileWriter::AtomicFileWriter(const QString& path)
     : m_file(path)
 {
+    errno = 0;
     m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Qt refuses a folder itself, before the system has a say.
+    if (!m_ok && QFileInfo(path).isDir())
+        m_error = EISDIR;
+    if (!m_ok)
+        fail();
+}
+
+// Qt keeps no error number; the system's is still there right after the call that failed.
+void AtomicFileWriter::fail()
+{
+    m_ok = false;
+    if (m_error == 0)
+        m_error = errno != 0 ? errno : EIO;
 }
 
 bool AtomicFileWriter::append(QByteArrayView bytes)
 {
+    errno = 0;
     if (m_ok && m_file.write(bytes.data(), bytes.size()) != bytes.size())
-        m_ok = false;
+        fail();
     return m_ok;
 }
 
 bool AtomicFileWriter::commit()
 {
+    errno = 0;
     if (!m_ok || !reachedTheDisk()) {
+        fail();
         m_file.cancelWriting();
-        m_ok = false;
         return false;
     }
-    return m_file.commit();
+    if (!m_file.commit()) {
+        fail();
+        return false;
+    }
+    return true;
 }
 
 // Some file systems (network ones, those with delayed allocation) report a full disk only when the
@@ -60,11 +82,11 @@ bool syncToDisk(QFileDevice& file)
 #endif
 }
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes)
+int writeFileAtomically(const QString& path, QByteArrayView bytes)
 {
     AtomicFileWriter writer(path);
     writer.append(bytes);
-    return writer.commit();
+    return writer.commit() ? 0 : writer.error();
 }
 
 void throwCannotCreate(const QString& path)
@@ -74,7 +96,7 @@ void throwCannotCreate(const QString& path)
 
 void writeFileOrThrow(const QString& path, QByteArrayView bytes)
 {
-    if (!writeFileAtomically(path, bytes))
+    if (writeFileAtomically(path, bytes) != 0)
         throwCannotCreate(path);
 }
 

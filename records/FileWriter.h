@@ -20,19 +20,26 @@ public:
     // Puts the file in place. False when any piece failed or the disk did not take the file.
     [[nodiscard]] bool commit();
 
+    // Why it failed: the system's error number of the first step that did (EIO when the system
+    // gave none).
+    int error() const { return m_error; }
+
 private:
     bool reachedTheDisk();
+    void fail();
 
     QSaveFile m_file;
     bool m_ok = false;
+    int m_error = 0;
 };
 
 // Forces what was written to `file` out to the disk; false when the disk did not take it (some
 // file systems report a full disk only here).
 bool syncToDisk(QFileDevice& file);
 
-// The whole file at once. Returns false when the file could not be written.
-[[nodiscard]] bool writeFileAtomically(const QString& path, QByteArrayView bytes);
+// The whole file at once. Returns 0, or the system's error number when the file could not be
+// written.
+[[nodiscard]] int writeFileAtomically(const QString& path, QByteArrayView bytes);
 
 // The same, reporting a failure as the operator's error "Cannot create file <path>".
 void writeFileOrThrow(const QString& path, QByteArrayView bytes);

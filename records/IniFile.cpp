@@ -171,5 +171,5 @@ bool IniFile::save() const
         return true;
     if (!m_readable)
         return false;
-    return writeFileAtomically(m_path, m_content);
+    return writeFileAtomically(m_path, m_content) == 0;
 }

@@ -10,8 +10,9 @@ declare -A allowed=(
   [protocol]="common protocol"
   [link]="common records protocol link"
   [operations]="common protocol operations"
-  [app]="common records protocol link operations app"
-  [cli]="common records protocol link operations cli"
+  [workflows]="common records protocol link operations workflows"
+  [app]="common records protocol link operations workflows app"
+  [cli]="common records protocol link operations workflows cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -4,6 +4,7 @@
 #include "app/TrafficView.h"
 #include "common/ModuleType.h"
 #include "protocol/CommandFrame.h"
+#include "protocol/ModuleSpeeds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,7 +85,7 @@ private slots:
     {
         QCOMPARE(ModuleType::powerNames().size(), 15);
         QCOMPARE(ModuleType::powerNamesB().size(), 5);
-        QCOMPARE(ModuleType::baudNames().size(), 7);
+        QCOMPARE(moduleSpeedNames().size(), 7);
     }
 
     void frameFieldsTurnLettersIntoUpperCase()

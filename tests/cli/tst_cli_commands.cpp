@@ -2,6 +2,9 @@
 // pseudo-terminals, its output, its files and its exit codes.
 #include "VirtualModuleProcess.h"
 #include "link/ComPort.h"
+#include "protocol/CommandFrame.h"
+#include "protocol/HexCodec.h"
+#include "records/FullDisk.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -58,9 +61,9 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-const QStringList kSetValues{u"--id"_s,    u"1234"_s, u"--net"_s,     u"abcd"_s,
-                             u"--power"_s, u"3"_s,    u"--channel"_s, u"21"_s,
-                             u"--user"_s,  u"0A0B"_s, u"--baud"_s,    u"4"_s};
+const QStringList kSetValues{u"--id"_s,    u"1234"_s, u"--net"_s,         u"abcd"_s,
+                             u"--power"_s, u"3"_s,    u"--channel"_s,     u"21"_s,
+                             u"--user"_s,  u"0A0B"_s, u"--module-baud"_s, u"4"_s};
 
 // The report's rows, without its header, as lists of cells (no cell here holds a comma).
 QList<QStringList> reportRows(const QString& path)
@@ -84,8 +87,9 @@ private slots:
         VirtualModuleProcess module;
         const Run text = cli(on(module, {u"query"_s}));
         QCOMPARE(text.exitCode, 0);
+        // The power named from ARV_B's own table, in the text as in the JSON.
         QCOMPARE(text.lines(),
-                 (QStringList{u"模块ID:0000"_s, u"组网ID:0000"_s, u"RF Power:00(12dbm)"_s,
+                 (QStringList{u"模块ID:0000"_s, u"组网ID:0000"_s, u"RF Power:00(6dbm)"_s,
                               u"波特率:04(9600bps)"_s, u"RF信道:64"_s}));
 
         const Run json = cli(on(module, {u"query"_s, u"--json"_s}));
@@ -132,7 +136,7 @@ private slots:
     {
         VirtualModuleProcess module({u"--baud"_s, u"9600"_s});
         QStringList arguments = on(module, {u"set"_s, u"--type"_s, u"NV_80A"_s, u"--json"_s});
-        arguments << kSetValues.mid(0, 10) << u"--baud"_s << u"5"_s;
+        arguments << kSetValues.mid(0, 10) << u"--module-baud"_s << u"19200"_s;
         const Run set = cli(arguments);
         QCOMPARE(set.exitCode, 0);
         const QJsonObject result = set.json();
@@ -174,7 +178,20 @@ private slots:
         QCOMPARE(cli(on(second, {u"query"_s})).out, cli(on(first, {u"query"_s})).out);
     }
 
-    // Nothing reaches the module when a value, an option or a profile is wrong.
+    // Only the fields named change; the rest stays as the module has it.
+    void setChangesOnlyTheFieldsNamed()
+    {
+        VirtualModuleProcess module;
+        QCOMPARE(
+            cli(on(module, {u"set"_s, u"--channel"_s, u"20"_s, u"--user"_s, u"0a0b"_s})).exitCode,
+            0);
+        const QJsonObject read = cli(on(module, {u"query"_s, u"--json"_s})).json();
+        QCOMPARE(read.value(u"reply"_s).toString(),
+                 u"AA 5C 00 00 00 00 00 00 00 04 00 20 00 0A 0B 12 00 51"_s);
+    }
+
+    // Nothing reaches the module when a value, an option or an argument is wrong. "%port" stands
+    // for the module's line.
     void badInputSendsNothing_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -186,30 +203,52 @@ private slots:
         };
         QTest::newRow("module ID with a bad character")
             << with(u"--id"_s, u"12G4"_s) << u"--id：输入错误，【模块ID项】包含非法字符"_s;
-        QTest::newRow("channel out of ARV_B's range")
+        QTest::newRow("channel out of ARV_B's range, said in hex")
             << with(u"--channel"_s, u"65"_s)
-            << u"--channel：输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间"_s;
+            << u"--channel：输入错误，(ARV_B)模块【通讯信道】范围应该是00~64（十六进制）之间"_s;
         QTest::newRow("power past ARV_B's list")
             << with(u"--power"_s, u"5"_s) << u"--power：输入错误，【RF Power】范围应该是0~4之间"_s;
         QTest::newRow("ARV_B's speed is fixed")
-            << with(u"--baud"_s, u"5"_s) << u"--baud：输入错误，波特率9600bps不可调整"_s;
-        QTest::newRow("a value missing")
-            << (QStringList{u"set"_s} + kSetValues.mid(2)) << u"缺少 --id"_s;
-        QTest::newRow("not a line speed")
-            << QStringList{u"query"_s, u"--baud"_s, u"1000"_s} << u"--baud 1000：串口波特率应为"_s;
+            << with(u"--module-baud"_s, u"5"_s)
+            << u"--module-baud：输入错误，波特率9600bps不可调整"_s;
+        QTest::newRow("no module speed")
+            << with(u"--module-baud"_s, u"7"_s)
+            << u"--module-baud 7：应为模块波特率序号 0~6 或 600、1200"_s;
+        QTest::newRow("nothing to set")
+            << QStringList{u"set"_s} << u"quilmar-cli set：没有要设置的项"_s;
+        QTest::newRow("--baud is the line's speed, not an index")
+            << QStringList{u"set"_s, u"--baud"_s, u"4"_s, u"--channel"_s, u"20"_s}
+            << u"--baud 4：串口波特率应为 600、1200、2400、4800、9600、19200、38400"_s;
         QTest::newRow("unknown type") << QStringList{u"query"_s, u"--type"_s, u"ARV_C"_s}
                                       << u"--type ARV_C：应为 NV_80A、ARV_A 或 ARV_B"_s;
         QTest::newRow("unknown mode")
             << QStringList{u"query"_s, u"--mode"_s, u"C"_s} << u"--mode C：应为 A 或 B"_s;
         QTest::newRow("unknown option")
             << QStringList{u"query"_s, u"--colour"_s} << u"quilmar-cli query：没有选项 --colour"_s;
+        QTest::newRow("extra arguments") << QStringList{u"version"_s, u"extra"_s, u"junk"_s}
+                                         << u"quilmar-cli version：多余的参数 extra junk"_s;
+        QTest::newRow("a port named twice")
+            << QStringList{u"query"_s, u"--port"_s, u"%port"_s}
+            << u"quilmar-cli query：需要一个 --port（给出了 2 个）"_s;
+        QTest::newRow("one port twice for discovery")
+            << QStringList{u"discover"_s, u"--port"_s, u"%port"_s} << u"给出了不止一次"_s;
+        QTest::newRow("a character that is no hex digit")
+            << QStringList{u"send"_s, u"ZZ"_s}
+            << u"quilmar-cli send：命令字的第 1 个字符“Z”不是十六进制数字"_s;
+        QTest::newRow("0x before each byte") << QStringList{u"send"_s, u"0xAA"_s, u"0x5C"_s}
+                                             << u"命令字的第 2 个字符“x”不是十六进制数字"_s;
+        QTest::newRow("a digit without its pair")
+            << QStringList{u"send"_s, u"AA"_s, u"5"_s, u"C0"_s}
+            << u"命令字的第 4 个字符“5”缺少同一字节的第二位数字"_s;
+        QTest::newRow("a control character, shown escaped")
+            << QStringList{u"send"_s, u"AA\x1b[2J"_s} << u"命令字的第 3 个字符“\\x1b”"_s;
+        QTest::newRow("a frame longer than 4096 bytes")
+            << QStringList{u"send"_s, u"AA"_s.repeated(4097)}
+            << u"quilmar-cli send：命令字有 4097 字节，最多 4096 字节"_s;
         QTest::newRow("explain talks to no port")
             << QStringList{u"explain"_s, u"AA"_s} << u"quilmar-cli explain：没有选项 --port"_s;
         QTest::newRow("batch prints no JSON")
             << QStringList{u"batch"_s, u"--json"_s} << u"quilmar-cli batch：没有选项 --json"_s;
-        QTest::newRow("profile that does not exist")
-            << QStringList{u"set"_s, u"--profile"_s, u"/nonexistent/module.ini"_s}
-            << u"/nonexistent/module.ini: 找不到此文件"_s;
     }
 
     void badInputSendsNothing()
@@ -217,11 +256,55 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         VirtualModuleProcess module;
+        arguments.replaceInStrings(u"%port"_s, module.device());
         const Run run = cli(on(module, arguments));
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(u'\x1b'));
         QTest::qWait(100);
         QVERIFY(module.received().isEmpty());
+    }
+
+    // Frames typed for the commands that need no module are checked as strictly.
+    void badHexWithoutAModule_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("checksum") << "checksum";
+        QTest::newRow("explain") << "explain";
+    }
+
+    void badHexWithoutAModule()
+    {
+        QFETCH(QString, command);
+        const Run run = cli({command, u"ZZ"_s});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(u"第 1 个字符“Z”不是十六进制数字"_s), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // A file that cannot be read or written is exit 4, with the system's reason.
+    void fileFailuresAreExitFour()
+    {
+        QTemporaryDir dir;
+        VirtualModuleProcess module;
+        const Run save = cli(on(module, {u"query"_s, u"--save"_s, u"/nonexistent/x.ini"_s}));
+        QCOMPARE(save.exitCode, 4);
+        QVERIFY2(save.err.contains(u"/nonexistent/x.ini: 无法写入："_s), qPrintable(save.err));
+
+        const Run profile =
+            cli(on(module, {u"set"_s, u"--profile"_s, u"/nonexistent/module.ini"_s}));
+        QCOMPARE(profile.exitCode, 4);
+        QVERIFY2(profile.err.contains(u"/nonexistent/module.ini: 无法读取："_s),
+                 qPrintable(profile.err));
+
+        const QString plan = dir.filePath(u"plan.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        const Run report =
+            cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, dir.path()}));
+        QCOMPARE(report.exitCode, 4);
+        QVERIFY2(report.err.contains(dir.path() + u": 无法打开报告："_s), qPrintable(report.err));
+        QTest::qWait(100);
+        QCOMPARE(module.received(), HexTextToBytes(withoutBlanks(kQueryFrame))); // --save's alone
     }
 
     void portFailuresAreExitThree()
@@ -255,6 +338,17 @@ private slots:
         QCOMPARE(shown.value(u"bytes"_s).toArray().size(), 18);
         QCOMPARE(shown.value(u"results"_s).toArray().at(0).toString(), u"查询"_s);
         QCOMPARE(shown.value(u"results"_s).toArray().at(3).toString(), u"发射功率:12dbm"_s);
+        QCOMPARE(shown.value(u"problems"_s).toArray().size(), 0);
+        // Explained all the same, with what is wrong with it.
+        const Run wrong =
+            cli({u"explain"_s, u"--json"_s, u"AA5C000000000000000000000000001300FF"_s});
+        QCOMPARE(wrong.exitCode, 0);
+        QCOMPARE(wrong.json().value(u"problems"_s).toArray(),
+                 (QJsonArray{u"长度字节错误：应为 12，这里是 13"_s,
+                             u"校验码错误：应为 19，这里是 FF"_s}));
+        const Run shortFrame = cli({u"explain"_s, u"AA 5C 00 00"_s});
+        QCOMPARE(shortFrame.exitCode, 0);
+        QVERIFY(shortFrame.out.contains(u"问题：长度错误：命令帧是 18 字节，这里有 4 字节"_s));
         QCOMPARE(cli({u"--version"_s}).exitCode, 0);
         const Run help = cli({u"send"_s, u"--help"_s});
         QCOMPARE(help.exitCode, 0);
@@ -278,19 +372,41 @@ private slots:
         QCOMPARE(found.value(u"port"_s).toString(), module.device());
     }
 
-    // A bad plan row is reported with its line and column before anything is sent.
-    void badPlanSendsNothing()
+    // A batch that cannot stand behind its modules refuses before a byte goes out, and leaves
+    // no report behind.
+    void refusedBatchSendsNothing_data()
     {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("otherPort");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // %1: the plan
+        QTest::newRow("a bad cell")
+            << QByteArray("1000,0001,1,4,10,0000\nnext,00G1,1,4,10,0000\n") << QString() << 2
+            << u"%1:3: net: 输入错误，【网络ID项】包含非法字符"_s;
+        QTest::newRow("one module ID twice")
+            << QByteArray("1000,0001,1,4,10,0000\n0fff,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n")
+            << QString() << 2 << u"%1:4: id: 与第 2 行相同"_s;
+        QTest::newRow("a jig that does not open")
+            << QByteArray("1000,0001,1,4,10,0000\n") << u"/dev/quilmar-none"_s << 3
+            << u"端口/dev/quilmar-none不存在"_s;
+    }
+
+    void refusedBatchSendsNothing()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, otherPort);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString plan = dir.filePath(u"plan.csv"_s);
-        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
-                        "next,00G1,1,4,10,0000\n");
+        writeFile(plan, "id,net,power,baud,channel,user\n" + rows);
         VirtualModuleProcess module;
-        const Run run = cli(on(
-            module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, dir.filePath(u"report.csv"_s)}));
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(plan + u":3: net: 输入错误，【网络ID项】包含非法字符"_s),
-                 qPrintable(run.err));
+        QStringList arguments = on(
+            module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, dir.filePath(u"report.csv"_s)});
+        if (!otherPort.isEmpty())
+            arguments << u"--port"_s << otherPort;
+        const Run run = cli(arguments);
+        QTEST(run.exitCode, "exitCode");
+        QVERIFY2(run.err.contains(message.arg(plan)), qPrintable(run.err));
         QVERIFY(!QFile::exists(dir.filePath(u"report.csv"_s)));
         QTest::qWait(100);
         QVERIFY(module.received().isEmpty());
@@ -318,10 +434,15 @@ private slots:
         QCOMPARE(run.exitCode, 1); // every row done, but a module failed
         QVERIFY(run.out.contains(u"计划中还剩 0 行"_s));
 
+        // Rows named by their plan line, a failure with its reason.
+        QVERIFY2(run.out.contains(u"  第2行  1000  ok"_s), qPrintable(run.out));
+        QVERIFY(run.out.contains(u"  failed  读回的设置与所设置的不同："_s));
+
         const QList<QStringList> reported = reportRows(report);
         QSet<QString> done;
         for (const QStringList& row : reported) {
-            QCOMPARE(row.size(), 8);
+            QCOMPARE(row.size(), 9);
+            QCOMPARE(row.at(8).toInt(nullptr, 16), 0x1000 + row.at(2).toInt() - 1);
             QCOMPARE(row.at(3), u"1.05"_s);
             QVERIFY(row.at(4).startsWith(u"AA 5C 00 00 00 00"_s)); // a fresh module before
             if (row.at(2 + 4) == u"ok") {
@@ -330,12 +451,12 @@ private slots:
                 done.insert(row.at(2));
             } else {
                 QCOMPARE(row.at(1), faulty.device());
-                QCOMPARE(row.at(7), u"读回的设置与所设置的不同"_s);
+                QVERIFY(row.at(7).startsWith(u"读回的设置与所设置的不同："_s));
             }
         }
         QCOMPARE(done.size(), 6);
         QCOMPARE(contentOf(report).split('\n').first().trimmed(),
-                 QByteArray("time,port,row,version,before,after,result,detail"));
+                 QByteArray("time,port,row,version,before,after,result,detail,id"));
 
         const Run again = cli(
             {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, first.device()});
@@ -343,26 +464,38 @@ private slots:
         QVERIFY(again.out.contains(u"都已完成"_s));
     }
 
-    // Stopped with Ctrl+C, a batch finishes the modules in hand; started again with the same
-    // report it does only the rows left.
-    void interruptedBatchResumes()
+    // Stopped by Ctrl+C, a logout or a closed terminal in the middle of a set, a batch finishes
+    // the module in hand and records it; started again with the same report it does the rows
+    // left.
+    void stopSignalsFinishTheModuleInHand_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void stopSignalsFinishTheModuleInHand()
+    {
+        QFETCH(int, signal);
         QTemporaryDir dir;
         const QString plan = dir.filePath(u"plan.csv"_s);
         const QString report = dir.filePath(u"report.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
                         "next,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n");
         {
-            VirtualModuleProcess staying; // never taken out of its jig
+            VirtualModuleProcess slow({u"--delay"_s, u"300"_s}); // never taken out of its jig
             QProcess batch;
             batch.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
-                                                      report, u"--port"_s, staying.device()});
-            QTRY_COMPARE_WITH_TIMEOUT(reportRows(report).size(), 1, 10000);
-            ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
+                                                      report, u"--port"_s, slow.device()});
+            QTRY_VERIFY_WITH_TIMEOUT(slow.received().contains("\xAA\x5A\x10\x00"), 10000);
+            ::kill(static_cast<pid_t>(batch.processId()), signal);
             QVERIFY(batch.waitForFinished(10000));
-            QCOMPARE(batch.exitCode(), 1);
+            QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(batch.exitCode(), 128 + signal);
         }
         QCOMPARE(reportRows(report).size(), 1);
+        QCOMPARE(reportRows(report).first().at(6), u"ok"_s);
         VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
         const Run resumed = cli(
             {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, swapping.device()});
@@ -371,6 +504,127 @@ private slots:
         for (const QStringList& row : reportRows(report))
             rows.append(row.at(2) + u' ' + row.at(6));
         QCOMPARE(rows, (QStringList{u"1 ok"_s, u"2 ok"_s, u"3 ok"_s}));
+    }
+
+    // Ctrl+C stops any other command at once.
+    void ctrlCStopsDiscoveryAtOnce()
+    {
+        VirtualModuleProcess silent({u"--silent"_s});
+        QProcess discover;
+        discover.start(QStringLiteral(QUILMAR_CLI), {u"discover"_s, u"--port"_s, silent.device()});
+        QTRY_VERIFY_WITH_TIMEOUT(!silent.received().isEmpty(), 10000);
+        ::kill(static_cast<pid_t>(discover.processId()), SIGINT);
+        QVERIFY(discover.waitForFinished(10000));
+        QCOMPARE(discover.exitCode(), 130);
+        // Of its fourteen tries it made the one it was in, and perhaps the next.
+        QVERIFY2(silent.received().size() <= 2 * 18, silent.received().toHex(' ').constData());
+    }
+
+    // `batch … | head -2`: a reader that goes away stops the printing, never the work.
+    void aClosedOutputStopsPrintingNotTheWork()
+    {
+        QTemporaryDir dir;
+        const QString plan = dir.filePath(u"plan.csv"_s);
+        const QString report = dir.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
+                        "next,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n");
+        VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
+        QProcess batch;
+        batch.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
+                                                  report, u"--port"_s, swapping.device()});
+        QVERIFY(batch.waitForStarted());
+        batch.closeReadChannel(QProcess::StandardOutput);
+        QVERIFY(batch.waitForFinished(30000));
+        QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(batch.exitCode(), 0);
+        QCOMPARE(reportRows(report).size(), 3);
+    }
+
+    // One batch at a time on a report: a second is refused at once and sends nothing.
+    void aReportServesOneBatchAtATime()
+    {
+        QTemporaryDir dir;
+        const QString plan = dir.filePath(u"plan.csv"_s);
+        const QString report = dir.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
+                        "next,0001,1,4,10,0000\n");
+        VirtualModuleProcess staying;
+        QProcess first;
+        first.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
+                                                  report, u"--port"_s, staying.device()});
+        QTRY_COMPARE_WITH_TIMEOUT(reportRows(report).size(), 1, 10000);
+
+        VirtualModuleProcess other;
+        const Run second = cli(on(other, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
+        QCOMPARE(second.exitCode, 2);
+        QVERIFY2(second.err.contains(report + u": 另一个批量任务正在使用此报告"_s),
+                 qPrintable(second.err));
+        QTest::qWait(100);
+        QVERIFY(other.received().isEmpty());
+
+        ::kill(static_cast<pid_t>(first.processId()), SIGINT);
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitCode(), 130);
+        QCOMPARE(reportRows(report).size(), 1);
+    }
+
+    // A report belongs to its plan: a row done under another id is not skipped as done.
+    void aResumedReportMustMatchItsPlan()
+    {
+        QTemporaryDir dir;
+        const QString plan = dir.filePath(u"plan.csv"_s);
+        const QString report = dir.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        {
+            VirtualModuleProcess module;
+            QCOMPARE(
+                cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report})).exitCode,
+                0);
+        }
+        writeFile(plan, "id,net,power,baud,channel,user\n2000,0001,1,4,10,0000\n");
+        VirtualModuleProcess module;
+        const Run run = cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(report +
+                                  u":2: 报告中已完成的第 1 行设置的模块ID是 1000，计划 "_s + plan +
+                                  u":2 是 2000"_s),
+                 qPrintable(run.err));
+        QTest::qWait(100);
+        QVERIFY(module.received().isEmpty());
+    }
+
+    // A report the disk no longer takes stops the batch: the module whose row could not be
+    // written is named, and no other module is set.
+    void aRecordThatCannotBeWrittenStopsTheBatch()
+    {
+        QTemporaryDir dir;
+        FullDisk disk(dir.path());
+        if (!disk.unavailable().isEmpty())
+            QSKIP(qPrintable(disk.unavailable()));
+        QTemporaryDir planDir;
+        const QString plan = planDir.filePath(u"plan.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
+                        "next,0001,1,4,10,0000\n");
+        // The report ends a few bytes short of a 4 KiB page of the tmpfs: a row needs a page the
+        // full disk does not have.
+        const QString report = dir.filePath(u"report.csv"_s);
+        QByteArray content = "time,port,row,version,before,after,result,detail,id\r\n"
+                             "2024-05-01T08:09:10+08:00,/dev/ttyUSB0,9,,,,failed,";
+        content += QByteArray(4088 - content.size() - 2, 'x') + "\r\n";
+        writeFile(report, content);
+        QVERIFY(disk.fill());
+
+        VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
+        const Run run = cli(on(swapping, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(u"模块 1000（计划第2行，端口"_s + swapping.device() +
+                                  u"）已设置并核对，但没有记入报告："_s + report +
+                                  u": 无法写入报告："_s),
+                 qPrintable(run.err));
+        QTRY_COMPARE_WITH_TIMEOUT(swapping.received().count("\xAA\x5A"), 1, 5000);
+        QTest::qWait(300); // the fresh module that came next is never set
+        QCOMPARE(swapping.received().count("\xAA\x5A"), 1);
+        QCOMPARE(contentOf(report), content);
     }
 };
 

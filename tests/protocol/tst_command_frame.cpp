@@ -2,6 +2,7 @@
 #include "common/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ModuleSpeeds.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QTest>
@@ -36,6 +37,98 @@ private slots:
         QCOMPARE(int(quint8(bytes.at(0))), 0xAA);
         // Only the version frame has no length byte.
         QCOMPARE(int(quint8(bytes.at(15))), frame == kVersionFrame ? 0x00 : 0x12);
+    }
+
+    // The fixed frames are the typed frames of their commands.
+    void fixedFramesAreTypedFrames()
+    {
+        QCOMPARE(CommandFrame(FrameCommand::Query).text(), kQueryFrame.toString());
+        QCOMPARE(CommandFrame(FrameCommand::Version).text(), kVersionFrame.toString());
+        CommandFrame reset(FrameCommand::Set);
+        reset.setField(FrameField::ModuleSpeed, kFactorySpeedIndex);
+        reset.setField(FrameField::Channel, 0x64);
+        reset.seal();
+        QCOMPARE(reset.text(), kFactoryResetFrame.toString());
+    }
+
+    // Each field at its bytes, two-byte fields high byte first; the others stay zero.
+    void fieldsAtTheirBytes_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("module ID") << int(FrameField::ModuleId) << 0x1234
+                                   << "AA 5C 12 34 00 00 00 00 00 00 00 00 00 00 00 12 00 5E";
+        QTest::newRow("network ID") << int(FrameField::NetworkId) << 0xABCD
+                                    << "AA 5C 00 00 AB CD 00 00 00 00 00 00 00 00 00 12 00 90";
+        QTest::newRow("power") << int(FrameField::Power) << 0x14
+                               << "AA 5C 00 00 00 00 00 14 00 00 00 00 00 00 00 12 00 2C";
+        QTest::newRow("module speed") << int(FrameField::ModuleSpeed) << 0x06
+                                      << "AA 5C 00 00 00 00 00 00 00 06 00 00 00 00 00 12 00 1E";
+        QTest::newRow("channel") << int(FrameField::Channel) << 0x7F
+                                 << "AA 5C 00 00 00 00 00 00 00 00 00 7F 00 00 00 12 00 97";
+        QTest::newRow("user data") << int(FrameField::UserData) << 0x0A0B
+                                   << "AA 5C 00 00 00 00 00 00 00 00 00 00 00 0A 0B 12 00 2D";
+    }
+
+    void fieldsAtTheirBytes()
+    {
+        QFETCH(int, field);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        CommandFrame frame(FrameCommand::Query);
+        frame.setField(FrameField(field), quint16(value));
+        frame.seal();
+        QCOMPARE(frame.text(), text);
+        const auto read = CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
+        QVERIFY(read);
+        QCOMPARE(int(read->field(FrameField(field))), value);
+        QCOMPARE(settingsFieldsOf(text), settingsFieldsOf(frame.text()));
+        QVERIFY(read->sameSettingsAs(frame));
+    }
+
+    void frameProblems_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a settings reply") << kQueryFrame.toString() << QString();
+        QTest::newRow("short") << "AA 5C 00" << u"不是18字节的命令帧(收到3字节)"_s;
+        QTest::newRow("another header")
+            << "AB 5C 00 00 00 00 00 00 00 00 00 00 00 00 00 12 00 19" << u"帧头不是AA(收到AB)"_s;
+        QTest::newRow("another command")
+            << "AA 5B 00 00 00 00 00 00 00 00 00 00 00 00 00 12 00 17" << u"命令字不是5C(收到5B)"_s;
+        QTest::newRow("a bad checksum") << "AA 5C 00 00 00 00 00 00 00 00 00 00 00 00 00 12 00 19"
+                                        << u"校验码错误(应为18，收到19)"_s;
+    }
+
+    void frameProblems()
+    {
+        QFETCH(QString, frame);
+        QFETCH(QString, problem);
+        QCOMPARE(settingsReplyProblem(frame).value_or(QString()), problem);
+    }
+
+    // What the explainer adds: the frame's own faults, whatever its command.
+    void frameFaults_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("query") << kQueryFrame.toString() << QStringList{};
+        QTest::newRow("version read: its length byte is 00")
+            << kVersionFrame.toString() << QStringList{};
+        QTest::newRow("version reply") << "01 00 05" << QStringList{};
+        QTest::newRow("neither frame nor version reply")
+            << "AA 5C" << QStringList{u"长度错误：命令帧是 18 字节，这里有 2 字节"_s};
+        QTest::newRow("length byte and checksum")
+            << "AA 5A 00 00 00 00 00 00 00 04 00 64 00 00 00 11 00 FF"
+            << QStringList{u"长度字节错误：应为 12，这里是 11"_s,
+                           u"校验码错误：应为 7D，这里是 FF"_s};
+    }
+
+    void frameFaults()
+    {
+        QFETCH(QString, frame);
+        QTEST(::frameFaults(HexTextToBytes(withoutBlanks(frame))), "faults");
     }
 
     void bcd_data()
@@ -100,8 +193,8 @@ private slots:
         QCOMPARE(ModuleType::powerNames().last(), QStringLiteral("-35dbm"));
         QCOMPARE(ModuleType::powerNamesB(),
                  (QStringList{u"6dbm"_s, u"3dbm"_s, u"1dbm"_s, u"-2dbm"_s, u"-8dbm"_s}));
-        QCOMPARE(ModuleType::baudNames().size(), 7);
-        QCOMPARE(ModuleType::baudNames().at(4), QStringLiteral("9600bps"));
+        QCOMPARE(moduleSpeedNames().size(), 7);
+        QCOMPARE(moduleSpeedNames().at(kFactorySpeedIndex), QStringLiteral("9600bps"));
     }
 
     void settingsReply_data()

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 class TestHexCodec : public QObject {
     Q_OBJECT
 
@@ -154,6 +156,41 @@ private slots:
                 byte = static_cast<char>(random.bounded(256));
             QCOMPARE(HexTextToBytes(withoutBlanks(BytesToHexText(bytes))), bytes);
         }
+    }
+
+    // What an operator types for a program that must not guess.
+    void typedHex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("pairs with blanks") << "AA 5c  0F" << QByteArray("\xAA\x5C\x0F") << "";
+        QTest::newRow("pairs without blanks, a tab")
+            << "aa5C\t0f" << QByteArray("\xAA\x5C\x0F") << "";
+        QTest::newRow("nothing") << "  " << QByteArray() << "";
+        QTest::newRow("a letter past F")
+            << "AZ" << QByteArray() << u"第 2 个字符“Z”不是十六进制数字"_s;
+        QTest::newRow("0x prefixes")
+            << "0xAA" << QByteArray() << u"第 2 个字符“x”不是十六进制数字"_s;
+        QTest::newRow("a blank inside a pair")
+            << "AA 5 C" << QByteArray()
+            << u"第 4 个字符“5”缺少同一字节的第二位数字（每个字节两位十六进制数字）"_s;
+        QTest::newRow("an odd digit at the end")
+            << "AA5" << QByteArray()
+            << u"第 3 个字符“5”缺少同一字节的第二位数字（每个字节两位十六进制数字）"_s;
+        QTest::newRow("a control character shown escaped")
+            << u"AA\x07"_s << QByteArray() << u"第 3 个字符“\\x07”不是十六进制数字"_s;
+        QTest::newRow("a full-width digit")
+            << u"ＡＡ"_s << QByteArray() << u"第 1 个字符“Ａ”不是十六进制数字"_s;
+    }
+
+    void typedHex()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        const TypedHex typed = parseTypedHex(text);
+        QTEST(typed.bytes, "bytes");
+        QCOMPARE(typed.problem.value_or(QString()), problem);
     }
 };
 

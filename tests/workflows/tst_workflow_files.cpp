@@ -1,14 +1,16 @@
-#include "cli/CliError.h"
-#include "cli/Plan.h"
-#include "cli/Profile.h"
-#include "cli/Report.h"
+#include "common/SystemError.h"
 #include "tests/records/FullDisk.h"
+#include "workflows/Plan.h"
+#include "workflows/Profile.h"
+#include "workflows/Report.h"
+#include "workflows/WorkflowError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -17,8 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray kPlanHeader = "id,net,power,baud,channel,user\n";
-const QByteArray kReportHeader = "time,port,row,version,before,after,result,detail\r\n";
-const QDateTime kTime(QDate(2024, 5, 1), QTime(8, 9, 10));
+const QByteArray kReportHeader = "time,port,row,version,before,after,result,detail,id\r\n";
+const QByteArray kFirstReportHeader = "time,port,row,version,before,after,result,detail\r\n";
+const QDateTime kTime(QDate(2024, 5, 1), QTime(8, 9, 10), Qt::OffsetFromUTC, 8 * 3600);
 
 void put(const QString& path, const QByteArray& content)
 {
@@ -58,28 +61,33 @@ QString textOf(const ParameterFields& fields)
         .join(u' ');
 }
 
-// The message of the CliError the action throws, which must be bad input; empty when it throws
-// none.
-QString badInputMessage(const std::function<void()>& action)
+// The message of the WorkflowError of this kind the action throws; empty when it throws none.
+QString failure(FailureKind kind, const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const CliError& error) {
-        if (error.code() != ExitCode::BadInput)
-            return u"exit code "_s + QString::number(static_cast<int>(error.code()));
+    } catch (const WorkflowError& error) {
+        if (error.kind() != kind)
+            return u"another kind of failure: "_s + error.message();
         return error.message();
     }
     return {};
 }
 
-QString appErrorMessage(const std::function<void()>& action)
+QString badInputMessage(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return {};
+    return failure(FailureKind::Input, action);
+}
+
+QString fileFailure(const std::function<void()>& action)
+{
+    return failure(FailureKind::File, action);
+}
+
+// "<path>: <what>：<the system's words for the error>", as the operator reads it.
+QString fileMessage(const QString& path, const QString& what, int error)
+{
+    return QDir::toNativeSeparators(path) + u": "_s + what + u"："_s + systemErrorText(error);
 }
 
 // A profile of valid values, one key a line: [Module] on line 1, type on 2, ... user on 8.
@@ -107,21 +115,24 @@ QString allMissingAt(int line)
     return lines.join(u'\n');
 }
 
-ReportRow reportRow(int row, bool ok, const QString& detail = {})
+ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
 {
-    return {kTime, u"/dev/ttyUSB0"_s, row, u"V1.2"_s, u"AA 5D 01"_s, u"AA 5D 02"_s, ok, detail};
+    return {kTime,  u"/dev/ttyUSB0"_s, row, u"V1.2"_s, u"AA 5D 01"_s, u"AA 5D 02"_s, ok,
+            detail, u"1234"_s};
 }
 
-// The line of reportRow(row, ok, detail) as written, without its line break.
-QByteArray reportLine(int row, const QByteArray& result, const QByteArray& detail = {})
+// The line of reportRow(row, ok, detail) as written, without its line break; a report of the
+// first version has no id column.
+QByteArray reportLine(int row, const QByteArray& result, const QByteArray& detail = {},
+                      bool withId = true)
 {
-    return "2024-05-01T08:09:10,/dev/ttyUSB0," + QByteArray::number(row) +
-           ",V1.2,AA 5D 01,AA 5D 02," + result + ',' + detail;
+    return "2024-05-01T08:09:10+08:00,/dev/ttyUSB0," + QByteArray::number(row) +
+           ",V1.2,AA 5D 01,AA 5D 02," + result + ',' + detail + (withId ? ",1234" : "");
 }
 
 } // namespace
 
-class TestCliFiles : public QObject {
+class TestWorkflowFiles : public QObject {
     Q_OBJECT
 
     // A folder of its own for every row.
@@ -238,14 +249,14 @@ private slots:
                u"%1:4: net: 输入错误，【网络ID项】必须是四位的16进制\n"
                u"%1:5: power: 输入错误，【RF Power】范围应该是0~4之间\n"
                u"%1:6: baud: 输入错误，波特率9600bps不可调整\n"
-               u"%1:7: channel: 输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间\n"
+               u"%1:7: channel: 输入错误，(ARV_B)模块【通讯信道】范围应该是00~64（十六进制）之间\n"
                u"%1:8: user: 输入错误，【自定义数据】必须是四位的16进制"_s;
         QTest::newRow("the ranges of NV_80A")
             << QByteArray("[Module]\r\ntype=NV_80A\r\nid=0001\r\nnet=0002\r\npower=15\r\n"
                           "baud=7\r\nchannel=80\r\nuser=0006\r\n")
             << u"%1:5: power: 输入错误，【RF Power】范围应该是0~14之间\n"
                u"%1:6: baud: 输入错误，【波特率】范围应该是0~6之间\n"
-               u"%1:7: channel: 输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间"_s;
+               u"%1:7: channel: 输入错误，(NV_80A)模块【通讯信道】范围应该是00~7F（十六进制）之间"_s;
         QTest::newRow("bad keys in the file's order")
             << QByteArray("[Module]\nuser=1\ntype=ARV_B\nid=1\nnet=0002\npower=1\nbaud=4\n"
                           "channel=05\n")
@@ -265,17 +276,16 @@ private slots:
         QCOMPARE(badInputMessage([&] { loadProfile(path); }), message.arg(path));
     }
 
-    // Profiles and plans are read the same way; each says which file it could not read.
+    // Profiles and plans are read the same way; each says which file it could not read, and why.
     void inputFileThatCannotBeRead_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("folder");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("error");
         for (const QString& kind : {u"profile"_s, u"plan"_s}) {
-            QTest::addRow("%s: missing file", qPrintable(kind))
-                << kind << false << u"%1: 找不到此文件"_s;
+            QTest::addRow("%s: missing file", qPrintable(kind)) << kind << false << ENOENT;
             QTest::addRow("%s: a folder in the file's place", qPrintable(kind))
-                << kind << true << u"%1: 无法读取此文件"_s;
+                << kind << true << EISDIR;
         }
     }
 
@@ -283,7 +293,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, folder);
-        QFETCH(QString, message);
+        QFETCH(int, error);
         const QString path = pathOf(kind == u"plan" ? "unread.csv" : "unread.ini");
         if (folder)
             QVERIFY(QDir().mkpath(path));
@@ -293,27 +303,29 @@ private slots:
             else
                 loadProfile(path);
         };
-        QCOMPARE(badInputMessage(load), message.arg(path));
+        QCOMPARE(fileFailure(load), fileMessage(path, u"无法读取"_s, error));
     }
 
     void profileThatCannotBeSaved_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("folder");
-        QTest::newRow("missing folder") << "absent/module.ini" << false;
-        QTest::newRow("a folder in the file's place") << "folder.ini" << true;
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "absent/module.ini" << false << ENOENT;
+        QTest::newRow("a folder in the file's place") << "folder.ini" << true << EISDIR;
     }
 
     void profileThatCannotBeSaved()
     {
         QFETCH(QString, name);
         QFETCH(bool, folder);
+        QFETCH(int, error);
         const QString path = m_dir->filePath(name);
         if (folder)
             QVERIFY(QDir().mkpath(path));
         const Profile profile;
-        QCOMPARE(appErrorMessage([&] { saveProfile(path, profile); }),
-                 u"Cannot create file "_s + QDir::toNativeSeparators(path));
+        QCOMPARE(fileFailure([&] { saveProfile(path, profile); }),
+                 fileMessage(path, u"无法写入"_s, error));
         QCOMPARE(QFileInfo(path).isDir(), folder);
         QVERIFY(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
@@ -410,14 +422,14 @@ private slots:
                u"%1:2: net: 输入错误，【网络ID项】必须是四位的16进制\n"
                u"%1:2: power: 输入错误，【RF Power】范围应该是0~4之间\n"
                u"%1:2: baud: 输入错误，波特率9600bps不可调整\n"
-               u"%1:2: channel: 输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间\n"
+               u"%1:2: channel: 输入错误，(ARV_B)模块【通讯信道】范围应该是00~64（十六进制）之间\n"
                u"%1:2: user: 输入错误，【自定义数据】必须是四位的16进制"_s;
         QTest::newRow("the ranges of NV_80A")
             << kPlanHeader + "0001,0002,15,7,80,0006\n"
             << "NV_80A"
             << u"%1:2: power: 输入错误，【RF Power】范围应该是0~14之间\n"
                u"%1:2: baud: 输入错误，【波特率】范围应该是0~6之间\n"
-               u"%1:2: channel: 输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间"_s;
+               u"%1:2: channel: 输入错误，(NV_80A)模块【通讯信道】范围应该是00~7F（十六进制）之间"_s;
         QTest::newRow("bad rows together, cells in the file's column order")
             << QByteArray("user,id,net,power,baud,channel\n0006,0001,0002,1,4,05\n"
                           "1,0002,0002,1,4,05\n12,XYZ,0002,31,4,05\n")
@@ -442,6 +454,17 @@ private slots:
         QTest::newRow("next past FFFF")
             << kPlanHeader + "FFFF,0002,1,4,05,0006\nnext,0002,1,4,05,0006\n"
             << "ARV_B" << u"%1:3: id: 上一行的模块ID已是 FFFF，无法加一"_s;
+        QTest::newRow("an id set twice")
+            << kPlanHeader + "1000,0002,1,4,05,0006\n2000,0002,1,4,05,0006\n"
+                             "1000,0002,1,4,05,0006\n"
+            << "ARV_B" << u"%1:4: id: 与第 2 行相同"_s;
+        QTest::newRow("next reaching an id set before: ids are numbers")
+            << kPlanHeader + "1000,0002,1,4,05,0006\n0fff,0002,1,4,05,0006\n"
+                             "next,0002,1,4,05,0006\n"
+            << "ARV_B" << u"%1:4: id: 与第 2 行相同"_s;
+        QTest::newRow("control characters of a name shown escaped")
+            << "id,net,power,baud,chan\x01\x1b[2Jnel,user\n" + good << "ARV_B"
+            << u"%1:1: chan\\x01\\x1b[2Jnel: "_s + unknown + u"\n%1:1: channel: 缺少此列"_s;
         QTest::newRow("next after a good id in a row with other bad cells")
             << kPlanHeader + "0001,0002,9,4,05,0006\nnext,0002,1,4,05,0006\n"
             << "ARV_B" << u"%1:2: power: 输入错误，【RF Power】范围应该是0~4之间"_s;
@@ -455,6 +478,51 @@ private slots:
         const QString path = pathOf("PLAN.csv");
         put(path, file);
         QCOMPARE(badInputMessage([&] { loadPlan(path, ModuleType(type)); }), message.arg(path));
+    }
+
+    // Past the first few problems a plan is only counted: a broken file does not flood a
+    // terminal.
+    void planProblemsPastTheListed()
+    {
+        QByteArray file = kPlanHeader;
+        for (int row = 0; row < kListedPlanProblems + 5; ++row)
+            file += "XYZ1,0002,1,4,05,0006\n";
+        const QString path = pathOf("PLAN.csv");
+        put(path, file);
+        const QStringList lines =
+            badInputMessage([&] { loadPlan(path, ModuleType::startType()); }).split(u'\n');
+        QCOMPARE(lines.size(), kListedPlanProblems + 1);
+        QCOMPARE(lines.at(kListedPlanProblems - 1),
+                 path + u":21: id: 输入错误，【模块ID项】包含非法字符"_s);
+        QCOMPARE(lines.last(), u"……还有 5 处错误"_s);
+    }
+
+    void planLimits_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<qint64>("size");     // > 0: the file made this long
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::newRow("the most rows") << kMostPlanRows << qint64(0) << QString();
+        QTest::newRow("a row too many")
+            << kMostPlanRows + 1 << qint64(0) << u"%1: 计划多于 65536 行"_s;
+        QTest::newRow("a byte too many") << 1 << kLargestPlanBytes + 1 << u"%1: 计划大于 16 MB"_s;
+    }
+
+    void planLimits()
+    {
+        QFETCH(int, rows);
+        QFETCH(qint64, size);
+        QFETCH(QString, message);
+        const QString path = pathOf("PLAN.csv");
+        QByteArray file = kPlanHeader + "0000,0002,1,4,05,0006\n";
+        file += QByteArray("next,0002,1,4,05,0006\n").repeated(rows - 1);
+        put(path, file);
+        if (size > 0)
+            QVERIFY(QFile(path).resize(size)); // the rest is zero bytes
+        qsizetype loaded = 0;
+        QCOMPARE(badInputMessage([&] { loaded = loadPlan(path, ModuleType::startType()).size(); }),
+                 message.arg(path));
+        QCOMPARE(loaded, message.isEmpty() ? rows : 0);
     }
 
     void reportLines_data()
@@ -479,18 +547,37 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(QByteArray, line);
         const QString path = pathOf("REPORT.csv");
-        Report report(path);
-        report.open();
-        QCOMPARE(contentOf(path), kReportHeader);
-        QVERIFY(report.doneRows().isEmpty());
-        report.append(reportRow(3, ok, detail));
-        report.append(reportRow(4, true));
-        QCOMPARE(contentOf(path), kReportHeader + line + "\r\n" + reportLine(4, "ok") + "\r\n");
-        QCOMPARE(report.doneRows(), ok ? QSet<int>({3, 4}) : QSet<int>({4}));
-
+        QSet<int> done;
+        {
+            Report report(path);
+            report.open();
+            QCOMPARE(contentOf(path), kReportHeader);
+            QVERIFY(report.doneRows().isEmpty());
+            report.append(reportRow(3, ok, detail));
+            report.append(reportRow(4, true));
+            QCOMPARE(contentOf(path), kReportHeader + line + "\r\n" + reportLine(4, "ok") + "\r\n");
+            done = report.doneRows();
+            QCOMPARE(done, ok ? QSet<int>({3, 4}) : QSet<int>({4}));
+        }
         Report again(path);
         again.open();
-        QCOMPARE(again.doneRows(), report.doneRows());
+        QCOMPARE(again.doneRows(), done);
+    }
+
+    void reportTimesCarryTheirOffset_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("east") << 8 * 3600 << "2024-05-01T08:09:10+08:00";
+        QTest::newRow("UTC") << 0 << "2024-05-01T08:09:10+00:00";
+        QTest::newRow("west, half hours") << -(3 * 3600 + 1800) << "2024-05-01T08:09:10-03:30";
+    }
+
+    void reportTimesCarryTheirOffset()
+    {
+        QFETCH(int, seconds);
+        QTEST(reportTime(QDateTime(QDate(2024, 5, 1), QTime(8, 9, 10), Qt::OffsetFromUTC, seconds)),
+              "time");
     }
 
     void resumedReports_data()
@@ -498,29 +585,33 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QList<int>>("done");
         QTest::addColumn<QByteArray>("ending"); // what the next row follows
+        QTest::addColumn<bool>("withId");       // the next row has an id column
         const QByteArray ok1 = reportLine(1, "ok") + "\r\n";
         QTest::newRow("rows reported ok are done")
             << kReportHeader + ok1 + reportLine(2, "failed", "no answer") + "\r\n" +
                    reportLine(3, "ok", "\"a,\nb\"") + "\r\n"
-            << QList<int>{1, 3} << QByteArray();
+            << QList<int>{1, 3} << QByteArray() << true;
         QTest::newRow("a failed row done later")
             << kReportHeader + reportLine(2, "failed") + "\r\n" + reportLine(2, "ok") + "\r\n"
-            << QList<int>{2} << QByteArray();
+            << QList<int>{2} << QByteArray() << true;
         QTest::newRow("LF line breaks, byte order mark, a line that is no row")
-            << "\xef\xbb\xbftime,port,row,version,before,after,result,detail\n" +
+            << "\xef\xbb\xbftime,port,row,version,before,after,result,detail,id\n" +
                    reportLine(1, "ok") + "\nnot a row\n" + reportLine(2, "ok") + "\n"
-            << QList<int>{1, 2} << QByteArray();
+            << QList<int>{1, 2} << QByteArray() << true;
+        QTest::newRow("a report of the first version goes on in its own columns")
+            << kFirstReportHeader + reportLine(1, "ok", {}, false) + "\r\n"
+            << QList<int>{1} << QByteArray() << false;
         QTest::newRow("half-written last line")
             << kReportHeader + ok1 + "2024-05-01T08:09:10,/dev/ttyUSB0,2,V1" << QList<int>{1}
-            << QByteArray("\r\n");
+            << QByteArray("\r\n") << true;
         QTest::newRow("last line cut after its result")
-            << kReportHeader + ok1 + reportLine(2, "ok").chopped(1) << QList<int>{1}
-            << QByteArray("\r\n");
+            << kReportHeader + ok1 + reportLine(2, "ok").chopped(5) << QList<int>{1}
+            << QByteArray("\r\n") << true;
         QTest::newRow("last line cut inside a quoted detail")
-            << kReportHeader + ok1 + reportLine(2, "failed", "\"no,\r\nans") << QList<int>{1}
-            << QByteArray("\"\r\n");
+            << kReportHeader + ok1 + reportLine(2, "failed", "\"no,\r\nans").chopped(5)
+            << QList<int>{1} << QByteArray("\"\r\n") << true;
         QTest::newRow("header without its line break")
-            << kReportHeader.chopped(2) << QList<int>{} << QByteArray("\r\n");
+            << kReportHeader.chopped(2) << QList<int>{} << QByteArray("\r\n") << true;
     }
 
     void resumedReports()
@@ -528,28 +619,32 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QList<int>, done);
         QFETCH(QByteArray, ending);
+        QFETCH(bool, withId);
         const QString path = pathOf("REPORT.csv");
         put(path, file);
-        Report report(path);
-        report.open();
-        QCOMPARE(report.doneRows(), QSet<int>(done.begin(), done.end()));
-
-        report.append(reportRow(9, true, u"x,y"_s));
-        QCOMPARE(contentOf(path), file + ending + reportLine(9, "ok", "\"x,y\"") + "\r\n");
+        QSet<int> doneNow;
+        {
+            Report report(path);
+            report.open();
+            QCOMPARE(report.doneRows(), QSet<int>(done.begin(), done.end()));
+            report.append(reportRow(9, true, u"x,y"_s));
+            QCOMPARE(contentOf(path),
+                     file + ending + reportLine(9, "ok", "\"x,y\"", withId) + "\r\n");
+            doneNow = report.doneRows();
+        }
         Report again(path);
         again.open();
-        QVERIFY(again.doneRows().contains(report.doneRows()));
+        QCOMPARE(again.doneRows(), doneNow);
     }
 
     void reportThatIsNoReport_data()
     {
-        QTest::addColumn<QByteArray>("file"); // null: a folder in the file's place
+        QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
-        const QString notAReport =
-            u"%1:1: 不是批量报告：第一行应为 time,port,row,version,before,after,result,detail"_s;
+        const QString notAReport = u"%1:1: 不是批量报告：第一行应为 "
+                                   u"time,port,row,version,before,after,result,detail,id"_s;
         QTest::newRow("other columns") << QByteArray("time,port,row\r\n") << notAReport;
         QTest::newRow("a plan") << kPlanHeader + "0001,0002,1,4,05,0006\n" << notAReport;
-        QTest::newRow("a folder") << QByteArray() << u"%1: 无法读取此文件"_s;
     }
 
     void reportThatIsNoReport()
@@ -557,22 +652,116 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         const QString path = pathOf("REPORT.csv");
-        if (file.isNull())
-            QVERIFY(QDir().mkpath(path));
-        else
-            put(path, file);
+        put(path, file);
         Report report(path);
         QCOMPARE(badInputMessage([&] { report.open(); }), message.arg(path));
-        if (!file.isNull())
-            QCOMPARE(contentOf(path), file);
+        QCOMPARE(contentOf(path), file);
     }
 
-    void reportInAMissingFolder()
+    void reportThatCannotBeOpened_data()
     {
-        const QString path = m_dir->filePath(u"absent/REPORT.csv"_s);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("in a missing folder") << "absent/REPORT.csv" << ENOENT;
+        QTest::newRow("a folder") << "folder.csv" << EISDIR;
+    }
+
+    void reportThatCannotBeOpened()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        const QString path = m_dir->filePath(name);
+        if (name == u"folder.csv")
+            QVERIFY(QDir().mkpath(path));
         Report report(path);
-        QCOMPARE(appErrorMessage([&] { report.open(); }),
-                 u"Cannot create file "_s + QDir::toNativeSeparators(path));
+        QCOMPARE(fileFailure([&] { report.open(); }), fileMessage(path, u"无法打开报告"_s, error));
+    }
+
+    // One batch at a time: a second one on the same report is refused at once, and reads nothing.
+    void aReportInUseIsRefused()
+    {
+        const QString path = pathOf("REPORT.csv");
+        Report first(path);
+        first.open();
+        first.append(reportRow(1, true));
+        Report second(path);
+        QCOMPARE(badInputMessage([&] { second.open(); }),
+                 QDir::toNativeSeparators(path) + u": 另一个批量任务正在使用此报告"_s);
+        QVERIFY(second.doneRows().isEmpty());
+        first.append(reportRow(2, true));
+        QCOMPARE(contentOf(path),
+                 kReportHeader + reportLine(1, "ok") + "\r\n" + reportLine(2, "ok") + "\r\n");
+    }
+
+    // A run that refused to start takes back the report it made, and only that.
+    void refusedRunLeavesNoNewReport()
+    {
+        const QString path = pathOf("REPORT.csv");
+        {
+            Report made(path);
+            made.open();
+            made.discardIfCreated();
+        }
+        QVERIFY(!QFile::exists(path));
+        put(path, kReportHeader + reportLine(1, "ok") + "\r\n");
+        Report existing(path);
+        existing.open();
+        existing.discardIfCreated();
+        QCOMPARE(contentOf(path), kReportHeader + reportLine(1, "ok") + "\r\n");
+    }
+
+    // A report says what it set; started again, it must be the plan's report.
+    void reportBoundToItsPlan_data()
+    {
+        QTest::addColumn<QByteArray>("plan");
+        QTest::addColumn<QByteArray>("done"); // "row,after,id" of a row reported ok
+        QTest::addColumn<QString>("message"); // %1 the report, %2 the plan; empty: taken
+        const QByteArray set1000 = "AA 5C 10 00 00 01 00 01 00 04 00 10 00 00 00 12 00 3E";
+        QTest::newRow("the plan's own report") << kPlanHeader + "1000,0001,1,4,10,0000\n"
+                                               << "1," + set1000 + ",1000" << QString();
+        QTest::newRow("an id in another case and a report of the first version")
+            << kPlanHeader + "1000,0001,1,4,10,0000\n"
+            << "1," + set1000 << QString();
+        QTest::newRow("the row's id changed since")
+            << kPlanHeader + "1001,0001,1,4,10,0000\n"
+            << "1," + set1000 + ",1000"
+            << u"%1:2: 报告中已完成的第 1 行设置的模块ID是 1000，计划 %2:2 是 1001"
+               u"（这份报告属于另一个计划？）"_s;
+        QTest::newRow("a value changed since")
+            << kPlanHeader + "1000,0001,1,4,11,0000\n"
+            << "1," + set1000 + ",1000"
+            << u"%1:2: 报告中已完成的第 1 行的设置与计划 %2:2 不同：RF信道 读回10，应为11"
+               u"（这份报告属于另一个计划？）"_s;
+        QTest::newRow("a row the plan no longer has")
+            << kPlanHeader + "1000,0001,1,4,10,0000\n"
+            << "2," + set1000 + ",1000"
+            << u"%1:2: 报告中已完成的第 2 行，计划 %2 中没有这一行（这份报告属于另一个计划？）"_s;
+        QTest::newRow("no settings read back to compare")
+            << kPlanHeader + "1000,0001,1,4,10,0000\n"
+            << QByteArray("1,AA 5C,1000")
+            << u"%1:2: 报告中已完成的第 1 行没有读回的设置，无法与计划 %2:2 核对"
+               u"（这份报告属于另一个计划？）"_s;
+    }
+
+    void reportBoundToItsPlan()
+    {
+        QFETCH(QByteArray, plan);
+        QFETCH(QByteArray, done);
+        QFETCH(QString, message);
+        const QString planPath = pathOf("PLAN.csv");
+        const QString reportPath = pathOf("REPORT.csv");
+        put(planPath, plan);
+        const QList<QByteArray> cells = done.split(',');
+        const bool firstVersion = cells.size() == 2;
+        put(reportPath, (firstVersion ? kFirstReportHeader : kReportHeader) +
+                            "2024-05-01T08:09:10+08:00,/dev/ttyUSB0," + cells.at(0) +
+                            ",1.05,AA 5C," + cells.at(1) + ",ok," +
+                            (firstVersion ? QByteArray() : "," + cells.at(2)) + "\r\n");
+        Report report(reportPath);
+        report.open();
+        const QList<PlanRow> rows = loadPlan(planPath, ModuleType::startType());
+        QCOMPARE(badInputMessage([&] { report.requireMatches(rows, planPath); }),
+                 message.arg(reportPath, planPath));
     }
 
     // A row the disk cannot take leaves no part of it behind, and the next one is whole.
@@ -583,30 +772,34 @@ private slots:
         if (!disk.unavailable().isEmpty())
             QSKIP(qPrintable(disk.unavailable()));
         const QString path = dir.filePath(u"REPORT.csv"_s);
-        Report report(path);
-        report.open();
-        report.append(reportRow(1, true));
-        // The file then ends a few bytes short of a 4 KiB page of the tmpfs: a longer row needs a
-        // page the full disk does not have.
-        const qint64 rowLength = QFileInfo(path).size() - kReportHeader.size();
-        report.append(reportRow(2, true, QString(4088 - QFileInfo(path).size() - rowLength, u'x')));
-        const QByteArray before = contentOf(path);
-        QCOMPARE(before.size(), 4088);
-        QVERIFY(disk.fill());
+        QByteArray before;
+        {
+            Report report(path);
+            report.open();
+            report.append(reportRow(1, true));
+            // The file then ends a few bytes short of a 4 KiB page of the tmpfs: a longer row needs
+            // a page the full disk does not have.
+            const qint64 rowLength = QFileInfo(path).size() - kReportHeader.size();
+            report.append(
+                reportRow(2, true, QString(4088 - QFileInfo(path).size() - rowLength, u'x')));
+            before = contentOf(path);
+            QCOMPARE(before.size(), 4088);
+            QVERIFY(disk.fill());
 
-        QCOMPARE(appErrorMessage([&] { report.append(reportRow(3, true, QString(64, u'y'))); }),
-                 u"Unable to write to "_s + QDir::toNativeSeparators(path));
-        QCOMPARE(contentOf(path), before);
-        QCOMPARE(report.doneRows(), QSet<int>({1, 2}));
+            QCOMPARE(fileFailure([&] { report.append(reportRow(3, true, QString(64, u'y'))); }),
+                     fileMessage(path, u"无法写入报告"_s, ENOSPC));
+            QCOMPARE(contentOf(path), before);
+            QCOMPARE(report.doneRows(), QSet<int>({1, 2}));
 
-        disk.makeRoom();
-        report.append(reportRow(3, true, QString(64, u'y')));
-        QCOMPARE(contentOf(path), before + reportLine(3, "ok", QByteArray(64, 'y')) + "\r\n");
+            disk.makeRoom();
+            report.append(reportRow(3, true, QString(64, u'y')));
+            QCOMPARE(contentOf(path), before + reportLine(3, "ok", QByteArray(64, 'y')) + "\r\n");
+        }
         Report again(path);
         again.open();
         QCOMPARE(again.doneRows(), QSet<int>({1, 2, 3}));
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliFiles)
-#include "tst_cli_files.moc"
+QTEST_GUILESS_MAIN(TestWorkflowFiles)
+#include "tst_workflow_files.moc"

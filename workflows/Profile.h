@@ -12,11 +12,12 @@ struct Profile {
     ParameterFields values;
 };
 
-// Throws AppError "Cannot create file <path>" when the file cannot be written; an earlier file
+// A WorkflowError (file) with the system's reason when the file cannot be written; an earlier file
 // stays as it was.
 void saveProfile(const QString& path, const Profile& profile);
 
-// Throws CliError (bad input) naming the line and key of every value that is missing or that the
-// module of the profile's type would not take, one line each, in the file's order. Hex values are
-// taken in upper case; keepAfterPowerOff is not kept in a profile and stays on.
+// A WorkflowError (input) naming the line and key of every value that is missing or that the
+// module of the profile's type would not take, one line each, in the file's order (file: when it
+// cannot be read). Hex values are taken in upper case; keepAfterPowerOff is not kept in a profile
+// and stays on.
 Profile loadProfile(const QString& path);

@@ -1,17 +1,16 @@
-#include "cli/Plan.h"
+#include "workflows/Plan.h"
 
-#include "cli/InputFiles.h"
-
-#include "cli/CliError.h"
+#include "common/PrintableText.h"
 #include "operations/FieldChecks.h"
 #include "protocol/HexCodec.h"
+#include "workflows/InputFiles.h"
+#include "workflows/WorkflowError.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +41,51 @@ struct TextLine {
     QString text;
 };
 
+// The plan's non-blank lines, one at a time, never more than the largest plan's worth of bytes.
+class PlanLines {
+public:
+    explicit PlanLines(const QString& path)
+        : m_file(path)
+    {
+        openForReading(m_file);
+        if (m_file.size() > kLargestPlanBytes)
+            tooLarge();
+    }
+
+    std::optional<TextLine> next()
+    {
+        while (!m_file.atEnd()) {
+            QByteArray bytes = m_file.readLine(kLargestPlanBytes + 1 - m_read);
+            m_read += bytes.size();
+            if (m_read > kLargestPlanBytes)
+                tooLarge();
+            ++m_number;
+            if (m_number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            QString text = QString::fromUtf8(bytes);
+            while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+                text.chop(1);
+            if (!text.trimmed().isEmpty())
+                return TextLine{m_number, text};
+        }
+        if (m_file.error() != QFileDevice::NoError)
+            throwFileError(m_file.fileName(), u"无法读取", EIO);
+        return std::nullopt;
+    }
+
+private:
+    [[noreturn]] void tooLarge() const
+    {
+        throw WorkflowError(FailureKind::Input,
+                            m_file.fileName() + u": 计划大于 " +
+                                QString::number(kLargestPlanBytes / (1024 * 1024)) + u" MB");
+    }
+
+    QFile m_file;
+    qint64 m_read = 0;
+    int m_number = 0;
+};
+
 struct Cells {
     QStringList cells;
     bool quotesClosed = true;
@@ -50,12 +94,12 @@ struct Cells {
 // A problem of the plan. `position` orders the problems of one line as its cells stand: -1 for
 // the line as a whole.
 struct PlanError {
-    int line = 0;
     int position = -1;
     QString column;
     QString reason;
 };
 
+// The problems, line by line in the file's order: the first few kept whole, the others counted.
 class PlanErrors {
 public:
     explicit PlanErrors(QString path)
@@ -63,48 +107,36 @@ public:
     {
     }
 
-    bool isEmpty() const { return m_errors.isEmpty(); }
-    void add(PlanError error) { m_errors.append(std::move(error)); }
+    bool isEmpty() const { return m_count == 0; }
+
+    void addLine(int line, QList<PlanError> errors)
+    {
+        std::stable_sort(errors.begin(), errors.end(), [](const PlanError& a, const PlanError& b) {
+            return a.position < b.position;
+        });
+        for (const PlanError& error : errors) {
+            if (++m_count > kListedPlanProblems)
+                continue;
+            QString text = m_path + u':' + QString::number(line) + u": ";
+            if (error.position >= 0)
+                text += error.column + u": ";
+            m_listed.append(text + error.reason);
+        }
+    }
 
     [[noreturn]] void throwAll() const
     {
-        QList<PlanError> errors = m_errors;
-        std::stable_sort(errors.begin(), errors.end(), [](const PlanError& a, const PlanError& b) {
-            return std::pair(a.line, a.position) < std::pair(b.line, b.position);
-        });
-        QStringList lines;
-        for (const PlanError& error : errors) {
-            QString line = m_path + u':' + QString::number(error.line) + u": ";
-            if (error.position >= 0)
-                line += error.column + u": ";
-            lines.append(line + error.reason);
-        }
-        throw CliError(ExitCode::BadInput, lines.join(u'\n'));
+        QStringList lines = m_listed;
+        if (m_count > kListedPlanProblems)
+            lines.append(u"……还有 " + QString::number(m_count - kListedPlanProblems) + u" 处错误");
+        throw WorkflowError(FailureKind::Input, lines.join(u'\n'));
     }
 
 private:
     QString m_path;
-    QList<PlanError> m_errors;
+    QStringList m_listed;
+    qint64 m_count = 0;
 };
-
-[[noreturn]] void throwForFile(const QString& path, QStringView reason)
-{
-    throw CliError(ExitCode::BadInput, path + u": " + reason);
-}
-
-QList<TextLine> nonBlankLines(const QString& text)
-{
-    QList<TextLine> lines;
-    const QStringList all = text.split(u'\n');
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        QString line = all.at(i);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append({static_cast<int>(i + 1), line});
-    }
-    return lines;
-}
 
 // Quoted text keeps its commas, "" in it is one quote; every cell is trimmed.
 Cells splitCells(QStringView line)
@@ -138,18 +170,18 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
 {
     ColumnPositions positions{};
     positions.fill(-1);
+    QList<PlanError> found;
     const Cells cells = splitCells(header.text);
     if (!cells.quotesClosed)
-        errors.add({header.number, -1, {}, u"引号没有闭合"_s});
+        found.append({-1, {}, u"引号没有闭合"_s});
     for (int i = 0; i < cells.cells.size(); ++i) {
         const QString& name = cells.cells.at(i);
-        const QString shown = name.isEmpty() ? u"\"\""_s : name;
+        const QString shown = name.isEmpty() ? u"\"\""_s : printable(name);
         const auto column = columnNamed(name, Qt::CaseInsensitive);
         if (!column) {
-            errors.add({header.number, i, shown,
-                        u"未知的列，计划的列是 id、net、power、baud、channel、user"_s});
+            found.append({i, shown, u"未知的列，计划的列是 id、net、power、baud、channel、user"_s});
         } else if (positions.at(static_cast<std::size_t>(*column)) >= 0) {
-            errors.add({header.number, i, shown, u"此列出现了不止一次"_s});
+            found.append({i, shown, u"此列出现了不止一次"_s});
         } else {
             positions.at(static_cast<std::size_t>(*column)) = i;
         }
@@ -157,21 +189,23 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
     const int count = static_cast<int>(cells.cells.size());
     for (int i = 0; i < kColumnCount; ++i)
         if (positions.at(i) < 0)
-            errors.add({header.number, count + i, kColumnNames.at(i).toString(), u"缺少此列"_s});
+            found.append({count + i, kColumnNames.at(i).toString(), u"缺少此列"_s});
+    errors.addLine(header.number, found);
     return positions;
 }
 
-// Reads the rows one after another: "next" needs the id of the row before.
+// Reads the rows one after another: "next" needs the id of the row before, and an id may be set
+// by one row only.
 class RowReader {
 public:
-    RowReader(ColumnPositions positions, const ModuleType& type, PlanErrors& errors)
+    RowReader(ColumnPositions positions, const ModuleType& type)
         : m_positions(positions)
         , m_type(type)
-        , m_errors(errors)
     {
     }
 
-    std::optional<PlanRow> read(const TextLine& line, int row);
+    // The row, or nothing and the line's problems in `errors`.
+    std::optional<PlanRow> read(const TextLine& line, int row, QList<PlanError>& errors);
 
 private:
     const QString& cell(Column column) const
@@ -180,21 +214,22 @@ private:
     }
     void fail(Column column, const QString& reason)
     {
-        m_errors.add(
-            {m_line, m_positions.at(static_cast<std::size_t>(column)), columnName(column), reason});
+        m_errors->append(
+            {m_positions.at(static_cast<std::size_t>(column)), columnName(column), reason});
         m_reported.append(columnName(column));
     }
     bool splitRow(const TextLine& line);
     std::optional<QString> nodeId(int row);
     void readIndex(Column column, int& value);
+    void requireNewId(int id, int line);
 
     ColumnPositions m_positions;
     const ModuleType& m_type;
-    PlanErrors& m_errors;
     std::optional<int> m_previousId; // nothing when the row before has no good id
-    int m_line = 0;
+    QHash<int, int> m_lineOfId;      // the line that sets each id
     QStringList m_cells;
     QStringList m_reported; // the row's columns found bad so far
+    QList<PlanError>* m_errors = nullptr;
 };
 
 bool RowReader::splitRow(const TextLine& line)
@@ -208,7 +243,7 @@ bool RowReader::splitRow(const TextLine& line)
         reason = u"有 " + QString::number(m_cells.size()) + u" 个单元格，表头有 " +
                  QString::number(kColumnCount) + u" 列";
     if (!reason.isEmpty())
-        m_errors.add({line.number, -1, {}, reason});
+        m_errors->append({-1, {}, reason});
     return reason.isEmpty();
 }
 
@@ -236,9 +271,18 @@ void RowReader::readIndex(Column column, int& value)
         fail(column, u"不是十进制整数"_s);
 }
 
-std::optional<PlanRow> RowReader::read(const TextLine& line, int row)
+// Ids are numbers: 0FFF + 1 and 1000 are one module ID.
+void RowReader::requireNewId(int id, int line)
 {
-    m_line = line.number;
+    if (const auto first = m_lineOfId.constFind(id); first != m_lineOfId.cend())
+        fail(Column::Id, u"与第 " + QString::number(*first) + u" 行相同");
+    else
+        m_lineOfId.insert(id, line);
+}
+
+std::optional<PlanRow> RowReader::read(const TextLine& line, int row, QList<PlanError>& errors)
+{
+    m_errors = &errors;
     m_reported.clear();
     if (!splitRow(line)) {
         m_previousId.reset();
@@ -263,6 +307,8 @@ std::optional<PlanRow> RowReader::read(const TextLine& line, int row)
         idGood = idGood && error.field != u"id";
     }
     m_previousId = idGood ? std::optional(HexToInt(values.nodeId)) : std::nullopt;
+    if (m_previousId)
+        requireNewId(*m_previousId, line.number);
     return m_reported.isEmpty() ? std::optional(result) : std::nullopt;
 }
 
@@ -270,19 +316,27 @@ std::optional<PlanRow> RowReader::read(const TextLine& line, int row)
 
 QList<PlanRow> loadPlan(const QString& path, const ModuleType& type)
 {
-    const QList<TextLine> lines = nonBlankLines(readUtf8Text(path));
-    if (lines.size() < 2)
-        throwForFile(path, u"计划中没有模块行");
+    PlanLines lines(path);
+    const std::optional<TextLine> header = lines.next();
     PlanErrors errors(path);
-    const ColumnPositions positions = readHeader(lines.first(), errors);
+    const ColumnPositions positions = header ? readHeader(*header, errors) : ColumnPositions{};
     if (!errors.isEmpty())
         errors.throwAll();
 
-    RowReader reader(positions, type, errors);
+    RowReader reader(positions, type);
     QList<PlanRow> rows;
-    for (int i = 1; i < lines.size(); ++i)
-        if (auto row = reader.read(lines.at(i), i))
-            rows.append(std::move(*row));
+    int row = 0;
+    while (const std::optional<TextLine> line = header ? lines.next() : std::nullopt) {
+        if (++row > kMostPlanRows)
+            throw WorkflowError(FailureKind::Input,
+                                path + u": 计划多于 " + QString::number(kMostPlanRows) + u" 行");
+        QList<PlanError> found;
+        if (auto read = reader.read(*line, row, found))
+            rows.append(std::move(*read));
+        errors.addLine(line->number, found);
+    }
+    if (row == 0)
+        throw WorkflowError(FailureKind::Input, path + u": 计划中没有模块行");
     if (!errors.isEmpty())
         errors.throwAll();
     return rows;

@@ -1,17 +1,15 @@
-#include "cli/Profile.h"
+#include "workflows/Profile.h"
 
-#include "cli/InputFiles.h"
-
-#include "cli/CliError.h"
+#include "common/GbkText.h"
 #include "operations/FieldChecks.h"
 #include "records/FileWriter.h"
 #include "records/IniFile.h"
+#include "workflows/InputFiles.h"
+#include "workflows/WorkflowError.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +75,7 @@ public:
         for (const KeyError& error : errors)
             lines.append(m_ini.path() + u':' + QString::number(error.line) + u": " + error.key +
                          u": " + error.reason);
-        throw CliError(ExitCode::BadInput, lines.join(u'\n'));
+        throw WorkflowError(FailureKind::Input, lines.join(u'\n'));
     }
 
 private:
@@ -96,16 +94,19 @@ bool checkedWithoutType(const QString& field)
 void saveProfile(const QString& path, const Profile& profile)
 {
     const ParameterFields& values = profile.values;
-    writeTextFileOrThrow(path, {u'[' + kSection + u']', u"type=" + profile.type.identifier(),
-                                u"id=" + values.nodeId, u"net=" + values.netId,
-                                u"power=" + QString::number(values.powerIndex),
-                                u"baud=" + QString::number(values.baudIndex),
-                                u"channel=" + values.channel, u"user=" + values.userData});
+    const QByteArray content = gbkLines(
+        {u'[' + kSection + u']', u"type=" + profile.type.identifier(), u"id=" + values.nodeId,
+         u"net=" + values.netId, u"power=" + QString::number(values.powerIndex),
+         u"baud=" + QString::number(values.baudIndex), u"channel=" + values.channel,
+         u"user=" + values.userData});
+    if (const int error = writeFileAtomically(path, content))
+        throwFileError(path, u"无法写入", error);
 }
 
 Profile loadProfile(const QString& path)
 {
-    requireReadable(path);
+    QFile readable(path);
+    openForReading(readable);
     ProfileReader reader(path);
     Profile profile;
     const auto typeText = reader.text(u"type"_s);

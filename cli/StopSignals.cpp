@@ -1,0 +1,92 @@
+#include "cli/StopSignals.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr std::array kStopSignals{SIGINT, SIGTERM};
+#else
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+#endif
+
+// A handler can do next to nothing: it writes the signal's number into a pipe that the event loop
+// watches. The pipe is the one thing the handler and the program share, so it has to be here.
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onStopSignal(int signal)
+{
+#ifndef Q_OS_WIN
+    const int saved = errno;
+    const char number = static_cast<char>(signal);
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &number, 1);
+    errno = saved;
+#else
+    (void)signal;
+#endif
+}
+
+} // namespace
+
+StopSignals::StopSignals(QObject* parent)
+    : QObject(parent)
+{
+#ifndef Q_OS_WIN
+    if (::pipe(g_signalPipe) == 0) {
+        for (const int end : g_signalPipe) {
+            ::fcntl(end, F_SETFD, FD_CLOEXEC);
+            ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+        }
+        m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::take);
+    }
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+StopSignals::~StopSignals()
+{
+    for (const int signal : kStopSignals)
+        std::signal(signal, SIG_DFL);
+#ifndef Q_OS_WIN
+    delete m_notifier;
+    for (int& end : g_signalPipe) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+#endif
+}
+
+int StopSignals::caught()
+{
+    take();
+    return m_caught;
+}
+
+void StopSignals::take()
+{
+#ifndef Q_OS_WIN
+    char number = 0;
+    while (::read(g_signalPipe[0], &number, 1) == 1) {
+        if (m_caught == 0)
+            m_caught = number;
+        emit stopRequested(number);
+    }
+#endif
+}

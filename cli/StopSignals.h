@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// The signals that end a command early: Ctrl+C (SIGINT), a logout or kill (SIGTERM), a terminal
+// that went away (SIGHUP). Each is caught and handed to the event loop, where the command stops
+// in its own way. A closed standard output (SIGPIPE) is ignored: writing to it fails instead of
+// ending the program. One at a time: it holds the process's handlers while it lives.
+class StopSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit StopSignals(QObject* parent = nullptr);
+    ~StopSignals() override;
+
+    // The first signal caught, whether the event loop has seen it yet or not; 0 while none has
+    // come.
+    int caught();
+
+signals:
+    void stopRequested(int signal);
+
+private:
+    void take();
+
+    int m_caught = 0;
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,226 @@
+// A batch's jig on scripted modules and a fake clock: modules that pass, fail and go, lines that
+// fail, rows that move between jigs, and stopping.
+#include "ScriptedModule.h"
+#include "workflows/Jig.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Script = ScriptedModule::Script;
+using Confirmation = ScriptedModule::Confirmation;
+
+Q_DECLARE_METATYPE(Script)
+
+namespace {
+
+// Plan rows "1000,0001,1,<speed>,10,0000" and on, one line each from line 2.
+QList<PlanRow> planRows(int count, int speed = 4)
+{
+    QList<PlanRow> rows;
+    for (int row = 1; row <= count; ++row) {
+        ParameterFields values;
+        values.nodeId = QString::number(0x1000 + row - 1, 16);
+        values.netId = u"0001"_s;
+        values.powerIndex = 1;
+        values.baudIndex = speed;
+        values.channel = u"10"_s;
+        values.userData = u"0000"_s;
+        rows.append({row, row + 1, values});
+    }
+    return rows;
+}
+
+// What the recorder was given, as "row ok" or "row failed: detail".
+struct Records {
+    QStringList lines;
+    bool writable = true;
+
+    Jig::Recorder recorder()
+    {
+        return [this](const ModuleRecord& record) {
+            lines.append(QString::number(record.row) +
+                         (record.ok ? u" ok"_s : u" failed: "_s + record.detail));
+            return writable;
+        };
+    }
+};
+
+Script with(const std::function<void(Script&)>& edit)
+{
+    Script script;
+    edit(script);
+    return script;
+}
+
+// Ticks the jig until `until` holds or ten seconds of fake time passed.
+void runUntil(Jig& jig, ScriptedModule& module, const std::function<bool()>& until)
+{
+    for (int tick = 0; tick < 100 && !until(); ++tick)
+        module.tick(jig);
+}
+
+} // namespace
+
+class TestJig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modules_data()
+    {
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("speed"); // the rows' module speed index
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<int>("state"); // after 20 s
+        QTest::addColumn<int>("left");
+
+        const Script swapping = with([](Script& s) { s.swapAfterSetMs = 300; });
+        QTest::newRow("modules swapped after their sets, each row done")
+            << swapping << "ARV_B" << 4 << 2 << QStringList{u"1 ok"_s, u"2 ok"_s}
+            << int(JigState::Done) << 0;
+        QTest::newRow("a version reply that is no version")
+            << with([](Script& s) { s.versionReply = QByteArray::fromHex("AA5C00"); }) << "ARV_B"
+            << 4 << 1 << QStringList{u"1 failed: 版本回复无效：'AA' is not a valid integer value"_s}
+            << int(JigState::WaitingForRemoval) << 1;
+        QTest::newRow("no version reply")
+            << with([](Script& s) { s.versionReply.clear(); }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 读取版本时模块没有响应"_s}
+            << int(JigState::WaitingForRemoval) << 1;
+        QTest::newRow("no confirmation")
+            << with([](Script& s) { s.confirmation = Confirmation::Missing; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 模块没有确认设置"_s} << int(JigState::WaitingForRemoval)
+            << 1;
+        QTest::newRow("a module that keeps its settings")
+            << with([](Script& s) { s.keepsSettings = true; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 读回的设置与所设置的不同：模块ID 读回0000，应为1000；"
+                           u"组网ID 读回0000，应为0001；RF Power 读回00，应为01；"
+                           u"RF信道 读回64，应为10"_s}
+            << int(JigState::WaitingForRemoval) << 1;
+        QTest::newRow("the port refuses the module's new speed")
+            << with([](Script& s) { s.refusesSpeed = true; }) << "NV_80A" << 5 << 1
+            << QStringList{u"1 failed: 端口P：the speed was refused（设置帧已发出，没有核对）"_s}
+            << int(JigState::Lost) << 1;
+        QTest::newRow("adapter gone while the set awaits its confirmation")
+            << with([](Script& s) { s.lostAfterSend = 3; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 端口P已断开（设置帧已发出，没有核对）"_s}
+            << int(JigState::Lost) << 1;
+        QTest::newRow("adapter gone during the read-back")
+            << with([](Script& s) { s.lostAfterSend = 4; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 端口P已断开（设置帧已发出，没有核对）"_s}
+            << int(JigState::Lost) << 1;
+        QTest::newRow("adapter gone during the version read: nothing set, nothing recorded")
+            << with([](Script& s) { s.lostAfterSend = 2; }) << "ARV_B" << 4 << 1 << QStringList{}
+            << int(JigState::Lost) << 1;
+        QTest::newRow("adapter gone while waiting for a module") << with([](Script& s) {
+            s.silent = true;
+            s.lostAfterSend = 3;
+        }) << "ARV_B" << 4 << 1 << QStringList{} << int(JigState::Lost)
+                                                                 << 1;
+        QTest::newRow("module pulled during the verification, then the jig waits")
+            << with([](Script& s) { s.pulledAfterSend = 3; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 failed: 设置后查询，模块没有响应"_s}
+            << int(JigState::WaitingForModule) << 1;
+    }
+
+    void modules()
+    {
+        QFETCH(Script, script);
+        QFETCH(QString, type);
+        QFETCH(int, speed);
+        QFETCH(int, rows);
+        ScriptedModule module(u"P"_s, script);
+        RowQueue queue(planRows(rows, speed));
+        Records records;
+        Jig jig(u"P"_s, module, queue, ModuleType(type), 9600, records.recorder());
+        module.run(jig);
+        QTEST(records.lines, "records");
+        QTEST(int(jig.state()), "state");
+        QTEST(int(queue.left()), "left");
+        QCOMPARE(jig.passed() + jig.failed(), records.lines.size());
+    }
+
+    // A row whose module failed goes back, and the next module of any jig takes it; the faulty
+    // module may stay in its jig, which stops once the plan is done.
+    void aRowHandedBackIsTakenByAnotherJig()
+    {
+        RowQueue queue(planRows(1));
+        Records records;
+        ScriptedModule faulty(u"A"_s, with([](Script& s) { s.keepsSettings = true; }));
+        ScriptedModule good(u"B"_s);
+        good.takeOut(); // its module comes once the first has failed
+        Jig first(u"A"_s, faulty, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                  records.recorder());
+        Jig second(u"B"_s, good, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                   records.recorder());
+        first.start(faulty.now());
+        second.start(good.now());
+        bool waiting = true;
+        for (int tick = 0; tick < 200 && !(first.finished() && second.finished()); ++tick) {
+            faulty.tick(first);
+            good.tick(second);
+            if (records.lines.size() == 1 && std::exchange(waiting, false))
+                good.pressIn();
+        }
+        QVERIFY2(records.lines.size() == 2, qPrintable(records.lines.join(u'\n')));
+        QVERIFY2(records.lines.first().startsWith(u"1 failed: 读回的设置与所设置的不同"_s),
+                 qPrintable(records.lines.first()));
+        QCOMPARE(records.lines.last(), u"1 ok"_s);
+        QCOMPARE(int(first.state()), int(JigState::Done));
+        QCOMPARE(int(second.state()), int(JigState::Done));
+        QCOMPARE(good.settings().digits(FrameField::ModuleId), u"1000"_s);
+    }
+
+    // Stopped with a module in hand, the jig finishes it and records it, and takes no other.
+    void stopWhileAModuleIsInHand()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.swapAfterSetMs = 300; }));
+        RowQueue queue(planRows(2));
+        Records records;
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                records.recorder());
+        jig.start(module.now());
+        runUntil(jig, module, [&] { return jig.state() == JigState::Writing; });
+        jig.stop();
+        runUntil(jig, module, [&] { return jig.finished(); });
+        QCOMPARE(records.lines, QStringList{u"1 ok"_s});
+        QCOMPARE(int(jig.state()), int(JigState::Done));
+        QCOMPARE(queue.left(), 1);
+    }
+
+    // Halted before its set frame went out, the jig leaves the module as it was.
+    void haltedBeforeTheSet()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.answerAfterMs = 250; }));
+        RowQueue queue(planRows(1));
+        Records records;
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                records.recorder());
+        jig.start(module.now());
+        runUntil(jig, module, [&] { return jig.state() == JigState::Reading; });
+        jig.halt();
+        runUntil(jig, module, [&] { return jig.finished(); });
+        QCOMPARE(int(jig.state()), int(JigState::Done));
+        QVERIFY(records.lines.isEmpty());
+        QCOMPARE(module.commands(), u"5C 5D"_s);
+        QCOMPARE(queue.left(), 1);
+    }
+
+    // A record the report cannot take ends the jig: no module is taken after it.
+    void aModuleThatCannotBeRecordedEndsTheJig()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.swapAfterSetMs = 300; }));
+        RowQueue queue(planRows(2));
+        Records records;
+        records.writable = false;
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                records.recorder());
+        module.run(jig);
+        QCOMPARE(records.lines, QStringList{u"1 ok"_s});
+        QCOMPARE(int(jig.state()), int(JigState::Done));
+        QCOMPARE(module.commands(), u"5C 5D 5A 5C"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJig)
+#include "tst_jig.moc"

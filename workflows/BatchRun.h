@@ -1,0 +1,95 @@
+#pragma once
+
+#include "common/ModuleType.h"
+#include "common/TickClock.h"
+#include "workflows/Jig.h"
+#include "workflows/Report.h"
+#include "workflows/RowQueue.h"
+#include "workflows/SessionDriver.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What a production batch runs on.
+struct BatchSettings {
+    QString plan;
+    QString report;
+    QStringList ports; // a jig each
+    LineSettings line;
+    ModuleType type = ModuleType::startType();
+};
+
+// Where a batch meets the machine; tests hand in their own.
+struct BatchEnvironment {
+    std::shared_ptr<const PortMapping> mapping = std::make_shared<SystemPortMapping>();
+    std::function<LinePlatform()> linePlatform = platformLine;
+    MsClock clock = systemMsClock();
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+// A module whose record could not be written: set, or at least sent its set frame, and not in
+// the report.
+struct UnrecordedModule {
+    ModuleRecord record;
+    QString reason;
+};
+
+// A production batch: a plan's rows set on modules in one or more jigs at once, every module
+// recorded in the report before its jig takes the next. Nothing goes out before everything that
+// can be checked is: the plan, the ports, the report and its plan. A record that cannot be written
+// stops every jig before its next set frame.
+class BatchRun : public QObject {
+    Q_OBJECT
+public:
+    enum class Preparation {
+        Full,      // the report opened (created when missing) and every port opened
+        CheckOnly, // the plan, the ports' names, and the report if there is one; nothing opened
+    };
+
+    BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent = nullptr);
+    ~BatchRun() override;
+
+    // A WorkflowError for what does not hold; a report the run created is then taken back.
+    void prepare(Preparation preparation = Preparation::Full);
+    qsizetype planRows() const { return m_planRows; }
+    // The rows left when the run began.
+    qsizetype rowsToDo() const { return m_rowsToDo; }
+
+    void start();
+    // Every jig finishes the module in hand and records it, then stops.
+    void stop();
+    bool isFinished() const { return m_finished; }
+
+    QList<const Jig*> jigs() const;
+    int passed() const;
+    int failed() const;
+    qsizetype left() const { return m_rows ? m_rows->left() : m_rowsToDo; }
+    const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
+    const QString& reportPath() const { return m_settings.report; }
+
+signals:
+    // A jig moved on.
+    void changed();
+    // A module's record is on the disk.
+    void recorded(const ModuleRecord& record);
+    void finished();
+
+private:
+    void openJigs();
+    bool record(ModuleRecord record);
+    void onJigFinished();
+
+    BatchSettings m_settings;
+    BatchEnvironment m_environment;
+    Report m_report;
+    qsizetype m_planRows = 0;
+    qsizetype m_rowsToDo = 0;
+    std::unique_ptr<RowQueue> m_rows;
+    std::vector<std::unique_ptr<SessionDriver>> m_drivers;
+    std::vector<std::unique_ptr<Jig>> m_jigs;
+    QList<UnrecordedModule> m_unrecorded;
+    bool m_finished = false;
+};

@@ -1,0 +1,27 @@
+#include "workflows/InputFiles.h"
+
+#include "workflows/WorkflowError.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+std::optional<int> decimalInteger(QStringView text)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<int>(std::clamp<qlonglong>(value, INT_MIN, INT_MAX));
+}
+
+void openForReading(QFile& file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        throwFileError(file.fileName(), u"无法读取", EISDIR);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(file.fileName(), u"无法读取", errno != 0 ? errno : EIO);
+}

@@ -1,0 +1,266 @@
+#include "workflows/Jig.h"
+
+#include "protocol/ReplyDecoders.h"
+
+namespace {
+
+// Waiting, the jig asks every half second, not at once after each answer.
+constexpr qint64 kPollIntervalMs = 500;
+
+} // namespace
+
+QString jigStateName(JigState state)
+{
+    switch (state) {
+    case JigState::WaitingForModule:
+        return QStringLiteral("等待模块");
+    case JigState::Reading:
+        return QStringLiteral("读取版本");
+    case JigState::Writing:
+        return QStringLiteral("设置");
+    case JigState::Verifying:
+        return QStringLiteral("核对");
+    case JigState::WaitingForRemoval:
+        return QStringLiteral("等待取下模块");
+    case JigState::Lost:
+        return QStringLiteral("端口断开");
+    case JigState::Done:
+        break;
+    }
+    return QStringLiteral("结束");
+}
+
+Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
+         Recorder recorder)
+    : m_port(std::move(port))
+    , m_line(line)
+    , m_rows(rows)
+    , m_type(std::move(type))
+    , m_lineSpeed(lineSpeed)
+    , m_recorder(std::move(recorder))
+{
+}
+
+void Jig::start(qint64 now)
+{
+    if (!idleEnds())
+        poll(now);
+}
+
+void Jig::tick(const TickResult& result, qint64 now)
+{
+    switch (m_state) {
+    case JigState::WaitingForModule:
+        onWaiting(result, now);
+        break;
+    case JigState::Reading:
+        onVersion(result, now);
+        break;
+    case JigState::Writing:
+    case JigState::Verifying:
+        onSetting(result, now);
+        break;
+    case JigState::WaitingForRemoval:
+        onRemoval(result, now);
+        break;
+    case JigState::Done:
+    case JigState::Lost:
+        break;
+    }
+}
+
+void Jig::halt()
+{
+    m_halted = true;
+    m_stopping = true;
+    if (m_state == JigState::Reading) {
+        giveRowBack();
+        m_state = JigState::Done;
+    }
+}
+
+// Stopped, or the plan finished elsewhere, a jig with no module in hand is done at once.
+bool Jig::idleEnds()
+{
+    if (!m_stopping && !m_rows.finished())
+        return false;
+    m_state = JigState::Done;
+    return true;
+}
+
+void Jig::onWaiting(const TickResult& result, qint64 now)
+{
+    if (idleEnds())
+        return;
+    if (result.finished == Request::Query || result.timedOut)
+        m_awaiting = false;
+    if (result.finished == Request::Query && !settingsReplyProblem(result.reply)) {
+        takeModule(result.reply.trimmed(), now);
+        if (m_state != JigState::WaitingForModule)
+            return;
+    }
+    if (!m_awaiting && now - m_sentAt >= kPollIntervalMs)
+        poll(now);
+}
+
+// With no row free the module waits: a row another jig holds may come back.
+void Jig::takeModule(const QString& reply, qint64 now)
+{
+    m_row = m_rows.take();
+    if (!m_row)
+        return;
+    m_before = reply;
+    m_version.clear();
+    m_state = JigState::Reading;
+    send(Request::Version, kVersionFrame, kVersionReplyBytes, now);
+}
+
+void Jig::onVersion(const TickResult& result, qint64 now)
+{
+    if (result.failure || result.timedOut) {
+        const QString detail = result.failure ? u"版本回复无效：" + *result.failure
+                                              : QStringLiteral("读取版本时模块没有响应");
+        if (finishModule(false, detail, {}))
+            poll(now);
+        return;
+    }
+    if (!result.version)
+        return;
+    m_version = *result.version;
+    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_lineSpeed,
+                                     m_before);
+    m_state = JigState::Writing;
+    m_set->start(now);
+    followSet(now);
+}
+
+void Jig::onSetting(const TickResult& result, qint64 now)
+{
+    m_set->tick(result, now);
+    followSet(now);
+}
+
+void Jig::followSet(qint64 now)
+{
+    if (!m_set->finished()) {
+        m_state =
+            m_set->step() == SetJob::Step::Verifying ? JigState::Verifying : JigState::Writing;
+        return;
+    }
+    const SetOutcome outcome = m_set->outcome();
+    if (outcome.verdict == SetOutcome::Verdict::LineFailed) {
+        finishModule(false, outcome.detail + u"（设置帧已发出，没有核对）", outcome.readBack);
+        lose(outcome.detail);
+        return;
+    }
+    // The module is asked at once whether it is still there: a swift hand may have put the
+    // next one in before a later question.
+    if (finishModule(outcome.verdict == SetOutcome::Verdict::Verified, outcome.detail,
+                     outcome.readBack))
+        poll(now);
+}
+
+bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
+{
+    ModuleRecord record;
+    record.port = m_port;
+    record.row = m_row->row;
+    record.version = m_version;
+    record.before = m_before;
+    record.after = after;
+    record.ok = ok;
+    record.detail = detail;
+    record.id = m_row->values.nodeId;
+    record.planLine = m_row->line;
+    m_last = record;
+    // Written and on the disk before the next module is taken.
+    const bool recorded = m_recorder(record);
+    if (ok) {
+        ++m_passed;
+        m_rows.done();
+    } else {
+        ++m_failed;
+        m_rows.giveBack(*m_row);
+    }
+    m_row.reset();
+    m_set.reset();
+    if (!recorded || m_stopping || m_rows.finished()) {
+        m_state = JigState::Done;
+        return false;
+    }
+    m_state = JigState::WaitingForRemoval;
+    return true;
+}
+
+void Jig::onRemoval(const TickResult& result, qint64 now)
+{
+    if (idleEnds())
+        return;
+    if (result.finished == Request::Query)
+        m_awaiting = false;
+    if (result.timedOut) {
+        // Gone: the next module starts at the factory speed the batch runs at.
+        if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
+            lose(fault->message);
+            return;
+        }
+        m_awaiting = false;
+        if (idleEnds())
+            return;
+        m_state = JigState::WaitingForModule;
+        poll(now);
+        return;
+    }
+    if (!m_awaiting && now - m_sentAt >= kPollIntervalMs)
+        poll(now);
+}
+
+void Jig::poll(qint64 now)
+{
+    m_awaiting = send(Request::Query, kQueryFrame, kFrameBytes, now);
+}
+
+bool Jig::send(Request request, QStringView frame, qsizetype replyBytes, qint64 now)
+{
+    m_sentAt = now;
+    if (const auto fault = m_line.send(request, frame, replyBytes)) {
+        lineLost(*fault);
+        return false;
+    }
+    return true;
+}
+
+void Jig::lineLost(const LineFault& fault)
+{
+    switch (m_state) {
+    case JigState::Done:
+    case JigState::Lost:
+        return;
+    case JigState::Writing:
+    case JigState::Verifying:
+        // The set job hears of it and ends; its module is recorded as failed.
+        m_set->lineLost(fault);
+        followSet(m_sentAt);
+        return;
+    case JigState::Reading:
+        giveRowBack();
+        break;
+    case JigState::WaitingForModule:
+    case JigState::WaitingForRemoval:
+        break;
+    }
+    lose(fault.message);
+}
+
+void Jig::giveRowBack()
+{
+    if (m_row)
+        m_rows.giveBack(*m_row);
+    m_row.reset();
+}
+
+void Jig::lose(const QString& reason)
+{
+    m_lostReason = reason;
+    m_state = JigState::Lost;
+}

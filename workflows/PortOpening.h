@@ -1,0 +1,18 @@
+#pragma once
+
+#include "link/ComPort.h"
+#include "workflows/ModuleLine.h"
+
+#include <QStringList>
+
+// Opens `port` on `line` with these settings. A port that does not open is a WorkflowError (port)
+// saying why, with what to do where there is something to do.
+void openPort(TComPort& line, const QString& port, const LineSettings& settings);
+
+// What the operator is told when an open port fails later: the adapter went away, or another
+// failure of the port.
+LineFault portLost(const QString& port);
+LineFault portFailure(const QString& port, const EComPort& error);
+
+// Refuses (input) a port named twice, under one name or two ("COM1" and the device it stands for).
+void requireDistinctPorts(const QStringList& ports, const PortMapping& mapping);

@@ -1,0 +1,226 @@
+#include "workflows/Report.h"
+
+#include "common/PrintableText.h"
+#include "protocol/HexCodec.h"
+#include "protocol/ReplyDecoders.h"
+#include "workflows/WorkflowError.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The columns of the first version, then the module ID it set.
+const QStringList kColumns{u"time"_s,  u"port"_s,   u"row"_s,    u"version"_s, u"before"_s,
+                           u"after"_s, u"result"_s, u"detail"_s, u"id"_s};
+constexpr qsizetype kFirstVersionColumns = 8;
+constexpr qsizetype kRowColumn = 2;
+constexpr qsizetype kAfterColumn = 5;
+constexpr qsizetype kResultColumn = 6;
+constexpr qsizetype kIdColumn = 8;
+const QString kOk = u"ok"_s;
+const QByteArray kNewLine = QByteArrayLiteral("\r\n");
+
+QString quoted(const QString& field)
+{
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
+        !field.contains(u'\r'))
+        return field;
+    return u'"' + QString(field).replace(u'"', u"\"\""_s) + u'"';
+}
+
+QByteArray lineOf(const QStringList& fields)
+{
+    QStringList written;
+    for (const QString& field : fields)
+        written.append(quoted(field));
+    return written.join(u',').toUtf8() + kNewLine;
+}
+
+enum class Tail { Complete, InRecord, InQuotes };
+
+using RecordHandler = std::function<void(const QStringList& fields, int line)>;
+
+// Hands over the records of a CSV text one at a time, with the line each starts on. A record is
+// complete once the line break that ends it is there; the last one may not be, and is handed over
+// only with `partial`. The separators are ASCII, so the bytes split as the UTF-8 text would.
+Tail forEachRecord(QByteArrayView text, const RecordHandler& complete, const RecordHandler& partial)
+{
+    QStringList record;
+    QByteArray field;
+    bool quotes = false;
+    bool started = false;
+    int line = 1;
+    int recordLine = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (!started)
+            recordLine = line;
+        started = true;
+        if (c == '\n')
+            ++line;
+        if (quotes && c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
+            field += c;
+            ++i;
+        } else if (c == '"') {
+            quotes = !quotes;
+        } else if (c == ',' && !quotes) {
+            record.append(QString::fromUtf8(std::exchange(field, {})));
+        } else if (c == '\n' && !quotes) {
+            if (field.endsWith('\r'))
+                field.chop(1);
+            record.append(QString::fromUtf8(std::exchange(field, {})));
+            complete(std::exchange(record, {}), recordLine);
+            started = false;
+        } else {
+            field += c;
+        }
+    }
+    if (!started)
+        return Tail::Complete;
+    record.append(QString::fromUtf8(field));
+    partial(record, recordLine);
+    return quotes ? Tail::InQuotes : Tail::InRecord;
+}
+
+std::optional<CommandFrame> frameOf(QStringView text)
+{
+    return CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
+}
+
+} // namespace
+
+QString reportTime(const QDateTime& time)
+{
+    const int minutes = std::abs(time.offsetFromUtc()) / 60;
+    return time.toString(u"yyyy-MM-dd'T'HH:mm:ss") + (time.offsetFromUtc() < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+Report::Report(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void Report::open()
+{
+    LockedFile::Opened opened = LockedFile::Opened::Existing;
+    if (const int error = m_file.open(m_path, &opened)) {
+        if (error == EAGAIN)
+            throw WorkflowError(FailureKind::Input, QDir::toNativeSeparators(m_path) +
+                                                        u": 另一个批量任务正在使用此报告");
+        throwFileError(m_path, u"无法打开报告", error);
+    }
+    m_created = opened == LockedFile::Opened::Created;
+    if (m_file.size() > 0) {
+        read();
+        return;
+    }
+    m_columns = kColumns.size();
+    if (const int error = m_file.append(lineOf(kColumns)))
+        throwFileError(m_path, u"无法写入报告", error);
+}
+
+void Report::read()
+{
+    QByteArray content;
+    if (const int error = m_file.readAll(content))
+        throwFileError(m_path, u"无法读取报告", error);
+    bool header = true;
+    const auto take = [this, &header](const QStringList& fields, int line) {
+        if (std::exchange(header, false)) {
+            if (fields != kColumns && fields != kColumns.mid(0, kFirstVersionColumns))
+                throw WorkflowError(FailureKind::Input, QDir::toNativeSeparators(m_path) +
+                                                            u":1: 不是批量报告：第一行应为 " +
+                                                            kColumns.join(u','));
+            m_columns = fields.size();
+            return;
+        }
+        bool isNumber = false;
+        const int row = fields.size() == m_columns ? fields.at(kRowColumn).toInt(&isNumber) : 0;
+        if (!isNumber || fields.at(kResultColumn) != kOk)
+            return;
+        m_doneRows.insert(row);
+        m_done.insert(row, {line, frameOf(fields.at(kAfterColumn)),
+                            m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
+    };
+    // A crash may have cut the last row anywhere: its result, even when it reads "ok", is not
+    // known to be whole. A header cut short is still the header.
+    const Tail tail = forEachRecord(content, take, [&](const QStringList& fields, int line) {
+        if (header)
+            take(fields, line);
+    });
+    if (tail == Tail::InQuotes)
+        m_endOfTail = '"' + kNewLine;
+    else if (tail == Tail::InRecord)
+        m_endOfTail = kNewLine;
+}
+
+void Report::requireMatches(const QList<PlanRow>& plan, const QString& planPath) const
+{
+    QHash<int, const PlanRow*> planned;
+    for (const PlanRow& row : plan)
+        planned.insert(row.row, &row);
+    QList<int> rows = m_done.keys();
+    std::sort(rows.begin(), rows.end(),
+              [this](int a, int b) { return m_done.value(a).line < m_done.value(b).line; });
+    for (const int row : rows)
+        requireRowMatches(row, m_done.value(row), planned.value(row), planPath);
+}
+
+void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
+                               const QString& planPath) const
+{
+    const QString where = QDir::toNativeSeparators(m_path) + u':' + QString::number(done.line) +
+                          u": 报告中已完成的第 " + QString::number(row) + u" 行";
+    const auto refuse = [&](const QString& why) {
+        throw WorkflowError(FailureKind::Input, where + why + u"（这份报告属于另一个计划？）");
+    };
+    if (!planned)
+        refuse(u"，计划 " + planPath + u" 中没有这一行");
+    const QString planLine = u"计划 " + planPath + u':' + QString::number(planned->line);
+    if (!done.id.isEmpty() && HexToInt(done.id) != HexToInt(planned->values.nodeId))
+        refuse(u"设置的模块ID是 " + printable(done.id) + u"，" + planLine + u" 是 " +
+               planned->values.nodeId);
+    if (!done.after)
+        refuse(u"没有读回的设置，无法与" + planLine + u" 核对");
+    const std::optional<CommandFrame> set =
+        frameOf(frameTextOf(composeFrameFields(planned->values)));
+    if (!set || !done.after->sameSettingsAs(*set))
+        refuse(u"的设置与" + planLine + u" 不同：" +
+               settingsDifferences(*done.after, set.value_or(CommandFrame())));
+}
+
+void Report::append(const ModuleRecord& record)
+{
+    QStringList fields{reportTime(record.time),
+                       record.port,
+                       QString::number(record.row),
+                       record.version,
+                       record.before,
+                       record.after,
+                       record.ok ? kOk : u"failed"_s,
+                       record.detail,
+                       record.id};
+    const QByteArray line = m_endOfTail + lineOf(fields.mid(0, m_columns));
+    if (const int error = m_file.append(line))
+        throwFileError(m_path, u"无法写入报告", error);
+    m_endOfTail.clear();
+    m_written = true;
+    if (record.ok)
+        m_doneRows.insert(record.row);
+}
+
+void Report::discardIfCreated()
+{
+    if (m_created && !m_written)
+        m_file.remove();
+    m_file.close();
+}

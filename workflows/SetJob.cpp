@@ -1,0 +1,167 @@
+#include "workflows/SetJob.h"
+
+#include "protocol/HexCodec.h"
+#include "protocol/ModuleSpeeds.h"
+#include "protocol/ReplyDecoders.h"
+
+namespace {
+
+// A module confirms at once; a slow one is still given a second, as long as a query and more.
+constexpr qint64 kConfirmationLimitMs = 1000;
+
+std::optional<CommandFrame> frameOf(QStringView text)
+{
+    return CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
+}
+
+QString fieldsText(const QList<ParameterError>& errors)
+{
+    QStringList lines;
+    for (const ParameterError& error : errors)
+        lines.append(error.field + u": " + error.message);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+SetJob::SetJob(ModuleLine& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
+               std::optional<QString> before)
+    : m_line(line)
+    , m_change(std::move(change))
+    , m_type(std::move(type))
+    , m_lineSpeed(lineSpeed)
+{
+    if (before)
+        m_outcome.before = before->trimmed();
+}
+
+void SetJob::start(qint64 now)
+{
+    if (!m_outcome.before.isEmpty()) {
+        sendSet(now);
+        return;
+    }
+    m_step = Step::Reading;
+    send(Request::Query, kQueryFrame, kFrameBytes);
+}
+
+void SetJob::tick(const TickResult& result, qint64 now)
+{
+    switch (m_step) {
+    case Step::Reading:
+        onRead(result, now);
+        break;
+    case Step::Confirming:
+        onConfirmation(result, now);
+        break;
+    case Step::Verifying:
+        onReadBack(result);
+        break;
+    case Step::Done:
+        break;
+    }
+}
+
+void SetJob::onRead(const TickResult& result, qint64 now)
+{
+    if (result.timedOut) {
+        finish(SetOutcome::Verdict::Failed, QStringLiteral("模块没有响应"));
+        return;
+    }
+    if (result.finished != Request::Query)
+        return;
+    m_outcome.before = result.reply.trimmed();
+    if (const auto problem = settingsReplyProblem(result.reply)) {
+        finish(SetOutcome::Verdict::Failed, u"模块的回复不是设置参数：" + *problem);
+        return;
+    }
+    sendSet(now);
+}
+
+void SetJob::sendSet(qint64 now)
+{
+    const std::optional<CommandFrame> current = frameOf(m_outcome.before);
+    m_values = changedSettings(m_change, current.value_or(CommandFrame()));
+    if (const QList<ParameterError> errors = parameterErrors(m_values, m_type); !errors.isEmpty()) {
+        m_outcome.problems = errors;
+        finish(SetOutcome::Verdict::Refused, fieldsText(errors));
+        return;
+    }
+    m_outcome.sent = frameTextOf(composeFrameFields(m_values));
+    m_step = Step::Confirming;
+    m_sentAt = now;
+    m_outcome.setSent = true;
+    send(Request::Send, m_outcome.sent, kFrameBytes);
+}
+
+void SetJob::onConfirmation(const TickResult& result, qint64 now)
+{
+    if (result.completion != Completion::ReplyComplete) {
+        if (now - m_sentAt > kConfirmationLimitMs)
+            finish(SetOutcome::Verdict::Failed, QStringLiteral("模块没有确认设置"));
+        return;
+    }
+    m_outcome.confirmation = result.reply.trimmed();
+    if (const auto problem =
+            frameProblem(HexTextToBytes(withoutBlanks(result.reply)), FrameCommand::Confirmation)) {
+        finish(SetOutcome::Verdict::Failed, u"确认帧无效：" + *problem);
+        return;
+    }
+    // The module has answered at its old speed and listens at the new one from now on.
+    const std::optional<qint32> speed = moduleSpeedAt(m_values.baudIndex);
+    if (speed && *speed != m_lineSpeed) {
+        if (const auto fault = m_line.setSpeed(*speed)) {
+            lineLost(*fault);
+            return;
+        }
+        m_lineSpeed = *speed;
+    }
+    m_step = Step::Verifying;
+    send(Request::Query, kQueryFrame, kFrameBytes);
+}
+
+void SetJob::onReadBack(const TickResult& result)
+{
+    if (result.timedOut) {
+        finish(SetOutcome::Verdict::Failed, QStringLiteral("设置后查询，模块没有响应"));
+        return;
+    }
+    if (result.finished != Request::Query)
+        return;
+    m_outcome.readBack = result.reply.trimmed();
+    if (const auto problem = settingsReplyProblem(result.reply)) {
+        finish(SetOutcome::Verdict::Failed, u"设置后读回的不是设置参数：" + *problem);
+        return;
+    }
+    const CommandFrame read = *frameOf(result.reply);
+    const CommandFrame set = *frameOf(m_outcome.sent);
+    if (!read.sameSettingsAs(set)) {
+        finish(SetOutcome::Verdict::Failed,
+               u"读回的设置与所设置的不同：" + settingsDifferences(read, set));
+        return;
+    }
+    finish(SetOutcome::Verdict::Verified);
+}
+
+bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
+{
+    if (const auto fault = m_line.send(request, frame, replyBytes)) {
+        lineLost(*fault);
+        return false;
+    }
+    return true;
+}
+
+void SetJob::lineLost(const LineFault& fault)
+{
+    finish(SetOutcome::Verdict::LineFailed, fault.message);
+}
+
+void SetJob::finish(SetOutcome::Verdict verdict, const QString& detail)
+{
+    if (m_step == Step::Done)
+        return;
+    m_step = Step::Done;
+    m_outcome.verdict = verdict;
+    m_outcome.detail = detail;
+}
