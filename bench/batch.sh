@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A production batch on virtual modules that swap themselves after each verified set (out of the
 # jig for 100 ms, then a fresh module in): modules a minute with one jig and with eight at once,
-# and one module's time from its first answer to its report row at 9600 bit/s.
-# Targets: eight jigs at least 7 times one jig's rate; one module in under 0.5 s plus the
-# module's own answer delays. Usage: bench/batch.sh [rows per jig]   (build first: scripts/build)
+# and one module's time from its first answer to its report row at 9600 bit/s; then the checks of
+# the largest plan (65,536 rows), alone and against a report of all its rows done: time and peak
+# memory. Targets: eight jigs at least 7 times one jig's rate; one module in under 0.5 s plus the
+# module's own answer delays; the largest plan checked in under 2 s and 64 MB.
+# Usage: bench/batch.sh [rows per jig]   (build first: scripts/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILMAR_BUILD:-$root/build}
@@ -35,10 +37,11 @@ start_jigs() {
   done
 }
 
+# `rows` rows from module ID 1000, or from `first`.
 write_plan() {
-  local rows=$1 plan=$2 i
+  local rows=$1 plan=$2 first=${3:-1000} i
   echo "id,net,power,baud,channel,user" >"$plan"
-  echo "1000,0001,1,4,10,0000" >>"$plan"
+  echo "$first,0001,1,4,10,0000" >>"$plan"
   for ((i = 1; i < rows; ++i)); do echo "next,0001,1,4,10,0000" >>"$plan"; done
 }
 
@@ -75,6 +78,36 @@ module_us=$((reported - answered))
 # the first answer: the version read (18 out, 3 back), the set (18, 18), the check (18, 18).
 line_us=$(((18 + 3 + 18 + 18 + 18 + 18) * 10 * 1000000 / 9600))
 
+# The largest plan, and a report that has done all of it: what a resumed batch reads first.
+write_plan 65536 "$work/largest.csv" 0000
+python3 - "$work/largest.csv" "$work/largest-report.csv" <<'PY'
+import sys
+rows = sum(1 for _ in open(sys.argv[1])) - 1
+with open(sys.argv[2], "w", newline="") as report:
+    report.write("time,port,row,version,before,after,result,detail,id\r\n")
+    for row in range(1, rows + 1):
+        ident = row - 1
+        frame = [0xAA, 0x5C, ident >> 8, ident & 0xFF, 0x00, 0x01, 0, 0x01, 0, 0x04, 0, 0x10,
+                 0, 0, 0, 0x12, 0]
+        frame.append(sum(frame) & 0xFF)
+        after = " ".join("%02X" % byte for byte in frame)
+        report.write("2026-01-01T00:00:00+00:00,/dev/ttyUSB0,%d,1.05,%s,%s,ok,,%04X\r\n"
+                     % (row, after, after, ident))
+PY
+# Milliseconds and peak resident kilobytes of a check (no port is opened).
+measure_check() {
+  python3 - "$build/quilmar-cli" "$@" <<'PY'
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run([sys.argv[1], "batch", "--check", "--plan", sys.argv[2], "--report", sys.argv[3]],
+               check=True, stdout=subprocess.DEVNULL)
+elapsed = time.monotonic() - start
+print(round(elapsed * 1000), resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+}
+read -r plan_ms plan_kb < <(measure_check "$work/largest.csv" "$work/no-report.csv")
+read -r resume_ms resume_kb < <(measure_check "$work/largest.csv" "$work/largest-report.csv")
+
 printf '%-52s %10s %12s\n' "figure" "measured" "target"
 printf '%-52s %10d\n' "modules a minute, one jig" "$one"
 printf '%-52s %10d\n' "modules a minute, eight jigs at once" "$eight"
@@ -83,3 +116,7 @@ printf '%-52s %10s\n' "one module, first answer to report row (ms, pty)" \
   "$(awk -v us="$module_us" 'BEGIN {printf "%.1f", us / 1000}')"
 printf '%-52s %10s %12s\n' "  with the bytes' time on a 9600 bit/s line (ms)" \
   "$(awk -v us="$((module_us + line_us))" 'BEGIN {printf "%.1f", us / 1000}')" "< 500"
+printf '%-52s %10d %12s\n' "65,536-row plan checked (ms)" "$plan_ms" "< 2000"
+printf '%-52s %10.1f %12s\n' "  peak memory (MB)" "$(awk -v kb="$plan_kb" 'BEGIN {print kb / 1024}')" "< 64"
+printf '%-52s %10d %12s\n' "  with a report of every row done (ms)" "$resume_ms" "< 2000"
+printf '%-52s %10.1f %12s\n' "  peak memory (MB)" "$(awk -v kb="$resume_kb" 'BEGIN {print kb / 1024}')" "< 64"

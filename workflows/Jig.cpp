@@ -92,15 +92,12 @@ void Jig::onWaiting(const TickResult& result, qint64 now)
 {
     if (idleEnds())
         return;
-    if (result.finished == Request::Query || result.timedOut)
-        m_awaiting = false;
     if (result.finished == Request::Query && !settingsReplyProblem(result.reply)) {
         takeModule(result.reply.trimmed(), now);
         if (m_state != JigState::WaitingForModule)
             return;
     }
-    if (!m_awaiting && now - m_sentAt >= kPollIntervalMs)
-        poll(now);
+    pollWhenDue(result, now);
 }
 
 // With no row free the module waits: a row another jig holds may come back.
@@ -196,21 +193,24 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
 {
     if (idleEnds())
         return;
-    if (result.finished == Request::Query)
-        m_awaiting = false;
     if (result.timedOut) {
         // Gone: the next module starts at the factory speed the batch runs at.
         if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
             lose(fault->message);
             return;
         }
-        m_awaiting = false;
-        if (idleEnds())
-            return;
         m_state = JigState::WaitingForModule;
         poll(now);
         return;
     }
+    pollWhenDue(result, now);
+}
+
+// Asks again half a second after the last question, once that one has ended.
+void Jig::pollWhenDue(const TickResult& result, qint64 now)
+{
+    if (result.finished == Request::Query || result.timedOut)
+        m_awaiting = false;
     if (!m_awaiting && now - m_sentAt >= kPollIntervalMs)
         poll(now);
 }

@@ -68,6 +68,7 @@ private:
     bool finishModule(bool ok, const QString& detail, const QString& after);
     void giveRowBack();
     void poll(qint64 now);
+    void pollWhenDue(const TickResult& result, qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes, qint64 now);
     bool idleEnds();
     void lose(const QString& reason);

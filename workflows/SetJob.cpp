@@ -62,20 +62,30 @@ void SetJob::tick(const TickResult& result, qint64 now)
     }
 }
 
-void SetJob::onRead(const TickResult& result, qint64 now)
+// True once the query has ended with a settings reply, kept in `reply`; the job fails when it
+// ends with none.
+bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const QString& silence,
+                             QStringView notSettings)
 {
     if (result.timedOut) {
-        finish(SetOutcome::Verdict::Failed, QStringLiteral("模块没有响应"));
-        return;
+        finish(SetOutcome::Verdict::Failed, silence);
+        return false;
     }
     if (result.finished != Request::Query)
-        return;
-    m_outcome.before = result.reply.trimmed();
-    if (const auto problem = settingsReplyProblem(result.reply)) {
-        finish(SetOutcome::Verdict::Failed, u"模块的回复不是设置参数：" + *problem);
-        return;
+        return false;
+    reply = result.reply.trimmed();
+    if (const auto problem = settingsReplyProblem(reply)) {
+        finish(SetOutcome::Verdict::Failed, notSettings + *problem);
+        return false;
     }
-    sendSet(now);
+    return true;
+}
+
+void SetJob::onRead(const TickResult& result, qint64 now)
+{
+    if (settingsReplyIn(result, m_outcome.before, QStringLiteral("模块没有响应"),
+                        u"模块的回复不是设置参数："))
+        sendSet(now);
 }
 
 void SetJob::sendSet(qint64 now)
@@ -122,18 +132,10 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
 
 void SetJob::onReadBack(const TickResult& result)
 {
-    if (result.timedOut) {
-        finish(SetOutcome::Verdict::Failed, QStringLiteral("设置后查询，模块没有响应"));
+    if (!settingsReplyIn(result, m_outcome.readBack, QStringLiteral("设置后查询，模块没有响应"),
+                         u"设置后读回的不是设置参数："))
         return;
-    }
-    if (result.finished != Request::Query)
-        return;
-    m_outcome.readBack = result.reply.trimmed();
-    if (const auto problem = settingsReplyProblem(result.reply)) {
-        finish(SetOutcome::Verdict::Failed, u"设置后读回的不是设置参数：" + *problem);
-        return;
-    }
-    const CommandFrame read = *frameOf(result.reply);
+    const CommandFrame read = *frameOf(m_outcome.readBack);
     const CommandFrame set = *frameOf(m_outcome.sent);
     if (!read.sameSettingsAs(set)) {
         finish(SetOutcome::Verdict::Failed,

@@ -47,6 +47,8 @@ private:
     void onRead(const TickResult& result, qint64 now);
     void onConfirmation(const TickResult& result, qint64 now);
     void onReadBack(const TickResult& result);
+    bool settingsReplyIn(const TickResult& result, QString& reply, const QString& silence,
+                         QStringView notSettings);
     void sendSet(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes);
     void finish(SetOutcome::Verdict verdict, const QString& detail = {});

@@ -65,6 +65,29 @@ const QStringList kSetValues{u"--id"_s,    u"1234"_s, u"--net"_s,         u"abcd
                              u"--power"_s, u"3"_s,    u"--channel"_s,     u"21"_s,
                              u"--user"_s,  u"0A0B"_s, u"--module-baud"_s, u"4"_s};
 
+// A plan of modules from ID 1000 on, "1000,0001,1,4,10,0000" and then "next", and a report, in a
+// folder of their own.
+struct BatchFiles {
+    explicit BatchFiles(int rows)
+    {
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n" +
+                            QByteArray("next,0001,1,4,10,0000\n").repeated(rows - 1));
+    }
+
+    QStringList arguments(const VirtualModuleProcess& jig) const
+    {
+        return {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, jig.device()};
+    }
+    void start(QProcess& batch, const VirtualModuleProcess& jig) const
+    {
+        batch.start(QStringLiteral(QUILMAR_CLI), arguments(jig));
+    }
+
+    QTemporaryDir dir;
+    QString plan = dir.filePath(u"plan.csv"_s);
+    QString report = dir.filePath(u"report.csv"_s);
+};
+
 // The report's rows, without its header, as lists of cells (no cell here holds a comma).
 QList<QStringList> reportRows(const QString& path)
 {
@@ -478,16 +501,12 @@ private slots:
     void stopSignalsFinishTheModuleInHand()
     {
         QFETCH(int, signal);
-        QTemporaryDir dir;
-        const QString plan = dir.filePath(u"plan.csv"_s);
-        const QString report = dir.filePath(u"report.csv"_s);
-        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
-                        "next,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n");
+        const BatchFiles files(3);
+        const QString& report = files.report;
         {
             VirtualModuleProcess slow({u"--delay"_s, u"300"_s}); // never taken out of its jig
             QProcess batch;
-            batch.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
-                                                      report, u"--port"_s, slow.device()});
+            files.start(batch, slow);
             QTRY_VERIFY_WITH_TIMEOUT(slow.received().contains("\xAA\x5A\x10\x00"), 10000);
             ::kill(static_cast<pid_t>(batch.processId()), signal);
             QVERIFY(batch.waitForFinished(10000));
@@ -497,9 +516,7 @@ private slots:
         QCOMPARE(reportRows(report).size(), 1);
         QCOMPARE(reportRows(report).first().at(6), u"ok"_s);
         VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
-        const Run resumed = cli(
-            {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, swapping.device()});
-        QCOMPARE(resumed.exitCode, 0);
+        QCOMPARE(cli(files.arguments(swapping)).exitCode, 0);
         QStringList rows;
         for (const QStringList& row : reportRows(report))
             rows.append(row.at(2) + u' ' + row.at(6));
@@ -523,39 +540,30 @@ private slots:
     // `batch … | head -2`: a reader that goes away stops the printing, never the work.
     void aClosedOutputStopsPrintingNotTheWork()
     {
-        QTemporaryDir dir;
-        const QString plan = dir.filePath(u"plan.csv"_s);
-        const QString report = dir.filePath(u"report.csv"_s);
-        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
-                        "next,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n");
+        const BatchFiles files(3);
         VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
         QProcess batch;
-        batch.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
-                                                  report, u"--port"_s, swapping.device()});
+        files.start(batch, swapping);
         QVERIFY(batch.waitForStarted());
         batch.closeReadChannel(QProcess::StandardOutput);
         QVERIFY(batch.waitForFinished(30000));
         QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
         QCOMPARE(batch.exitCode(), 0);
-        QCOMPARE(reportRows(report).size(), 3);
+        QCOMPARE(reportRows(files.report).size(), 3);
     }
 
     // One batch at a time on a report: a second is refused at once and sends nothing.
     void aReportServesOneBatchAtATime()
     {
-        QTemporaryDir dir;
-        const QString plan = dir.filePath(u"plan.csv"_s);
-        const QString report = dir.filePath(u"report.csv"_s);
-        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
-                        "next,0001,1,4,10,0000\n");
+        const BatchFiles files(2);
+        const QString& report = files.report;
         VirtualModuleProcess staying;
         QProcess first;
-        first.start(QStringLiteral(QUILMAR_CLI), {u"batch"_s, u"--plan"_s, plan, u"--report"_s,
-                                                  report, u"--port"_s, staying.device()});
+        files.start(first, staying);
         QTRY_COMPARE_WITH_TIMEOUT(reportRows(report).size(), 1, 10000);
 
         VirtualModuleProcess other;
-        const Run second = cli(on(other, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
+        const Run second = cli(files.arguments(other));
         QCOMPARE(second.exitCode, 2);
         QVERIFY2(second.err.contains(report + u": 另一个批量任务正在使用此报告"_s),
                  qPrintable(second.err));
@@ -571,23 +579,18 @@ private slots:
     // A report belongs to its plan: a row done under another id is not skipped as done.
     void aResumedReportMustMatchItsPlan()
     {
-        QTemporaryDir dir;
-        const QString plan = dir.filePath(u"plan.csv"_s);
-        const QString report = dir.filePath(u"report.csv"_s);
-        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        const BatchFiles files(1);
         {
             VirtualModuleProcess module;
-            QCOMPARE(
-                cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report})).exitCode,
-                0);
+            QCOMPARE(cli(files.arguments(module)).exitCode, 0);
         }
-        writeFile(plan, "id,net,power,baud,channel,user\n2000,0001,1,4,10,0000\n");
+        writeFile(files.plan, "id,net,power,baud,channel,user\n2000,0001,1,4,10,0000\n");
         VirtualModuleProcess module;
-        const Run run = cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
+        const Run run = cli(files.arguments(module));
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(report +
-                                  u":2: 报告中已完成的第 1 行设置的模块ID是 1000，计划 "_s + plan +
-                                  u":2 是 2000"_s),
+        QVERIFY2(run.err.contains(files.report +
+                                  u":2: 报告中已完成的第 1 行设置的模块ID是 1000，计划 "_s +
+                                  files.plan + u":2 是 2000"_s),
                  qPrintable(run.err));
         QTest::qWait(100);
         QVERIFY(module.received().isEmpty());
