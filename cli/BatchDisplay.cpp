@@ -25,7 +25,7 @@ QString unrecordedLine(const UnrecordedModule& module)
 {
     const ModuleRecord& record = module.record;
     const QString which = u"模块 " + record.id + u"（计划" + planLine(record.planLine) + u"，端口" +
-                          record.port + u"）";
+                          printable(record.port) + u"）";
     const QString what = record.ok
                              ? QStringLiteral("已设置并核对，但没有记入报告")
                              : u"设置失败（" + printable(record.detail) + u"），也没有记入报告";
@@ -39,7 +39,7 @@ BatchDisplay::BatchDisplay(const BatchRun& run)
     , m_live(Output::toTerminal())
 {
     for (const Jig* jig : run.jigs())
-        m_portColumns = qMax(m_portColumns, displayWidth(jig->port()));
+        m_portColumns = qMax(m_portColumns, displayWidth(printable(jig->port())));
 }
 
 QString BatchDisplay::lineOf(const Jig& jig) const
@@ -48,7 +48,7 @@ QString BatchDisplay::lineOf(const Jig& jig) const
     QString state = jigStateName(jig.state());
     if (jig.state() == JigState::Lost)
         state += u"：" + printable(jig.lostReason());
-    QString line = padded(jig.port(), m_portColumns) + u"  " +
+    QString line = padded(printable(jig.port()), m_portColumns) + u"  " +
                    padded(row ? planLine(row->line) : QStringLiteral("-"), 10) + u"  " +
                    padded(row ? row->values.nodeId : QString(), 4) + u"  " + padded(state, 12) +
                    u"  完成 " + padded(QString::number(jig.passed()), 4) + u"  失败 " +
@@ -72,29 +72,35 @@ void BatchDisplay::refresh()
         text += QStringLiteral("\x1b[%1A").arg(m_shown.size()); // back to the first jig's line
     for (const QString& line : lines)
         text += u"\x1b[2K" + line + u'\n';
-    Output::raw(text);
+    print(text);
     m_shown = lines;
+}
+
+void BatchDisplay::print(const QString& text)
+{
+    m_output.write(text.toUtf8());
 }
 
 void BatchDisplay::recorded(const ModuleRecord& record)
 {
     if (m_live)
         return;
-    Output(false).line(QStringList{
-        reportTime(record.time), record.port, planLine(record.planLine), record.id,
-        record.ok ? QStringLiteral("ok") : QStringLiteral("failed"), printable(record.detail)}
-                           .join(u"  ")
-                           .trimmed());
+    print(QStringList{reportTime(record.time), printable(record.port), planLine(record.planLine),
+                      record.id, record.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
+                      printable(record.detail)}
+              .join(u"  ")
+              .trimmed() +
+          u'\n');
 }
 
 void BatchDisplay::summary()
 {
     refresh();
-    Output(false).line(QStringLiteral("完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4")
-                           .arg(m_run.passed())
-                           .arg(m_run.failed())
-                           .arg(m_run.left())
-                           .arg(m_run.reportPath()));
+    print(QStringLiteral("完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4\n")
+              .arg(m_run.passed())
+              .arg(m_run.failed())
+              .arg(m_run.left())
+              .arg(printable(m_run.reportPath())));
     for (const Jig* jig : m_run.jigs())
         if (jig->state() == JigState::Lost)
             Output::error(printable(jig->lostReason()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/StreamWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,8 @@ struct ModuleRecord;
 
 // What a batch shows while it runs: on a terminal a live line per jig (port, plan line and ID in
 // hand, step, modules done and failed, the last module's result with a failure's reason), redrawn
-// in place; elsewhere a plain line per module recorded.
+// in place; elsewhere a plain line per module recorded. It prints from a thread of its own, so
+// that a reader that stops reading never holds up a jig.
 class BatchDisplay {
 public:
     explicit BatchDisplay(const BatchRun& run);
@@ -22,9 +25,11 @@ public:
 
 private:
     QString lineOf(const Jig& jig) const;
+    void print(const QString& text);
 
     const BatchRun& m_run;
     bool m_live = false;
     int m_portColumns = 0;
     QStringList m_shown;
+    StreamWriter m_output{stdout};
 };

@@ -49,11 +49,6 @@ void Output::error(const QString& text)
     write(stderr, text + u'\n');
 }
 
-void Output::raw(const QString& text)
-{
-    write(stdout, text);
-}
-
 bool Output::toTerminal()
 {
     return isatty(fileno(stdout)) != 0;

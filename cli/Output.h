@@ -23,8 +23,6 @@ public:
     void printDocument() const;
 
     static void error(const QString& text);
-    // Text as it stands, for a display that draws its own lines.
-    static void raw(const QString& text);
     // Whether standard output is a terminal a line may be redrawn on.
     static bool toTerminal();
     // How wide that terminal is, in columns.

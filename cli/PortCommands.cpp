@@ -140,7 +140,10 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
     }
     output.setDocument(modules);
     output.printDocument();
+    const bool noneOpened = std::all_of(searches.begin(), searches.end(),
+                                        [](const Search& search) { return search.job->fault(); });
     if (modules.isEmpty())
-        throw WorkflowError(FailureKind::Module, QStringLiteral("没有找到模块."));
+        throw WorkflowError(noneOpened ? FailureKind::Port : FailureKind::Module,
+                            QStringLiteral("没有找到模块."));
     return 0;
 }

@@ -41,29 +41,32 @@ StopSignals::StopSignals(QObject* parent)
     : QObject(parent)
 {
 #ifndef Q_OS_WIN
-    if (::pipe(g_signalPipe) == 0) {
-        for (const int end : g_signalPipe) {
-            ::fcntl(end, F_SETFD, FD_CLOEXEC);
-            ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
-        }
-        m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::take);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Without its pipe a signal could not be handed over: it keeps its usual effect instead.
+    if (::pipe(g_signalPipe) != 0)
+        return;
+    for (const int end : g_signalPipe) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
     }
+    m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::take);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kStopSignals)
         ::sigaction(signal, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
 StopSignals::~StopSignals()
 {
+#ifndef Q_OS_WIN
+    if (!m_notifier)
+        return;
     for (const int signal : kStopSignals)
         std::signal(signal, SIG_DFL);
-#ifndef Q_OS_WIN
     delete m_notifier;
     for (int& end : g_signalPipe) {
         if (end >= 0)
@@ -82,6 +85,8 @@ int StopSignals::caught()
 void StopSignals::take()
 {
 #ifndef Q_OS_WIN
+    if (!m_notifier)
+        return;
     char number = 0;
     while (::read(g_signalPipe[0], &number, 1) == 1) {
         if (m_caught == 0)

@@ -1,6 +1,7 @@
 #include "records/LockedFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,9 +10,6 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
-#ifndef S_ISDIR
-#define S_ISDIR(mode) (((mode)&_S_IFMT) == _S_IFDIR)
-#endif
 #else
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,6 +18,13 @@
 namespace {
 
 #ifdef Q_OS_WIN
+bool stillNamed(int, const QByteArray&)
+{
+    return true; // an open file cannot be removed there
+}
+
+void syncFolderOf(const QString&) {}
+
 int lockExclusively(int fd)
 {
     OVERLAPPED everything{};
@@ -40,6 +45,26 @@ int truncateTo(int fd, qint64 size)
     return _chsize_s(fd, size) == 0 ? 0 : errno;
 }
 #else
+bool stillNamed(int fd, const QByteArray& name)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A new file's name reaches the disk with its folder's entry: without it a power cut may take
+// the file, and every row in it, away.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 int lockExclusively(int fd)
 {
     int result = 0;
@@ -63,6 +88,24 @@ int truncateTo(int fd, qint64 size)
     return ::ftruncate(fd, size) == 0 ? 0 : errno;
 }
 #endif
+
+int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
+{
+    int flags = O_RDWR | O_APPEND;
+#ifdef O_CLOEXEC
+    flags |= O_CLOEXEC;
+#endif
+#ifdef O_BINARY
+    flags |= O_BINARY; // CR LF are the report's own, not the platform's
+#endif
+    fd = ::open(name.constData(), flags);
+    how = LockedFile::Opened::Existing;
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        how = LockedFile::Opened::Created;
+    }
+    return fd < 0 ? errno : 0;
+}
 
 // Writes all of it, or says why not.
 int writeAll(int fd, QByteArrayView bytes)
@@ -91,32 +134,30 @@ int LockedFile::open(const QString& path, Opened* opened)
 {
     close();
     const QByteArray name = QFile::encodeName(path);
-    int flags = O_RDWR | O_APPEND;
-#ifdef O_CLOEXEC
-    flags |= O_CLOEXEC;
-#endif
-    int fd = ::open(name.constData(), flags);
-    Opened how = Opened::Existing;
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
-        how = Opened::Created;
+    // A program that made the file and gave up on it removes it; one that opened it just before
+    // gets the lock on a file no name leads to any more, and opens again what the name names.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = -1;
+        Opened how = Opened::Existing;
+        if (const int error = openOrCreate(name, fd, how))
+            return error;
+        if (const int error = lockExclusively(fd)) {
+            ::close(fd);
+            return error;
+        }
+        if (!stillNamed(fd, name)) {
+            ::close(fd);
+            continue;
+        }
+        if (how == Opened::Created)
+            syncFolderOf(path);
+        m_fd = fd;
+        m_path = path;
+        if (opened)
+            *opened = how;
+        return 0;
     }
-    if (fd < 0)
-        return errno;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        return EISDIR;
-    }
-    if (const int error = lockExclusively(fd)) {
-        ::close(fd);
-        return error;
-    }
-    m_fd = fd;
-    m_path = path;
-    if (opened)
-        *opened = how;
-    return 0;
+    return EAGAIN;
 }
 
 void LockedFile::close()
@@ -172,6 +213,9 @@ int LockedFile::remove()
 {
     if (m_fd < 0)
         return EBADF;
+#ifdef Q_OS_WIN
+    close(); // an open file cannot be removed there
+#endif
     const int result = ::unlink(QFile::encodeName(m_path).constData());
     const int error = result == 0 ? 0 : errno;
     close();

@@ -24,20 +24,19 @@ void BatchRun::prepare(Preparation preparation)
     const QList<PlanRow> plan = loadPlan(m_settings.plan, m_settings.type);
     m_planRows = plan.size();
     requireDistinctPorts(m_settings.ports, *m_environment.mapping);
-    const bool checkOnly = preparation == Preparation::CheckOnly;
-    if (checkOnly && !QFileInfo::exists(m_settings.report)) {
-        m_rowsToDo = m_planRows;
+    if (preparation == Preparation::CheckOnly) {
+        if (QFileInfo::exists(m_settings.report))
+            m_report.openToCheck();
+        m_report.requireMatches(plan, m_settings.plan);
+        m_rowsToDo = rowsLeft(plan).size();
         return;
     }
     try {
         m_report.open();
         m_report.requireMatches(plan, m_settings.plan);
-        QList<PlanRow> left;
-        for (const PlanRow& row : plan)
-            if (!m_report.doneRows().contains(row.row))
-                left.append(row);
+        QList<PlanRow> left = rowsLeft(plan);
         m_rowsToDo = left.size();
-        if (checkOnly || left.isEmpty()) {
+        if (left.isEmpty()) {
             m_report.discardIfCreated();
             return;
         }
@@ -45,10 +44,20 @@ void BatchRun::prepare(Preparation preparation)
         // Every jig must be usable before the first frame goes out.
         openJigs();
     } catch (const WorkflowError&) {
+        m_jigs.clear();
         m_drivers.clear();
         m_report.discardIfCreated();
         throw;
     }
+}
+
+QList<PlanRow> BatchRun::rowsLeft(const QList<PlanRow>& plan) const
+{
+    QList<PlanRow> left;
+    for (const PlanRow& row : plan)
+        if (!m_report.doneRows().contains(row.row))
+            left.append(row);
+    return left;
 }
 
 void BatchRun::openJigs()

@@ -46,7 +46,7 @@ class BatchRun : public QObject {
 public:
     enum class Preparation {
         Full,      // the report opened (created when missing) and every port opened
-        CheckOnly, // the plan, the ports' names, and the report if there is one; nothing opened
+        CheckOnly, // the plan, the ports' names, and the report as it is; nothing locked or opened
     };
 
     BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent = nullptr);
@@ -78,6 +78,7 @@ signals:
     void finished();
 
 private:
+    QList<PlanRow> rowsLeft(const QList<PlanRow>& plan) const;
     void openJigs();
     bool record(ModuleRecord record);
     void onJigFinished();

@@ -170,8 +170,6 @@ bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
     record.id = m_row->values.nodeId;
     record.planLine = m_row->line;
     m_last = record;
-    // Written and on the disk before the next module is taken.
-    const bool recorded = m_recorder(record);
     if (ok) {
         ++m_passed;
         m_rows.done();
@@ -181,6 +179,9 @@ bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
     }
     m_row.reset();
     m_set.reset();
+    // Written and on the disk before the next module is taken. A record that cannot be written
+    // halts every jig, this one too: its row is settled already.
+    const bool recorded = m_recorder(record);
     if (!recorded || m_stopping || m_rows.finished()) {
         m_state = JigState::Done;
         return false;

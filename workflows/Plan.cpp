@@ -41,7 +41,8 @@ struct TextLine {
     QString text;
 };
 
-// The plan's non-blank lines, one at a time, never more than the largest plan's worth of bytes.
+// The plan's non-blank lines, one at a time, never more than the largest plan's worth of bytes:
+// a file, a pipe or a device that never ends alike.
 class PlanLines {
 public:
     explicit PlanLines(const QString& path)
@@ -54,34 +55,72 @@ public:
 
     std::optional<TextLine> next()
     {
-        while (!m_file.atEnd()) {
-            QByteArray bytes = m_file.readLine(kLargestPlanBytes + 1 - m_read);
-            m_read += bytes.size();
-            if (m_read > kLargestPlanBytes)
-                tooLarge();
+        while (std::optional<QByteArrayView> bytes = nextLine()) {
             ++m_number;
-            if (m_number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
-                bytes.remove(0, 3);
-            QString text = QString::fromUtf8(bytes);
+            if (m_number == 1 && bytes->startsWith("\xEF\xBB\xBF"))
+                bytes = bytes->sliced(3);
+            QString text = QString::fromUtf8(*bytes);
             while (text.endsWith(u'\n') || text.endsWith(u'\r'))
                 text.chop(1);
             if (!text.trimmed().isEmpty())
                 return TextLine{m_number, text};
         }
-        if (m_file.error() != QFileDevice::NoError)
-            throwFileError(m_file.fileName(), u"无法读取", EIO);
         return std::nullopt;
     }
 
 private:
+    static constexpr qint64 kChunkBytes = 64 * 1024;
+
+    // The next line with its line break, valid until the next call; nothing at the end.
+    std::optional<QByteArrayView> nextLine()
+    {
+        for (;;) {
+            // A long line is searched once, not again with each chunk that adds to it.
+            const qsizetype end = m_buffer.indexOf('\n', std::max(m_start, m_searched));
+            m_searched = m_buffer.size();
+            if (end >= 0 || (m_ended && m_start < m_buffer.size())) {
+                const qsizetype stop = end >= 0 ? end + 1 : m_buffer.size();
+                const QByteArrayView line =
+                    QByteArrayView(m_buffer).sliced(m_start, stop - m_start);
+                m_start = m_searched = stop;
+                return line;
+            }
+            if (m_ended)
+                return std::nullopt;
+            readChunk();
+        }
+    }
+
+    void readChunk()
+    {
+        m_buffer.remove(0, m_start);
+        m_searched -= m_start;
+        m_start = 0;
+        const QByteArray chunk = m_file.read(kChunkBytes);
+        if (chunk.isEmpty()) {
+            if (m_file.error() != QFileDevice::NoError)
+                throwFileError(m_file.fileName(), u"无法读取", EIO);
+            m_ended = true;
+            return;
+        }
+        m_read += chunk.size();
+        if (m_read > kLargestPlanBytes)
+            tooLarge();
+        m_buffer += chunk;
+    }
+
     [[noreturn]] void tooLarge() const
     {
         throw WorkflowError(FailureKind::Input,
-                            m_file.fileName() + u": 计划大于 " +
+                            printable(m_file.fileName()) + u": 计划大于 " +
                                 QString::number(kLargestPlanBytes / (1024 * 1024)) + u" MB");
     }
 
     QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;    // where the next line begins in the buffer
+    qsizetype m_searched = 0; // how far the buffer is known to hold no line break
+    bool m_ended = false;
     qint64 m_read = 0;
     int m_number = 0;
 };
@@ -117,7 +156,7 @@ public:
         for (const PlanError& error : errors) {
             if (++m_count > kListedPlanProblems)
                 continue;
-            QString text = m_path + u':' + QString::number(line) + u": ";
+            QString text = printable(m_path) + u':' + QString::number(line) + u": ";
             if (error.position >= 0)
                 text += error.column + u": ";
             m_listed.append(text + error.reason);
@@ -328,15 +367,15 @@ QList<PlanRow> loadPlan(const QString& path, const ModuleType& type)
     int row = 0;
     while (const std::optional<TextLine> line = header ? lines.next() : std::nullopt) {
         if (++row > kMostPlanRows)
-            throw WorkflowError(FailureKind::Input,
-                                path + u": 计划多于 " + QString::number(kMostPlanRows) + u" 行");
+            throw WorkflowError(FailureKind::Input, printable(path) + u": 计划多于 " +
+                                                        QString::number(kMostPlanRows) + u" 行");
         QList<PlanError> found;
         if (auto read = reader.read(*line, row, found))
             rows.append(std::move(*read));
         errors.addLine(line->number, found);
     }
     if (row == 0)
-        throw WorkflowError(FailureKind::Input, path + u": 计划中没有模块行");
+        throw WorkflowError(FailureKind::Input, printable(path) + u": 计划中没有模块行");
     if (!errors.isEmpty())
         errors.throwAll();
     return rows;

@@ -3,9 +3,11 @@
 #include "common/PrintableText.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
+#include "workflows/InputFiles.h"
 #include "workflows/WorkflowError.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
@@ -114,7 +116,7 @@ void Report::open()
     LockedFile::Opened opened = LockedFile::Opened::Existing;
     if (const int error = m_file.open(m_path, &opened)) {
         if (error == EAGAIN)
-            throw WorkflowError(FailureKind::Input, QDir::toNativeSeparators(m_path) +
+            throw WorkflowError(FailureKind::Input, printable(QDir::toNativeSeparators(m_path)) +
                                                         u": 另一个批量任务正在使用此报告");
         throwFileError(m_path, u"无法打开报告", error);
     }
@@ -128,18 +130,34 @@ void Report::open()
         throwFileError(m_path, u"无法写入报告", error);
 }
 
+void Report::openToCheck()
+{
+    QFile file(m_path);
+    openForReading(file);
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throwFileError(m_path, u"无法读取报告", EIO);
+    if (!content.isEmpty())
+        parse(content);
+}
+
 void Report::read()
 {
     QByteArray content;
     if (const int error = m_file.readAll(content))
         throwFileError(m_path, u"无法读取报告", error);
+    parse(content);
+}
+
+void Report::parse(QByteArrayView content)
+{
     bool header = true;
     const auto take = [this, &header](const QStringList& fields, int line) {
         if (std::exchange(header, false)) {
             if (fields != kColumns && fields != kColumns.mid(0, kFirstVersionColumns))
-                throw WorkflowError(FailureKind::Input, QDir::toNativeSeparators(m_path) +
-                                                            u":1: 不是批量报告：第一行应为 " +
-                                                            kColumns.join(u','));
+                throw WorkflowError(FailureKind::Input,
+                                    printable(QDir::toNativeSeparators(m_path)) +
+                                        u":1: 不是批量报告：第一行应为 " + kColumns.join(u','));
             m_columns = fields.size();
             return;
         }
@@ -152,15 +170,19 @@ void Report::read()
                             m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
     };
     // A crash may have cut the last row anywhere: its result, even when it reads "ok", is not
-    // known to be whole. A header cut short is still the header.
+    // known to be whole. It stays for the operator to see, ended with more cells than a row has,
+    // so that it never reads as one. A header cut short is still the header.
     const Tail tail = forEachRecord(content, take, [&](const QStringList& fields, int line) {
-        if (header)
+        if (header) {
             take(fields, line);
+            m_endOfTail = kNewLine;
+            return;
+        }
+        m_endOfTail =
+            QByteArray(std::max<qsizetype>(0, m_columns + 1 - fields.size()), ',') + kNewLine;
     });
     if (tail == Tail::InQuotes)
-        m_endOfTail = '"' + kNewLine;
-    else if (tail == Tail::InRecord)
-        m_endOfTail = kNewLine;
+        m_endOfTail.prepend('"');
 }
 
 void Report::requireMatches(const QList<PlanRow>& plan, const QString& planPath) const
@@ -178,14 +200,15 @@ void Report::requireMatches(const QList<PlanRow>& plan, const QString& planPath)
 void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
                                const QString& planPath) const
 {
-    const QString where = QDir::toNativeSeparators(m_path) + u':' + QString::number(done.line) +
-                          u": 报告中已完成的第 " + QString::number(row) + u" 行";
+    const QString where = printable(QDir::toNativeSeparators(m_path)) + u':' +
+                          QString::number(done.line) + u": 报告中已完成的第 " +
+                          QString::number(row) + u" 行";
     const auto refuse = [&](const QString& why) {
         throw WorkflowError(FailureKind::Input, where + why + u"（这份报告属于另一个计划？）");
     };
     if (!planned)
-        refuse(u"，计划 " + planPath + u" 中没有这一行");
-    const QString planLine = u"计划 " + planPath + u':' + QString::number(planned->line);
+        refuse(u"，计划 " + printable(planPath) + u" 中没有这一行");
+    const QString planLine = u"计划 " + printable(planPath) + u':' + QString::number(planned->line);
     if (!done.id.isEmpty() && HexToInt(done.id) != HexToInt(planned->values.nodeId))
         refuse(u"设置的模块ID是 " + printable(done.id) + u"，" + planLine + u" 是 " +
                planned->values.nodeId);

@@ -39,6 +39,9 @@ public:
     // input when it is no report or another batch uses it, file when it cannot be read, created
     // or locked.
     void open();
+    // Reads the file as it is, for a look: neither locked nor written, so a running batch's
+    // report can be checked too. Nothing may be appended after it.
+    void openToCheck();
     // Refuses (input) a report whose done rows the plan does not set as the report says they were
     // set: the same module ID and the same settings.
     void requireMatches(const QList<PlanRow>& plan, const QString& planPath) const;
@@ -60,6 +63,7 @@ private:
     };
 
     void read();
+    void parse(QByteArrayView content);
     void requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
                            const QString& planPath) const;
 

@@ -206,19 +206,49 @@ private slots:
         QCOMPARE(queue.left(), 1);
     }
 
-    // A record the report cannot take ends the jig: no module is taken after it.
-    void aModuleThatCannotBeRecordedEndsTheJig()
+    // A record the report cannot take halts the jig, as the batch halts them all: no module is
+    // taken after it, and a failed module's row is given back once.
+    void aModuleThatCannotBeRecordedHaltsTheJig_data()
     {
-        ScriptedModule module(u"P"_s, with([](Script& s) { s.swapAfterSetMs = 300; }));
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<int>("left");
+        QTest::newRow("a module set") << with([](Script& s) { s.swapAfterSetMs = 300; }) << "1 ok"
+                                      << "5C 5D 5A 5C" << 1;
+        QTest::newRow("a module whose version read failed")
+            << with([](Script& s) { s.versionReply = QByteArray::fromHex("0A0B0C"); })
+            << "1 failed: 版本回复无效：'0A' is not a valid integer value"
+            << "5C 5D" << 2;
+    }
+
+    void aModuleThatCannotBeRecordedHaltsTheJig()
+    {
+        QFETCH(Script, script);
+        QFETCH(int, left);
+        ScriptedModule module(u"P"_s, script);
         RowQueue queue(planRows(2));
         Records records;
         records.writable = false;
-        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
-                records.recorder());
-        module.run(jig);
-        QCOMPARE(records.lines, QStringList{u"1 ok"_s});
-        QCOMPARE(int(jig.state()), int(JigState::Done));
-        QCOMPARE(module.commands(), u"5C 5D 5A 5C"_s);
+        std::optional<Jig> jig;
+        const Jig::Recorder write = records.recorder();
+        jig.emplace(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                    [&](const ModuleRecord& written) {
+                        const bool recorded = write(written);
+                        jig->halt();
+                        return recorded;
+                    });
+        module.run(*jig);
+        QFETCH(QString, record);
+        QCOMPARE(records.lines, QStringList{record});
+        QCOMPARE(int(jig->state()), int(JigState::Done));
+        QTEST(module.commands(), "commands");
+        QCOMPARE(queue.left(), left);
+        QStringList taken;
+        while (const std::optional<PlanRow> row = queue.take())
+            taken.append(QString::number(row->row));
+        QCOMPARE(taken.size(), left);
+        QCOMPARE(taken.removeDuplicates(), 0);
     }
 };
 

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -497,6 +499,22 @@ private slots:
         QCOMPARE(lines.last(), u"……还有 5 处错误"_s);
     }
 
+    // A plan from a pipe (`--plan <(…)`, `--plan /dev/stdin`) is read as a file is.
+    void aPlanFromAPipe()
+    {
+        const QString path = pathOf("PLAN.fifo");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        std::thread writer([&path] {
+            QFile fifo(path);
+            if (fifo.open(QIODevice::WriteOnly))
+                fifo.write(kPlanHeader + "0001,0002,1,4,05,0006\nnext,0002,1,4,05,0006\n");
+        });
+        const QList<PlanRow> rows = loadPlan(path, ModuleType::startType());
+        writer.join();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last().values.nodeId, u"0002"_s);
+    }
+
     void planLimits_data()
     {
         QTest::addColumn<int>("rows");
@@ -601,15 +619,20 @@ private slots:
         QTest::newRow("a report of the first version goes on in its own columns")
             << kFirstReportHeader + reportLine(1, "ok", {}, false) + "\r\n"
             << QList<int>{1} << QByteArray() << false;
+        // A cut line is ended with more cells than a row has: it never reads as a row, however
+        // far it got.
         QTest::newRow("half-written last line")
             << kReportHeader + ok1 + "2024-05-01T08:09:10,/dev/ttyUSB0,2,V1" << QList<int>{1}
-            << QByteArray("\r\n") << true;
+            << QByteArray(",,,,,,\r\n") << true;
         QTest::newRow("last line cut after its result")
             << kReportHeader + ok1 + reportLine(2, "ok").chopped(5) << QList<int>{1}
-            << QByteArray("\r\n") << true;
+            << QByteArray(",,\r\n") << true;
+        QTest::newRow("last line cut inside its id")
+            << kReportHeader + ok1 + reportLine(2, "ok").chopped(2) << QList<int>{1}
+            << QByteArray(",\r\n") << true;
         QTest::newRow("last line cut inside a quoted detail")
             << kReportHeader + ok1 + reportLine(2, "failed", "\"no,\r\nans").chopped(5)
-            << QList<int>{1} << QByteArray("\"\r\n") << true;
+            << QList<int>{1} << QByteArray("\",,\r\n") << true;
         QTest::newRow("header without its line break")
             << kReportHeader.chopped(2) << QList<int>{} << QByteArray("\r\n") << true;
     }
@@ -691,6 +714,21 @@ private slots:
         first.append(reportRow(2, true));
         QCOMPARE(contentOf(path),
                  kReportHeader + reportLine(1, "ok") + "\r\n" + reportLine(2, "ok") + "\r\n");
+    }
+
+    // A look at a report, a running batch's too, neither locks nor writes it.
+    void aReportCheckedAsItIs()
+    {
+        const QString path = pathOf("REPORT.csv");
+        const QByteArray content = kReportHeader + reportLine(1, "ok") + "\r\n" +
+                                   reportLine(2, "ok").chopped(2);
+        put(path, content);
+        Report running(path);
+        running.open();
+        Report look(path);
+        look.openToCheck();
+        QCOMPARE(look.doneRows(), QSet<int>({1}));
+        QCOMPARE(contentOf(path), content);
     }
 
     // A run that refused to start takes back the report it made, and only that.
