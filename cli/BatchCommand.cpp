@@ -42,7 +42,7 @@ void runToEnd(BatchRun& run, BatchDisplay& display, StopSignals& stopSignals)
 
 int exitCodeOf(BatchRun& run, StopSignals& stopSignals)
 {
-    if (!run.unrecorded().isEmpty())
+    if (!run.unrecorded().isEmpty() || run.reportFailure())
         return static_cast<int>(ExitCode::FileFailed);
     if (const int signal = stopSignals.caught())
         return 128 + signal;

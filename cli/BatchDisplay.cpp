@@ -38,33 +38,42 @@ BatchDisplay::BatchDisplay(const BatchRun& run)
     : m_run(run)
     , m_live(Output::toTerminal())
 {
-    for (const Jig* jig : run.jigs())
-        m_portColumns = qMax(m_portColumns, displayWidth(printable(jig->port())));
 }
 
-QString BatchDisplay::lineOf(const Jig& jig) const
+// A jig's line as columns: port, plan line and ID in hand, step, counts, the last result.
+QStringList BatchDisplay::cellsOf(const Jig& jig)
 {
     const std::optional<PlanRow>& row = jig.rowInHand();
     QString state = jigStateName(jig.state());
     if (jig.state() == JigState::Lost)
         state += u"：" + printable(jig.lostReason());
-    QString line = padded(printable(jig.port()), m_portColumns) + u"  " +
-                   padded(row ? planLine(row->line) : QStringLiteral("-"), 10) + u"  " +
-                   padded(row ? row->values.nodeId : QString(), 4) + u"  " + padded(state, 12) +
-                   u"  完成 " + padded(QString::number(jig.passed()), 4) + u"  失败 " +
-                   padded(QString::number(jig.failed()), 4);
-    if (jig.lastRecord())
-        line += u"  " + resultOf(*jig.lastRecord());
-    return line;
+    return {printable(jig.port()),
+            row ? planLine(row->line) + u' ' + row->values.nodeId : QStringLiteral("-"),
+            state,
+            u"完成 " + QString::number(jig.passed()),
+            u"失败 " + QString::number(jig.failed()),
+            jig.lastRecord() ? resultOf(*jig.lastRecord()) : QString()};
 }
 
+// The jigs' lines, each column as wide as its widest cell, and none wider than the terminal.
 void BatchDisplay::refresh()
 {
     if (!m_live)
         return;
-    QStringList lines;
+    QList<QStringList> table;
     for (const Jig* jig : m_run.jigs())
-        lines.append(fitted(lineOf(*jig), Output::terminalColumns() - 1));
+        table.append(cellsOf(*jig));
+    QList<int> widths(table.value(0).size(), 0);
+    for (const QStringList& cells : table)
+        for (qsizetype column = 0; column < cells.size(); ++column)
+            widths[column] = qMax(widths[column], displayWidth(cells.at(column)));
+    QStringList lines;
+    for (const QStringList& cells : table) {
+        QString line;
+        for (qsizetype column = 0; column + 1 < cells.size(); ++column)
+            line += padded(cells.at(column), widths.at(column)) + u"  ";
+        lines.append(fitted(line + cells.last(), Output::terminalColumns() - 1));
+    }
     if (lines == m_shown)
         return;
     QString text;
@@ -104,6 +113,8 @@ void BatchDisplay::summary()
     for (const Jig* jig : m_run.jigs())
         if (jig->state() == JigState::Lost)
             Output::error(printable(jig->lostReason()));
+    if (const auto& failure = m_run.reportFailure())
+        Output::error(*failure);
     for (const UnrecordedModule& module : m_run.unrecorded())
         Output::error(unrecordedLine(module));
 }

@@ -24,12 +24,11 @@ public:
     void summary();
 
 private:
-    QString lineOf(const Jig& jig) const;
+    static QStringList cellsOf(const Jig& jig);
     void print(const QString& text);
 
     const BatchRun& m_run;
     bool m_live = false;
-    int m_portColumns = 0;
     QStringList m_shown;
     StreamWriter m_output{stdout};
 };

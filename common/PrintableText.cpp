@@ -2,9 +2,12 @@
 
 namespace {
 
+// Control characters, line and paragraph separators, and the invisible ones that change how a
+// terminal shows the text around them (right-to-left overrides, zero-width spaces).
 bool isControl(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+           QChar::category(c) == QChar::Other_Format;
 }
 
 } // namespace
@@ -24,7 +27,8 @@ QString printable(QStringView text)
         } else if (u == u'\t') {
             shown += u"\\t";
         } else {
-            shown += u"\\x" + QString::number(u, 16).rightJustified(u > 0xFF ? 4 : 2, u'0');
+            shown += (u > 0xFF ? u"\\u" : u"\\x") +
+                     QString::number(u, 16).rightJustified(u > 0xFF ? 4 : 2, u'0');
         }
     }
     return shown;

@@ -54,7 +54,7 @@ void ReplyEngine::setAutoSend(bool on, qint64 now)
 TickResult ReplyEngine::tick(qint64 now)
 {
     TickResult result;
-    result.completion = completeReply();
+    result.completion = completeReply(now);
     if (result.completion == Completion::ReplyComplete)
         result.reply = m_completed;
     if (!finishPending(now, result))
@@ -66,15 +66,20 @@ TickResult ReplyEngine::tick(qint64 now)
     return result;
 }
 
-Completion ReplyEngine::completeReply()
+Completion ReplyEngine::completeReply(qint64 now)
 {
     const bool full = m_buffer.size() >= kLongestReplyBytes * 3 || awaitedReplyIn();
     if (!full && !m_previous.matches(m_buffer)) {
         m_previous.rememberPrefixOf(m_buffer);
         m_completed.clear();
+        m_changedAt = now;
         return Completion::BufferChanged;
     }
     if (m_buffer.isEmpty())
+        return Completion::Nothing;
+    // Part of a reply whose length is known: a module may pause inside it, so a single quiet tick
+    // does not end it.
+    if (!full && m_replyBytes > 0 && now - m_changedAt < kPartialReplyQuietMs)
         return Completion::Nothing;
     m_completed = std::exchange(m_buffer, QString());
     m_previous.rememberText(m_completed); // the buffer it was a beginning of is gone
@@ -94,6 +99,7 @@ bool ReplyEngine::finishPending(qint64 now, TickResult& result)
         if (replyTimedOut(now, m_requestTick)) {
             m_pending.reset();
             m_questionShown = true;
+            m_replyBytes = 0; // the rest of a reply too late is waited for no more
             result.timedOut = request;
         }
         // A reply completing in the tick of the time-out is still decoded.

@@ -34,6 +34,9 @@ inline constexpr qint64 kAutoSendIntervalMs = 1000;
 // this many bytes (12,288 characters of text) the buffer is completed as a reply of its own: at
 // 38400 bit/s about one receive line a second.
 inline constexpr qsizetype kLongestReplyBytes = 4096;
+// How long a part of a reply of known length waits, quiet, for the rest before it completes as it
+// is.
+inline constexpr qint64 kPartialReplyQuietMs = 300;
 
 enum class Completion {
     BufferChanged, // bytes came since the last tick (or the buffer was just emptied)
@@ -63,7 +66,9 @@ class ReplyEngine {
 public:
     void received(QByteArrayView bytes);
     // A new request replaces a pending one. A reply of `replyBytes` bytes is complete as soon as
-    // they are there, for a caller that knows what it waits for; 0 keeps the rule of a quiet tick.
+    // they are there, for a caller that knows what it waits for, and a part of it only after
+    // kPartialReplyQuietMs without a byte (or once a query or version read has timed out); 0
+    // keeps the rule of a quiet tick.
     void requested(Request request, qint64 now, qsizetype replyBytes = 0);
     void setAutoSend(bool on, qint64 now);
     TickResult tick(qint64 now);
@@ -79,7 +84,7 @@ public:
     bool questionShown() const { return m_questionShown; }
 
 private:
-    Completion completeReply();
+    Completion completeReply(qint64 now);
     bool finishPending(qint64 now, TickResult& result);
     bool decode(Request request, TickResult& result);
 
@@ -88,6 +93,7 @@ private:
     QString m_completed;
     std::optional<Request> m_pending;
     qsizetype m_replyBytes = 0;
+    qint64 m_changedAt = 0; // the tick that last found new bytes
     qint64 m_requestTick = 0;
     qint64 m_autoTick = 0;
     bool m_autoSend = false;

@@ -17,16 +17,34 @@
 // Unbuffered: QSaveFile flushes its own buffer inside commit() and does not report that flush
 // failing, so a full disk would put a short file in place of the old one. Without the buffer every
 // failing write shows in append().
+namespace {
+
+// Why no file can be made at `path`, asked of the system itself: Qt keeps no error number, and
+// the calls it makes after the one that failed overwrite the system's.
+int creationError(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return EISDIR;
+    if (!target.dir().exists())
+        return ENOENT;
+#ifndef Q_OS_WIN
+    if (::access(QFile::encodeName(target.absolutePath()).constData(), W_OK) != 0)
+        return errno;
+    if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return errno;
+#endif
+    return EIO;
+}
+
+} // namespace
+
 AtomicFileWriter::AtomicFileWriter(const QString& path)
     : m_file(path)
 {
-    errno = 0;
     m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    // Qt refuses a folder itself, before the system has a say.
-    if (!m_ok && QFileInfo(path).isDir())
-        m_error = EISDIR;
     if (!m_ok)
-        fail();
+        m_error = creationError(path);
 }
 
 // Qt keeps no error number; the system's is still there right after the call that failed.

@@ -10,6 +10,9 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
+#ifndef S_ISREG
+#define S_ISREG(mode) (((mode)&_S_IFMT) == _S_IFREG)
+#endif
 #else
 #include <sys/file.h>
 #include <unistd.h>
@@ -89,6 +92,7 @@ int truncateTo(int fd, qint64 size)
 }
 #endif
 
+// Opens the file, or makes it; another program making it meanwhile has made it for both.
 int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
 {
     int flags = O_RDWR | O_APPEND;
@@ -98,13 +102,30 @@ int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
 #ifdef O_BINARY
     flags |= O_BINARY; // CR LF are the report's own, not the platform's
 #endif
-    fd = ::open(name.constData(), flags);
-    how = LockedFile::Opened::Existing;
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
-        how = LockedFile::Opened::Created;
+#ifdef O_NONBLOCK
+    flags |= O_NONBLOCK; // a pipe's open must not wait for a reader; it is refused below
+#endif
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        how = LockedFile::Opened::Existing;
+        fd = ::open(name.constData(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            how = LockedFile::Opened::Created;
+            fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        }
+        if (fd >= 0 || errno != EEXIST)
+            break;
     }
-    return fd < 0 ? errno : 0;
+    if (fd < 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return LockedFile::kNotAFile;
+    }
+#ifdef O_NONBLOCK
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#endif
+    return 0;
 }
 
 // Writes all of it, or says why not.
@@ -173,13 +194,10 @@ qint64 LockedFile::size() const
     return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? status.st_size : -1;
 }
 
-int LockedFile::readAll(QByteArray& content) const
+int LockedFile::read(const std::function<void(QByteArrayView piece)>& take) const
 {
-    content.clear();
     if (m_fd < 0)
         return EBADF;
-    const qint64 expected = size();
-    content.reserve(expected > 0 ? expected : 0);
     // Appends go to the end whatever the offset, so reading may move it.
     if (::lseek(m_fd, 0, SEEK_SET) < 0)
         return errno;
@@ -192,7 +210,7 @@ int LockedFile::readAll(QByteArray& content) const
             return errno;
         if (count == 0)
             return 0;
-        content.append(buffer, count);
+        take(QByteArrayView(buffer, count));
     }
 }
 
@@ -207,6 +225,11 @@ int LockedFile::append(QByteArrayView bytes)
     if (error && (before < 0 || truncateTo(m_fd, before) != 0 || syncFile(m_fd) != 0))
         close();
     return error;
+}
+
+bool LockedFile::stillInPlace() const
+{
+    return m_fd >= 0 && stillNamed(m_fd, QFile::encodeName(m_path));
 }
 
 int LockedFile::remove()

@@ -5,6 +5,12 @@
 
 #include <QFileInfo>
 
+namespace {
+
+constexpr qint64 kReportCheckIntervalMs = 500;
+
+} // namespace
+
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -82,7 +88,7 @@ void BatchRun::start()
     }
     for (std::size_t i = 0; i < m_jigs.size(); ++i) {
         SessionDriver& driver = *m_drivers.at(i);
-        connect(&driver, &SessionDriver::ticked, this, &BatchRun::changed);
+        connect(&driver, &SessionDriver::ticked, this, &BatchRun::onTicked);
         connect(&driver, &SessionDriver::finished, this, &BatchRun::onJigFinished);
     }
     for (std::size_t i = 0; i < m_jigs.size(); ++i)
@@ -93,6 +99,24 @@ void BatchRun::stop()
 {
     for (const auto& jig : m_jigs)
         jig->stop();
+}
+
+// A report removed or replaced under the run would take no more records: no module is taken once
+// that is seen.
+void BatchRun::onTicked()
+{
+    const qint64 now = m_environment.clock();
+    if (!m_reportFailure && now - m_reportCheckedAt >= kReportCheckIntervalMs) {
+        m_reportCheckedAt = now;
+        try {
+            m_report.requireInPlace();
+        } catch (const WorkflowError& error) {
+            m_reportFailure = error.message();
+            for (const auto& jig : m_jigs)
+                jig->halt();
+        }
+    }
+    emit changed();
 }
 
 void BatchRun::onJigFinished()

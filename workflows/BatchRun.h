@@ -68,6 +68,8 @@ public:
     int failed() const;
     qsizetype left() const { return m_rows ? m_rows->left() : m_rowsToDo; }
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
+    // Why the run stopped taking modules though nothing failed to be written: its report went.
+    const std::optional<QString>& reportFailure() const { return m_reportFailure; }
     const QString& reportPath() const { return m_settings.report; }
 
 signals:
@@ -81,6 +83,7 @@ private:
     QList<PlanRow> rowsLeft(const QList<PlanRow>& plan) const;
     void openJigs();
     bool record(ModuleRecord record);
+    void onTicked();
     void onJigFinished();
 
     BatchSettings m_settings;
@@ -92,5 +95,7 @@ private:
     std::vector<std::unique_ptr<SessionDriver>> m_drivers;
     std::vector<std::unique_ptr<Jig>> m_jigs;
     QList<UnrecordedModule> m_unrecorded;
+    std::optional<QString> m_reportFailure;
+    qint64 m_reportCheckedAt = 0;
     bool m_finished = false;
 };

@@ -170,18 +170,20 @@ bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
     record.id = m_row->values.nodeId;
     record.planLine = m_row->line;
     m_last = record;
-    if (ok) {
+    // The row leaves the jig before its record is written: a record that cannot be written halts
+    // every jig, this one too, and the row must be settled once, here.
+    const PlanRow row = *std::exchange(m_row, std::nullopt);
+    m_set.reset();
+    // Written and on the disk before the next module is taken. A row is done only once its record
+    // says so.
+    const bool recorded = m_recorder(record);
+    if (recorded && ok) {
         ++m_passed;
         m_rows.done();
     } else {
-        ++m_failed;
-        m_rows.giveBack(*m_row);
+        m_failed += recorded ? 1 : 0;
+        m_rows.giveBack(row);
     }
-    m_row.reset();
-    m_set.reset();
-    // Written and on the disk before the next module is taken. A record that cannot be written
-    // halts every jig, this one too: its row is settled already.
-    const bool recorded = m_recorder(record);
     if (!recorded || m_stopping || m_rows.finished()) {
         m_state = JigState::Done;
         return false;
@@ -201,18 +203,22 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
             return;
         }
         m_state = JigState::WaitingForModule;
-        poll(now);
-        return;
     }
     pollWhenDue(result, now);
 }
 
-// Asks again half a second after the last question, once that one has ended.
+// Asks again half a second after the last question was asked, or after it went unanswered: an
+// answer that comes too late then finds no question, and is never taken for the answer to the
+// next one (a slow module taken for a new one would be set twice).
 void Jig::pollWhenDue(const TickResult& result, qint64 now)
 {
-    if (result.finished == Request::Query || result.timedOut)
+    if (result.finished == Request::Query)
         m_awaiting = false;
-    if (!m_awaiting && now - m_sentAt >= kPollIntervalMs)
+    if (result.timedOut) {
+        m_awaiting = false;
+        m_askedAt = now;
+    }
+    if (!m_awaiting && now - m_askedAt >= kPollIntervalMs)
         poll(now);
 }
 
@@ -223,7 +229,7 @@ void Jig::poll(qint64 now)
 
 bool Jig::send(Request request, QStringView frame, qsizetype replyBytes, qint64 now)
 {
-    m_sentAt = now;
+    m_askedAt = now;
     if (const auto fault = m_line.send(request, frame, replyBytes)) {
         lineLost(*fault);
         return false;
@@ -241,7 +247,7 @@ void Jig::lineLost(const LineFault& fault)
     case JigState::Verifying:
         // The set job hears of it and ends; its module is recorded as failed.
         m_set->lineLost(fault);
-        followSet(m_sentAt);
+        followSet(m_askedAt);
         return;
     case JigState::Reading:
         giveRowBack();

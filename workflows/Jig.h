@@ -52,6 +52,7 @@ public:
     const std::optional<PlanRow>& rowInHand() const { return m_row; }
     // The last module's record, once there is one.
     const std::optional<ModuleRecord>& lastRecord() const { return m_last; }
+    // The modules recorded as passed and as failed.
     int passed() const { return m_passed; }
     int failed() const { return m_failed; }
     // Why the port failed, when it did.
@@ -82,7 +83,7 @@ private:
     JigState m_state = JigState::WaitingForModule;
     bool m_stopping = false;
     bool m_halted = false;
-    qint64 m_sentAt = 0;
+    qint64 m_askedAt = 0; // the last question, or the moment it went unanswered
     bool m_awaiting = false;
     std::optional<PlanRow> m_row;
     QString m_before;

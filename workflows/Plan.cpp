@@ -125,8 +125,14 @@ private:
     int m_number = 0;
 };
 
+// A line's cells: the first few kept, each only as long as a cell of a plan may usefully be, all
+// counted, so that a line of nothing but commas costs no more than a short one.
 struct Cells {
+    static constexpr qsizetype kKept = 64;
+    static constexpr qsizetype kLongest = 256;
+
     QStringList cells;
+    qsizetype count = 0;
     bool quotesClosed = true;
 };
 
@@ -183,23 +189,37 @@ Cells splitCells(QStringView line)
     Cells result;
     QString cell;
     bool quoted = false;
+    const auto add = [&](QChar c) {
+        if (cell.size() < Cells::kLongest)
+            cell += c;
+    };
+    const auto endCell = [&] {
+        if (++result.count <= Cells::kKept)
+            result.cells.append(cell.trimmed());
+        cell.clear();
+    };
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (quoted && c == u'"' && i + 1 < line.size() && line.at(i + 1) == u'"') {
-            cell += c;
+            add(c);
             ++i;
         } else if (c == u'"') {
             quoted = !quoted;
         } else if (c == u',' && !quoted) {
-            result.cells.append(cell.trimmed());
-            cell.clear();
+            endCell();
         } else {
-            cell += c;
+            add(c);
         }
     }
-    result.cells.append(cell.trimmed());
+    endCell();
     result.quotesClosed = !quoted;
     return result;
+}
+
+QString cellCountReason(qsizetype count)
+{
+    return u"有 " + QString::number(count) + u" 个单元格，表头有 " + QString::number(kColumnCount) +
+           u" 列";
 }
 
 // Where each column stands in a row, by Column.
@@ -213,6 +233,14 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
     const Cells cells = splitCells(header.text);
     if (!cells.quotesClosed)
         found.append({-1, {}, u"引号没有闭合"_s});
+    if (cells.count > Cells::kKept) {
+        found.append({-1,
+                      {},
+                      u"有 " + QString::number(cells.count) +
+                          u" 个单元格，计划的列是 id、net、power、baud、channel、user"});
+        errors.addLine(header.number, found);
+        return positions;
+    }
     for (int i = 0; i < cells.cells.size(); ++i) {
         const QString& name = cells.cells.at(i);
         const QString shown = name.isEmpty() ? u"\"\""_s : printable(name);
@@ -278,9 +306,8 @@ bool RowReader::splitRow(const TextLine& line)
     QString reason;
     if (!cells.quotesClosed)
         reason = u"引号没有闭合"_s;
-    else if (m_cells.size() != kColumnCount)
-        reason = u"有 " + QString::number(m_cells.size()) + u" 个单元格，表头有 " +
-                 QString::number(kColumnCount) + u" 列";
+    else if (cells.count != kColumnCount)
+        reason = cellCountReason(cells.count);
     if (!reason.isEmpty())
         m_errors->append({-1, {}, reason});
     return reason.isEmpty();

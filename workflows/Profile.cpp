@@ -1,6 +1,7 @@
 #include "workflows/Profile.h"
 
 #include "common/GbkText.h"
+#include "common/PrintableText.h"
 #include "operations/FieldChecks.h"
 #include "records/FileWriter.h"
 #include "records/IniFile.h"
@@ -8,6 +9,7 @@
 #include "workflows/WorkflowError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -99,6 +101,11 @@ void saveProfile(const QString& path, const Profile& profile)
          u"net=" + values.netId, u"power=" + QString::number(values.powerIndex),
          u"baud=" + QString::number(values.baudIndex), u"channel=" + values.channel,
          u"user=" + values.userData});
+    // A save replaces the file it names: a device or a pipe is no file to replace.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        throw WorkflowError(FailureKind::File,
+                            printable(path) + u": 无法写入：不是普通文件，不能用设置文件替换");
     if (const int error = writeFileAtomically(path, content))
         throwFileError(path, u"无法写入", error);
 }

@@ -3,6 +3,7 @@
 #include "common/PrintableText.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
+#include "workflows/CsvRecords.h"
 #include "workflows/InputFiles.h"
 #include "workflows/WorkflowError.h"
 
@@ -44,51 +45,8 @@ QByteArray lineOf(const QStringList& fields)
     return written.join(u',').toUtf8() + kNewLine;
 }
 
-enum class Tail { Complete, InRecord, InQuotes };
-
-using RecordHandler = std::function<void(const QStringList& fields, int line)>;
-
-// Hands over the records of a CSV text one at a time, with the line each starts on. A record is
-// complete once the line break that ends it is there; the last one may not be, and is handed over
-// only with `partial`. The separators are ASCII, so the bytes split as the UTF-8 text would.
-Tail forEachRecord(QByteArrayView text, const RecordHandler& complete, const RecordHandler& partial)
-{
-    QStringList record;
-    QByteArray field;
-    bool quotes = false;
-    bool started = false;
-    int line = 1;
-    int recordLine = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (!started)
-            recordLine = line;
-        started = true;
-        if (c == '\n')
-            ++line;
-        if (quotes && c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
-            field += c;
-            ++i;
-        } else if (c == '"') {
-            quotes = !quotes;
-        } else if (c == ',' && !quotes) {
-            record.append(QString::fromUtf8(std::exchange(field, {})));
-        } else if (c == '\n' && !quotes) {
-            if (field.endsWith('\r'))
-                field.chop(1);
-            record.append(QString::fromUtf8(std::exchange(field, {})));
-            complete(std::exchange(record, {}), recordLine);
-            started = false;
-        } else {
-            field += c;
-        }
-    }
-    if (!started)
-        return Tail::Complete;
-    record.append(QString::fromUtf8(field));
-    partial(record, recordLine);
-    return quotes ? Tail::InQuotes : Tail::InRecord;
-}
+// Far longer than any row a batch writes; a longer record is no row of ours.
+constexpr qsizetype kLongestRecord = 64 * 1024;
 
 std::optional<CommandFrame> frameOf(QStringView text)
 {
@@ -118,11 +76,17 @@ void Report::open()
         if (error == EAGAIN)
             throw WorkflowError(FailureKind::Input, printable(QDir::toNativeSeparators(m_path)) +
                                                         u": 另一个批量任务正在使用此报告");
+        if (error == LockedFile::kNotAFile)
+            throw WorkflowError(FailureKind::File, printable(QDir::toNativeSeparators(m_path)) +
+                                                       u": 无法打开报告：不是普通文件");
         throwFileError(m_path, u"无法打开报告", error);
     }
     m_created = opened == LockedFile::Opened::Created;
     if (m_file.size() > 0) {
-        read();
+        read([this](const std::function<void(QByteArrayView)>& take) {
+            if (const int error = m_file.read(take))
+                throwFileError(m_path, u"无法读取报告", error);
+        });
         return;
     }
     m_columns = kColumns.size();
@@ -134,22 +98,19 @@ void Report::openToCheck()
 {
     QFile file(m_path);
     openForReading(file);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwFileError(m_path, u"无法读取报告", EIO);
-    if (!content.isEmpty())
-        parse(content);
+    read([&](const std::function<void(QByteArrayView)>& take) {
+        while (!file.atEnd() || file.isSequential()) {
+            const QByteArray piece = file.read(64 * 1024);
+            if (piece.isEmpty())
+                break;
+            take(piece);
+        }
+        if (file.error() != QFileDevice::NoError)
+            throwFileError(m_path, u"无法读取报告", EIO);
+    });
 }
 
-void Report::read()
-{
-    QByteArray content;
-    if (const int error = m_file.readAll(content))
-        throwFileError(m_path, u"无法读取报告", error);
-    parse(content);
-}
-
-void Report::parse(QByteArrayView content)
+void Report::read(const Source& source)
 {
     bool header = true;
     const auto take = [this, &header](const QStringList& fields, int line) {
@@ -166,13 +127,17 @@ void Report::parse(QByteArrayView content)
         if (!isNumber || fields.at(kResultColumn) != kOk)
             return;
         m_doneRows.insert(row);
-        m_done.insert(row, {line, frameOf(fields.at(kAfterColumn)),
+        const QString& after = fields.at(kAfterColumn);
+        m_done.insert(row, {line, settingsReplyProblem(after) ? std::nullopt : frameOf(after),
                             m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
     };
+    CsvRecords records(take, kLongestRecord);
+    // The header is checked with the first line: a file that is no report is not read on.
+    source([&records](QByteArrayView piece) { records.feed(piece); });
     // A crash may have cut the last row anywhere: its result, even when it reads "ok", is not
     // known to be whole. It stays for the operator to see, ended with more cells than a row has,
     // so that it never reads as one. A header cut short is still the header.
-    const Tail tail = forEachRecord(content, take, [&](const QStringList& fields, int line) {
+    const CsvRecords::Tail tail = records.end([&](const QStringList& fields, int line) {
         if (header) {
             take(fields, line);
             m_endOfTail = kNewLine;
@@ -181,7 +146,7 @@ void Report::parse(QByteArrayView content)
         m_endOfTail =
             QByteArray(std::max<qsizetype>(0, m_columns + 1 - fields.size()), ',') + kNewLine;
     });
-    if (tail == Tail::InQuotes)
+    if (tail == CsvRecords::Tail::InQuotes)
         m_endOfTail.prepend('"');
 }
 
@@ -221,8 +186,17 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
                settingsDifferences(*done.after, set.value_or(CommandFrame())));
 }
 
+void Report::requireInPlace() const
+{
+    if (!m_file.stillInPlace())
+        throw WorkflowError(FailureKind::File,
+                            printable(QDir::toNativeSeparators(m_path)) +
+                                u": 无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录");
+}
+
 void Report::append(const ModuleRecord& record)
 {
+    requireInPlace();
     QStringList fields{reportTime(record.time),
                        record.port,
                        QString::number(record.row),

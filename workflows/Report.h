@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // One module of a batch, as the report keeps it.
 struct ModuleRecord {
     QDateTime time;
@@ -49,21 +51,25 @@ public:
     const QSet<int>& doneRows() const { return m_doneRows; }
 
     // Returns once the line is on the disk; a WorkflowError (file) with the system's reason when
-    // it could not be, the part that got in taken out again.
+    // it could not be, the part that got in taken out again, or when the report is no longer at
+    // its path.
     void append(const ModuleRecord& record);
+    // A WorkflowError (file) when the report was removed or replaced since it was opened.
+    void requireInPlace() const;
     // A run that refused to start takes back the report it created: it leaves no file behind.
     void discardIfCreated();
 
 private:
     // What the report says of a row it marks done.
     struct DoneRow {
-        int line = 0; // in the report
-        std::optional<CommandFrame> after;
+        int line = 0;                      // in the report
+        std::optional<CommandFrame> after; // nothing when it is no whole settings frame
         QString id; // empty in a report of the first version, which had no id column
     };
+    // Hands the file's pieces, from its start, to the function it is given.
+    using Source = std::function<void(const std::function<void(QByteArrayView)>&)>;
 
-    void read();
-    void parse(QByteArrayView content);
+    void read(const Source& source);
     void requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
                            const QString& planPath) const;
 

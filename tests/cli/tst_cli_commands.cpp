@@ -7,6 +7,7 @@
 #include "records/FullDisk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -320,14 +322,27 @@ private slots:
         QVERIFY2(profile.err.contains(u"/nonexistent/module.ini: 无法读取："_s),
                  qPrintable(profile.err));
 
+        // A save replaces the file it names; a pipe or a device is none to replace, nor a report.
+        const QString fifo = dir.filePath(u"fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Run pipe = cli(on(module, {u"query"_s, u"--save"_s, fifo}));
+        QCOMPARE(pipe.exitCode, 4);
+        QVERIFY2(pipe.err.contains(fifo + u": 无法写入：不是普通文件"_s), qPrintable(pipe.err));
+        QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo::exists(fifo));
+
         const QString plan = dir.filePath(u"plan.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        const Run device = cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, fifo}));
+        QCOMPARE(device.exitCode, 4);
+        QVERIFY2(device.err.contains(fifo + u": 无法打开报告：不是普通文件"_s),
+                 qPrintable(device.err));
         const Run report =
             cli(on(module, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, dir.path()}));
         QCOMPARE(report.exitCode, 4);
         QVERIFY2(report.err.contains(dir.path() + u": 无法打开报告："_s), qPrintable(report.err));
         QTest::qWait(100);
-        QCOMPARE(module.received(), HexTextToBytes(withoutBlanks(kQueryFrame))); // --save's alone
+        // The queries of the two saves alone.
+        QCOMPARE(module.received(), HexTextToBytes(withoutBlanks(kQueryFrame)).repeated(2));
     }
 
     void portFailuresAreExitThree()
@@ -574,6 +589,22 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitCode(), 130);
         QCOMPARE(reportRows(report).size(), 1);
+    }
+
+    // A report removed under a running batch takes no more records: the batch stops at once.
+    void aReportRemovedStopsTheBatch()
+    {
+        const BatchFiles files(3);
+        VirtualModuleProcess staying;
+        QProcess batch;
+        files.start(batch, staying);
+        QTRY_COMPARE_WITH_TIMEOUT(reportRows(files.report).size(), 1, 10000);
+        QVERIFY(QFile::remove(files.report));
+        QVERIFY(batch.waitForFinished(10000));
+        QCOMPARE(batch.exitCode(), 4);
+        const QString err = QString::fromUtf8(batch.readAllStandardError());
+        QVERIFY2(err.contains(files.report + u": 无法写入报告：报告已被删除或换成了别的文件"_s),
+                 qPrintable(err));
     }
 
     // A report belongs to its plan: a row done under another id is not skipped as done.

@@ -159,6 +159,27 @@ private slots:
         QTest::newRow("a shorter one waits for its quiet tick")
             << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(17)), tickAt(100)}
             << Outcome{.completion = C::BufferChanged, .pendingAfter = R::Query};
+        QTest::newRow("a pause inside a reply of a known length does not split it")
+            << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(9)), tickAt(100),
+                      tickAt(200), tickAt(300), arrive(kSettings.mid(9)), tickAt(350)}
+            << Outcome{.completion = C::ReplyComplete,
+                       .reply = kSettingsText,
+                       .finished = R::Query,
+                       .decoded = kSettingsRead};
+        QTest::newRow("the part waits a while, quiet")
+            << Script{requestAt(R::Send, 0, 18), arrive(kSettings.left(9)), tickAt(100),
+                      tickAt(200), tickAt(300)}
+            << Outcome{};
+        QTest::newRow("then completes as it is")
+            << Script{requestAt(R::Send, 0, 18), arrive(kSettings.left(9)), tickAt(100),
+                      tickAt(200), tickAt(300), tickAt(400)}
+            << Outcome{.completion = C::ReplyComplete, .reply = kSettingsText.left(27)};
+        QTest::newRow("a query timed out waits for the rest no more")
+            << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(9)), tickAt(490),
+                      tickAt(501), tickAt(600)}
+            << Outcome{.completion = C::ReplyComplete,
+                       .reply = kSettingsText.left(27),
+                       .questionAfter = true};
 
         // Queries and version reads: decoded, or timed out strictly after 500 ms.
         QTest::newRow("a query answered is decoded in the completing tick")

@@ -180,6 +180,8 @@ private slots:
             << u"第 3 个字符“5”缺少同一字节的第二位数字（每个字节两位十六进制数字）"_s;
         QTest::newRow("a control character shown escaped")
             << u"AA\x07"_s << QByteArray() << u"第 3 个字符“\\x07”不是十六进制数字"_s;
+        QTest::newRow("a right-to-left override shown escaped")
+            << u"AA\u202E"_s << QByteArray() << u"第 3 个字符“\\u202e”不是十六进制数字"_s;
         QTest::newRow("a full-width digit")
             << u"ＡＡ"_s << QByteArray() << u"第 1 个字符“Ａ”不是十六进制数字"_s;
     }

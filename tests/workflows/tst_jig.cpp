@@ -207,7 +207,7 @@ private slots:
     }
 
     // A record the report cannot take halts the jig, as the batch halts them all: no module is
-    // taken after it, and a failed module's row is given back once.
+    // taken after it, and the row, not done as far as the report knows, is given back once.
     void aModuleThatCannotBeRecordedHaltsTheJig_data()
     {
         QTest::addColumn<Script>("script");
@@ -215,7 +215,7 @@ private slots:
         QTest::addColumn<QString>("commands");
         QTest::addColumn<int>("left");
         QTest::newRow("a module set") << with([](Script& s) { s.swapAfterSetMs = 300; }) << "1 ok"
-                                      << "5C 5D 5A 5C" << 1;
+                                      << "5C 5D 5A 5C" << 2;
         QTest::newRow("a module whose version read failed")
             << with([](Script& s) { s.versionReply = QByteArray::fromHex("0A0B0C"); })
             << "1 failed: 版本回复无效：'0A' is not a valid integer value"
@@ -242,6 +242,7 @@ private slots:
         QFETCH(QString, record);
         QCOMPARE(records.lines, QStringList{record});
         QCOMPARE(int(jig->state()), int(JigState::Done));
+        QCOMPARE(jig->passed() + jig->failed(), 0);
         QTEST(module.commands(), "commands");
         QCOMPARE(queue.left(), left);
         QStringList taken;

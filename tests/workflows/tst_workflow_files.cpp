@@ -720,8 +720,8 @@ private slots:
     void aReportCheckedAsItIs()
     {
         const QString path = pathOf("REPORT.csv");
-        const QByteArray content = kReportHeader + reportLine(1, "ok") + "\r\n" +
-                                   reportLine(2, "ok").chopped(2);
+        const QByteArray content =
+            kReportHeader + reportLine(1, "ok") + "\r\n" + reportLine(2, "ok").chopped(2);
         put(path, content);
         Report running(path);
         running.open();
@@ -774,6 +774,11 @@ private slots:
             << kPlanHeader + "1000,0001,1,4,10,0000\n"
             << "2," + set1000 + ",1000"
             << u"%1:2: 报告中已完成的第 2 行，计划 %2 中没有这一行（这份报告属于另一个计划？）"_s;
+        QTest::newRow("settings read back with a bad checksum")
+            << kPlanHeader + "1000,0001,1,4,10,0000\n"
+            << "1," + set1000.chopped(1) + "F,1000"
+            << u"%1:2: 报告中已完成的第 1 行没有读回的设置，无法与计划 %2:2 核对"
+               u"（这份报告属于另一个计划？）"_s;
         QTest::newRow("no settings read back to compare")
             << kPlanHeader + "1000,0001,1,4,10,0000\n"
             << QByteArray("1,AA 5C,1000")

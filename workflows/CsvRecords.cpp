@@ -1,0 +1,67 @@
+#include "workflows/CsvRecords.h"
+
+CsvRecords::CsvRecords(Handler complete, qsizetype longest)
+    : m_complete(std::move(complete))
+    , m_longest(longest)
+{
+}
+
+void CsvRecords::feed(QByteArrayView text)
+{
+    for (const char c : text)
+        take(c);
+}
+
+void CsvRecords::take(char c)
+{
+    if (!m_started) {
+        m_recordLine = m_line;
+        m_started = true;
+    }
+    if (c == '\n')
+        ++m_line;
+    if (std::exchange(m_quoteInQuotes, false)) {
+        if (c == '"') {
+            m_field += c;
+            return;
+        }
+        m_quotes = false;
+    }
+    if (c == '"') {
+        if (m_quotes)
+            m_quoteInQuotes = true;
+        else
+            m_quotes = true;
+    } else if (c == ',' && !m_quotes) {
+        endField();
+    } else if (c == '\n' && !m_quotes) {
+        if (m_field.endsWith('\r'))
+            m_field.chop(1);
+        endField();
+        m_complete(m_recordBytes > m_longest ? QStringList() : std::exchange(m_record, {}),
+                   m_recordLine);
+        m_record.clear();
+        m_recordBytes = 0;
+        m_started = false;
+    } else if (++m_recordBytes <= m_longest) {
+        m_field += c;
+    }
+}
+
+void CsvRecords::endField()
+{
+    if (m_recordBytes <= m_longest)
+        m_record.append(QString::fromUtf8(m_field));
+    m_field.clear();
+}
+
+CsvRecords::Tail CsvRecords::end(const Handler& partial)
+{
+    if (std::exchange(m_quoteInQuotes, false))
+        m_quotes = false;
+    if (!m_started)
+        return Tail::Complete;
+    endField();
+    partial(m_recordBytes > m_longest ? QStringList() : m_record, m_recordLine);
+    return m_quotes ? Tail::InQuotes : Tail::InRecord;
+}
