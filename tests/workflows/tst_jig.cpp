@@ -171,39 +171,47 @@ private slots:
         QCOMPARE(good.settings().digits(FrameField::ModuleId), u"1000"_s);
     }
 
-    // Stopped with a module in hand, the jig finishes it and records it, and takes no other.
-    void stopWhileAModuleIsInHand()
+    // Stopped, a jig finishes and records the module in hand, and takes no other; halted, it
+    // sends no more set frames: a module not yet set is left as it was.
+    void stoppedWithAModuleInHand_data()
     {
-        ScriptedModule module(u"P"_s, with([](Script& s) { s.swapAfterSetMs = 300; }));
+        QTest::addColumn<bool>("halt");
+        QTest::addColumn<int>("at"); // the state the jig is stopped in
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<int>("left");
+        const QStringList set{u"1 ok"_s};
+        QTest::newRow("stopped reading the version")
+            << false << int(JigState::Reading) << set << "5C 5D 5A 5C" << 1;
+        QTest::newRow("stopped awaiting the confirmation")
+            << false << int(JigState::Writing) << set << "5C 5D 5A 5C" << 1;
+        QTest::newRow("halted reading the version")
+            << true << int(JigState::Reading) << QStringList{} << "5C 5D" << 2;
+        QTest::newRow("halted awaiting the confirmation")
+            << true << int(JigState::Writing) << set << "5C 5D 5A 5C" << 1;
+    }
+
+    void stoppedWithAModuleInHand()
+    {
+        QFETCH(bool, halt);
+        QFETCH(int, at);
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.answerAfterMs = 250; }));
         RowQueue queue(planRows(2));
         Records records;
         Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
                 records.recorder());
         jig.start(module.now());
-        runUntil(jig, module, [&] { return jig.state() == JigState::Writing; });
-        jig.stop();
-        runUntil(jig, module, [&] { return jig.finished(); });
-        QCOMPARE(records.lines, QStringList{u"1 ok"_s});
-        QCOMPARE(int(jig.state()), int(JigState::Done));
-        QCOMPARE(queue.left(), 1);
-    }
-
-    // Halted before its set frame went out, the jig leaves the module as it was.
-    void haltedBeforeTheSet()
-    {
-        ScriptedModule module(u"P"_s, with([](Script& s) { s.answerAfterMs = 250; }));
-        RowQueue queue(planRows(1));
-        Records records;
-        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
-                records.recorder());
-        jig.start(module.now());
-        runUntil(jig, module, [&] { return jig.state() == JigState::Reading; });
-        jig.halt();
+        runUntil(jig, module, [&] { return int(jig.state()) == at; });
+        QCOMPARE(int(jig.state()), at);
+        if (halt)
+            jig.halt();
+        else
+            jig.stop();
         runUntil(jig, module, [&] { return jig.finished(); });
         QCOMPARE(int(jig.state()), int(JigState::Done));
-        QVERIFY(records.lines.isEmpty());
-        QCOMPARE(module.commands(), u"5C 5D"_s);
-        QCOMPARE(queue.left(), 1);
+        QTEST(records.lines, "records");
+        QTEST(module.commands(), "commands");
+        QTEST(int(queue.left()), "left");
     }
 
     // A record the report cannot take halts the jig, as the batch halts them all: no module is

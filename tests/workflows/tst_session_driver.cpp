@@ -41,7 +41,8 @@ private slots:
         driver->open({});
         ExchangeJob query(*driver, Request::Query);
         QVERIFY(runToEnd(*driver, query));
-        QCOMPARE(query.exchange().reply, u"AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 80"_s);
+        QCOMPARE(query.exchange().reply,
+                 u"AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 80"_s);
         QCOMPARE(query.exchange().settings->channel, u"RF信道:64"_s);
     }
 

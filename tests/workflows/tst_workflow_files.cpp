@@ -63,6 +63,14 @@ QString textOf(const ParameterFields& fields)
         .join(u' ');
 }
 
+// The rows a report says are done, read afresh.
+QSet<int> doneRowsOf(const QString& path)
+{
+    Report report(path);
+    report.open();
+    return report.doneRows();
+}
+
 // The message of the WorkflowError of this kind the action throws; empty when it throws none.
 QString failure(FailureKind kind, const std::function<void()>& action)
 {
@@ -577,9 +585,7 @@ private slots:
             done = report.doneRows();
             QCOMPARE(done, ok ? QSet<int>({3, 4}) : QSet<int>({4}));
         }
-        Report again(path);
-        again.open();
-        QCOMPARE(again.doneRows(), done);
+        QCOMPARE(doneRowsOf(path), done);
     }
 
     void reportTimesCarryTheirOffset_data()
@@ -655,9 +661,7 @@ private slots:
                      file + ending + reportLine(9, "ok", "\"x,y\"", withId) + "\r\n");
             doneNow = report.doneRows();
         }
-        Report again(path);
-        again.open();
-        QCOMPARE(again.doneRows(), doneNow);
+        QCOMPARE(doneRowsOf(path), doneNow);
     }
 
     void reportThatIsNoReport_data()
@@ -838,9 +842,7 @@ private slots:
             report.append(reportRow(3, true, QString(64, u'y')));
             QCOMPARE(contentOf(path), before + reportLine(3, "ok", QByteArray(64, 'y')) + "\r\n");
         }
-        Report again(path);
-        again.open();
-        QCOMPARE(again.doneRows(), QSet<int>({1, 2, 3}));
+        QCOMPARE(doneRowsOf(path), QSet<int>({1, 2, 3}));
     }
 };
 
