@@ -6,6 +6,10 @@ namespace {
 
 // Waiting, the jig asks every half second, not at once after each answer.
 constexpr qint64 kPollIntervalMs = 500;
+// After a question went unanswered, the jig waits this long before the next: an answer later than
+// the reply time-out then finds no question (up to about 0.9 s after its own), where it could be
+// taken for the next one's; a slow module taken for a new one would be set twice.
+constexpr qint64 kLateAnswerGuardMs = 300;
 
 } // namespace
 
@@ -207,16 +211,14 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
     pollWhenDue(result, now);
 }
 
-// Asks again half a second after the last question was asked, or after it went unanswered: an
-// answer that comes too late then finds no question, and is never taken for the answer to the
-// next one (a slow module taken for a new one would be set twice).
+// Asks again half a second after the last question, or a while after it went unanswered.
 void Jig::pollWhenDue(const TickResult& result, qint64 now)
 {
     if (result.finished == Request::Query)
         m_awaiting = false;
     if (result.timedOut) {
         m_awaiting = false;
-        m_askedAt = now;
+        m_askedAt = now - (kPollIntervalMs - kLateAnswerGuardMs);
     }
     if (!m_awaiting && now - m_askedAt >= kPollIntervalMs)
         poll(now);

@@ -83,7 +83,7 @@ private:
     JigState m_state = JigState::WaitingForModule;
     bool m_stopping = false;
     bool m_halted = false;
-    qint64 m_askedAt = 0; // the last question, or the moment it went unanswered
+    qint64 m_askedAt = 0; // when the last question was asked, or counts as asked
     bool m_awaiting = false;
     std::optional<PlanRow> m_row;
     QString m_before;
