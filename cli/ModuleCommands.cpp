@@ -81,7 +81,7 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
         throw WorkflowError(FailureKind::Module, u"模块的回复不是设置参数：" + *problem);
 
     if (command.parser().isSet(QStringLiteral("save"))) {
-        const auto frame = CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(exchange.reply)));
+        const auto frame = CommandFrame::fromText(exchange.reply);
         const ParameterFields values = changedSettings(SettingsChange{}, *frame);
         if (values.powerIndex < 0 || values.baudIndex < 0)
             throw WorkflowError(

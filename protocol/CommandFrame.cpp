@@ -32,6 +32,11 @@ std::optional<CommandFrame> CommandFrame::fromBytes(QByteArrayView bytes)
     return frame;
 }
 
+std::optional<CommandFrame> CommandFrame::fromText(QStringView text)
+{
+    return fromBytes(HexTextToBytes(withoutBlanks(text)));
+}
+
 QByteArray CommandFrame::bytes() const
 {
     return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), kFrameBytes);

@@ -101,6 +101,8 @@ public:
 
     // Nothing unless the bytes are exactly one frame long; header and checksum are not checked.
     static std::optional<CommandFrame> fromBytes(QByteArrayView bytes);
+    // The same from hex text, spaced or not.
+    static std::optional<CommandFrame> fromText(QStringView text);
 
     QByteArray bytes() const;
     // "AA 5C 00 …": upper-case pairs, one blank between neighbours.

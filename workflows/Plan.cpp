@@ -216,12 +216,6 @@ Cells splitCells(QStringView line)
     return result;
 }
 
-QString cellCountReason(qsizetype count)
-{
-    return u"有 " + QString::number(count) + u" 个单元格，表头有 " + QString::number(kColumnCount) +
-           u" 列";
-}
-
 // Where each column stands in a row, by Column.
 using ColumnPositions = std::array<int, kColumnCount>;
 
@@ -307,7 +301,8 @@ bool RowReader::splitRow(const TextLine& line)
     if (!cells.quotesClosed)
         reason = u"引号没有闭合"_s;
     else if (cells.count != kColumnCount)
-        reason = cellCountReason(cells.count);
+        reason = u"有 " + QString::number(cells.count) + u" 个单元格，表头有 " +
+                 QString::number(kColumnCount) + u" 列";
     if (!reason.isEmpty())
         m_errors->append({-1, {}, reason});
     return reason.isEmpty();

@@ -48,11 +48,6 @@ QByteArray lineOf(const QStringList& fields)
 // Far longer than any row a batch writes; a longer record is no row of ours.
 constexpr qsizetype kLongestRecord = 64 * 1024;
 
-std::optional<CommandFrame> frameOf(QStringView text)
-{
-    return CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
-}
-
 } // namespace
 
 QString reportTime(const QDateTime& time)
@@ -128,8 +123,9 @@ void Report::read(const Source& source)
             return;
         m_doneRows.insert(row);
         const QString& after = fields.at(kAfterColumn);
-        m_done.insert(row, {line, settingsReplyProblem(after) ? std::nullopt : frameOf(after),
-                            m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
+        m_done.insert(
+            row, {line, settingsReplyProblem(after) ? std::nullopt : CommandFrame::fromText(after),
+                  m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
     };
     CsvRecords records(take, kLongestRecord);
     // The header is checked with the first line: a file that is no report is not read on.
@@ -180,7 +176,7 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
     if (!done.after)
         refuse(u"没有读回的设置，无法与" + planLine + u" 核对");
     const std::optional<CommandFrame> set =
-        frameOf(frameTextOf(composeFrameFields(planned->values)));
+        CommandFrame::fromText(frameTextOf(composeFrameFields(planned->values)));
     if (!set || !done.after->sameSettingsAs(*set))
         refuse(u"的设置与" + planLine + u" 不同：" +
                settingsDifferences(*done.after, set.value_or(CommandFrame())));

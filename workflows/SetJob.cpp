@@ -9,11 +9,6 @@ namespace {
 // A module confirms at once; a slow one is still given a second, as long as a query and more.
 constexpr qint64 kConfirmationLimitMs = 1000;
 
-std::optional<CommandFrame> frameOf(QStringView text)
-{
-    return CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
-}
-
 QString fieldsText(const QList<ParameterError>& errors)
 {
     QStringList lines;
@@ -90,7 +85,7 @@ void SetJob::onRead(const TickResult& result, qint64 now)
 
 void SetJob::sendSet(qint64 now)
 {
-    const std::optional<CommandFrame> current = frameOf(m_outcome.before);
+    const std::optional<CommandFrame> current = CommandFrame::fromText(m_outcome.before);
     m_values = changedSettings(m_change, current.value_or(CommandFrame()));
     if (const QList<ParameterError> errors = parameterErrors(m_values, m_type); !errors.isEmpty()) {
         m_outcome.problems = errors;
@@ -135,8 +130,8 @@ void SetJob::onReadBack(const TickResult& result)
     if (!settingsReplyIn(result, m_outcome.readBack, QStringLiteral("设置后查询，模块没有响应"),
                          u"设置后读回的不是设置参数："))
         return;
-    const CommandFrame read = *frameOf(m_outcome.readBack);
-    const CommandFrame set = *frameOf(m_outcome.sent);
+    const CommandFrame read = *CommandFrame::fromText(m_outcome.readBack);
+    const CommandFrame set = *CommandFrame::fromText(m_outcome.sent);
     if (!read.sameSettingsAs(set)) {
         finish(SetOutcome::Verdict::Failed,
                u"读回的设置与所设置的不同：" + settingsDifferences(read, set));
