@@ -22,13 +22,6 @@ void setBold(QWidget* control, bool bold)
     control->setFont(font);
 }
 
-// What the list shows when the pointer rests on a port: the device, and what the system knows of
-// it.
-QString deviceDescription(const QString& device)
-{
-    return (QStringList{device} + deviceFacts(device)).join(u'\n');
-}
-
 } // namespace
 
 void TF_NV_80A::btn_OpenPortClick()

@@ -4,8 +4,10 @@
 #include "app/FileLocations.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "app/production/ProductionWindow.h"
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
+#include "workflows/WorkflowError.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -88,6 +90,7 @@ bool answeredFromTheCommandLine(int& argc, char** argv)
                        "命令行工具见 quilmar-cli --help。"));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
+    addProductionOptions(parser);
     parser.parse(arguments);
     const bool help = parser.isSet(QStringLiteral("help"));
     if (!help && !parser.isSet(QStringLiteral("version")))
@@ -100,13 +103,53 @@ bool answeredFromTheCommandLine(int& argc, char** argv)
     return true;
 }
 
+// The options of `quilmar --production`, read once the application has taken its own (-platform,
+// -style) from the arguments. Nothing when they are wrong, said on standard error.
+std::optional<ProductionOptions> productionOptions()
+{
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    addProductionOptions(parser);
+    try {
+        if (!parser.parse(QCoreApplication::arguments()))
+            throw WorkflowError(FailureKind::Input, u"quilmar：" + parser.errorText());
+        return readProductionOptions(parser);
+    } catch (const WorkflowError& error) {
+        const QByteArray line = (error.message() + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        return std::nullopt;
+    }
+}
+
+// The production window alone, without the splash.
+int runProduction(const ProductionOptions& options)
+{
+    ProductionWindow window(options, ProductionEnvironment{});
+    window.show();
+    return QApplication::exec();
+}
+
+bool asksForProduction(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--production") == 0)
+            return true;
+    return false;
+}
+
 int runQuilmar(int& argc, char** argv)
 {
     if (answeredFromTheCommandLine(argc, argv))
         return 0;
     useLeanEventLoop();
+    const bool production = asksForProduction(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
+    if (production) {
+        const std::optional<ProductionOptions> options = productionOptions();
+        return options ? runProduction(*options) : 2;
+    }
     ErrorReport errors;
     return runStartUp(errors, optionsOfThisBuild());
 }

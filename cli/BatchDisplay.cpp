@@ -20,18 +20,6 @@ QString resultOf(const ModuleRecord& record)
     return module + u" 失败：" + printable(record.detail);
 }
 
-// What must not scroll away: each module whose record could not be written.
-QString unrecordedLine(const UnrecordedModule& module)
-{
-    const ModuleRecord& record = module.record;
-    const QString which = u"模块 " + record.id + u"（计划" + planLine(record.planLine) + u"，端口" +
-                          printable(record.port) + u"）";
-    const QString what = record.ok
-                             ? QStringLiteral("已设置并核对，但没有记入报告")
-                             : u"设置失败（" + printable(record.detail) + u"），也没有记入报告";
-    return which + what + u"：" + module.reason;
-}
-
 } // namespace
 
 BatchDisplay::BatchDisplay(const BatchRun& run)
@@ -116,5 +104,5 @@ void BatchDisplay::summary()
     if (const auto& failure = m_run.reportFailure())
         Output::error(*failure);
     for (const UnrecordedModule& module : m_run.unrecorded())
-        Output::error(unrecordedLine(module));
+        Output::error(unrecordedText(module));
 }

@@ -1,76 +1,19 @@
 #include "cli/LineOptions.h"
 
-#include "cli/CliError.h"
-#include "common/PrintableText.h"
-#include "protocol/ModuleSpeeds.h"
-
 #include <QCommandLineParser>
 
 void addCommonOptions(QCommandLineParser& parser, OptionGroups groups)
 {
-    if (groups.line)
-        parser.addOptions({
-            {QStringLiteral("port"),
-             QStringLiteral("端口：COMn（本机第n个串口）或设备路径，如 /dev/ttyUSB0。"),
-             QStringLiteral("P")},
-            {QStringLiteral("baud"), u"串口波特率：" + moduleSpeedList() + u"（默认9600）。",
-             QStringLiteral("N"), QStringLiteral("9600")},
-            {QStringLiteral("mode"), QStringLiteral("USB模式：A（无流控，默认）或 B（RTS/CTS）。"),
-             QStringLiteral("A|B"), QStringLiteral("A")},
-        });
-    if (groups.type)
-        parser.addOption(
-            {QStringLiteral("type"),
-             QStringLiteral("模块类型：NV_80A、ARV_A 或 ARV_B（默认ARV_B），决定取值范围和名称。"),
-             QStringLiteral("TYPE"), QStringLiteral("ARV_B")});
+    addJobOptions(parser, {.line = groups.line, .type = groups.type});
     if (groups.json)
         parser.addOption({QStringLiteral("json"), QStringLiteral("以一个JSON文档输出结果。")});
 }
 
-namespace {
-
-// The last of an option's values: a later one overrides an earlier one, as in most tools.
-QString lastValue(const QCommandLineParser& parser, const QString& option)
-{
-    const QStringList values = parser.values(option);
-    return values.isEmpty() ? QString() : values.last();
-}
-
-void readLine(const QCommandLineParser& parser, LineOptions& options)
-{
-    options.ports = parser.values(QStringLiteral("port"));
-    for (const QString& value : parser.values(QStringLiteral("baud"))) {
-        bool number = false;
-        const int speed = value.toInt(&number);
-        if (!number || !moduleSpeedIndexOf(speed))
-            throw CliError(u"--baud " + printable(value) + u"：串口波特率应为 " +
-                           moduleSpeedList());
-        options.line.speed = speed;
-    }
-    const QString mode = lastValue(parser, QStringLiteral("mode"));
-    if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
-        throw CliError(u"--mode " + printable(mode) + u"：应为 A 或 B");
-    options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
-}
-
-void readType(const QCommandLineParser& parser, LineOptions& options)
-{
-    const QString type = lastValue(parser, QStringLiteral("type"));
-    const std::optional<ModuleType> known = ModuleType::parse(type);
-    if (!known)
-        throw CliError(u"--type " + printable(type) + u"：应为 NV_80A、ARV_A 或 ARV_B");
-    options.type = *known;
-}
-
-} // namespace
-
 LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups)
 {
     LineOptions options;
-    if (groups.line)
-        readLine(parser, options);
-    if (groups.type)
-        readType(parser, options);
+    static_cast<JobOptions&>(options) =
+        readJobOptions(parser, {.line = groups.line, .type = groups.type});
     options.json = groups.json && parser.isSet(QStringLiteral("json"));
     return options;
 }

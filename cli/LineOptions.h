@@ -1,18 +1,11 @@
 #pragma once
 
-#include "common/ModuleType.h"
-#include "workflows/ModuleLine.h"
-
-#include <QString>
-#include <QStringList>
+#include "workflows/JobOptions.h"
 
 class QCommandLineParser;
 
-// The options every command that talks to a module takes.
-struct LineOptions {
-    QStringList ports; // --port, as many as given
-    LineSettings line; // --baud (the line's bit/s) and --mode
-    ModuleType type = ModuleType::startType();
+// The options every command that talks to a module takes, and its choice of JSON output.
+struct LineOptions : JobOptions {
     bool json = false;
 };
 
@@ -25,6 +18,6 @@ struct OptionGroups {
 };
 
 void addCommonOptions(QCommandLineParser& parser, OptionGroups groups);
-// The options the command takes, the others left at their defaults. A CliError naming the option
-// when a value is wrong.
+// The options the command takes, the others left at their defaults. A WorkflowError (input)
+// naming the option when a value is wrong.
 LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups);

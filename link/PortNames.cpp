@@ -76,3 +76,8 @@ QStringList deviceFacts(const QString& device)
     facts.removeAll(QString());
     return facts;
 }
+
+QString deviceDescription(const QString& device)
+{
+    return (QStringList{device} + deviceFacts(device)).join(u'\n');
+}

@@ -51,3 +51,6 @@ QStringList inComOrder(QStringList devices);
 // What the system knows of a device beyond its path: maker, description and "vid:pid", each only
 // when known.
 QStringList deviceFacts(const QString& device);
+
+// What a port list shows when the pointer rests on a device: its path, then its facts, a line each.
+QString deviceDescription(const QString& device);

@@ -1,5 +1,6 @@
 #include "workflows/BatchRun.h"
 
+#include "common/PrintableText.h"
 #include "workflows/PortOpening.h"
 #include "workflows/WorkflowError.h"
 
@@ -10,6 +11,17 @@ namespace {
 constexpr qint64 kReportCheckIntervalMs = 500;
 
 } // namespace
+
+QString unrecordedText(const UnrecordedModule& module)
+{
+    const ModuleRecord& record = module.record;
+    const QString which = u"模块 " + record.id + u"（计划第" + QString::number(record.planLine) +
+                          u"行，端口" + printable(record.port) + u"）";
+    const QString what = record.ok
+                             ? QStringLiteral("已设置并核对，但没有记入报告")
+                             : u"设置失败（" + printable(record.detail) + u"），也没有记入报告";
+    return which + what + u"：" + module.reason;
+}
 
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
     : QObject(parent)

@@ -37,6 +37,10 @@ struct UnrecordedModule {
     QString reason;
 };
 
+// What the operator must be told of it: which module, where, what was done, and why it is not in
+// the report.
+QString unrecordedText(const UnrecordedModule& module);
+
 // A production batch: a plan's rows set on modules in one or more jigs at once, every module
 // recorded in the report before its jig takes the next. Nothing goes out before everything that
 // can be checked is: the plan, the ports, the report and its plan. A record that cannot be written

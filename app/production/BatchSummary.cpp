@@ -1,0 +1,95 @@
+#include "app/production/BatchSummary.h"
+
+#include "app/AppFont.h"
+#include "common/PrintableText.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+constexpr qint64 kMsPerMinute = 60'000;
+
+QLabel* summaryLabel(const QString& name, int pixels, bool bold, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = songti(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+std::optional<double> modulesPerMinute(const BatchFigures& figures)
+{
+    if (figures.runMs <= 0 || figures.passed + figures.failed == 0)
+        return std::nullopt;
+    return double(figures.passed + figures.failed) * kMsPerMinute / double(figures.runMs);
+}
+
+std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtStart)
+{
+    const qsizetype doneNow = figures.done - doneAtStart;
+    if (doneNow <= 0)
+        return std::nullopt;
+    return figures.runMs * (figures.planRows - figures.done) / doneNow;
+}
+
+QString durationText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    const QString minutesAndSeconds =
+        QStringLiteral("%1:%2")
+            .arg(seconds / 60 % 60, seconds >= 3600 ? 2 : 1, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return seconds >= 3600 ? QString::number(seconds / 3600) + u':' + minutesAndSeconds
+                           : minutesAndSeconds;
+}
+
+BatchSummary::BatchSummary(QWidget* parent)
+    : QWidget(parent)
+    , lbDone(summaryLabel(QStringLiteral("lbDone"), 30, true, this))
+    , lbTotals(summaryLabel(QStringLiteral("lbTotals"), 20, false, this))
+    , lbPace(summaryLabel(QStringLiteral("lbPace"), 20, false, this))
+    , lbReport(summaryLabel(QStringLiteral("lbReport"), 16, false, this))
+    , pbDone(new QProgressBar(this))
+{
+    pbDone->setObjectName(QStringLiteral("pbDone"));
+    pbDone->setAccessibleName(QStringLiteral("进度"));
+    pbDone->setMinimumHeight(28);
+    lbReport->setWordWrap(true);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lbDone, 0, 0);
+    layout->addWidget(lbTotals, 0, 1);
+    layout->addWidget(lbPace, 0, 2);
+    layout->addWidget(pbDone, 1, 0, 1, 3);
+    layout->addWidget(lbReport, 2, 0, 1, 3);
+    layout->setHorizontalSpacing(32);
+    layout->setColumnStretch(2, 1);
+    showFigures({}, 0);
+}
+
+void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStart)
+{
+    lbDone->setText(u"已完成 " + QString::number(figures.done) + u'/' +
+                    QString::number(figures.planRows));
+    lbTotals->setText(u"通过 " + QString::number(figures.passed) + u"   失败 " +
+                      QString::number(figures.failed));
+    const std::optional<double> rate = modulesPerMinute(figures);
+    const std::optional<qint64> left = timeLeftMs(figures, doneAtStart);
+    lbPace->setText(u"每分钟 " + (rate ? QString::number(*rate, 'f', 1) : QStringLiteral("—")) +
+                    u" 个   已运行 " + durationText(figures.runMs) + u"   预计剩余 " +
+                    (left ? durationText(*left) : QStringLiteral("—")));
+    // A bar counts in int; a plan holds at most 65,536 rows.
+    pbDone->setRange(0, int(qMax<qsizetype>(figures.planRows, 1)));
+    pbDone->setValue(int(figures.done));
+}
+
+void BatchSummary::showReport(const QString& path)
+{
+    lbReport->setText(u"报告：" + (path.isEmpty() ? QStringLiteral("—") : printable(path)));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+
+// How far a batch has come, in figures an operator plans by.
+struct BatchFigures {
+    qsizetype planRows = 0;
+    qsizetype done = 0; // rows done, by this run or an earlier one
+    int passed = 0;     // modules of this run
+    int failed = 0;
+    qint64 runMs = 0; // how long this run has gone
+};
+
+// Modules a minute this run; nothing before a minute's worth can be told.
+std::optional<double> modulesPerMinute(const BatchFigures& figures);
+// The time the rows left will take at this run's pace of rows done; nothing before a row is.
+std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtStart);
+// "1:02:03", "0:05".
+QString durationText(qint64 ms);
+
+// The batch's summary: "已完成 N/M", passed and failed, modules a minute, time run and left, a
+// progress bar and the report's path.
+class BatchSummary : public QWidget {
+    Q_OBJECT
+public:
+    explicit BatchSummary(QWidget* parent = nullptr);
+
+    void showFigures(const BatchFigures& figures, qsizetype doneAtStart);
+    void showReport(const QString& path);
+
+private:
+    QLabel* lbDone;
+    QLabel* lbTotals;
+    QLabel* lbPace;
+    QLabel* lbReport;
+    QProgressBar* pbDone;
+};

@@ -1,0 +1,51 @@
+#include "app/production/ProductionOptions.h"
+
+#include "common/PrintableText.h"
+#include "workflows/WorkflowError.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr JobOptionGroups kBatchOptions{.line = true, .type = true};
+
+} // namespace
+
+void addProductionOptions(QCommandLineParser& parser)
+{
+    parser.addOption(
+        {QStringLiteral("production"),
+         QStringLiteral("打开生产批量窗口（不打开主窗口）：按计划表在多个工位上批量设置"
+                        "模块，与 quilmar-cli batch 的计划表和报告相同。")});
+    parser.addOption(
+        {QStringLiteral("report"),
+         QStringLiteral("生产批量的报告 REPORT.csv（默认在计划表旁：<计划表名>-report.csv）。"),
+         QStringLiteral("REPORT.csv")});
+    addJobOptions(parser, kBatchOptions);
+    parser.addPositionalArgument(QStringLiteral("PLAN.csv"),
+                                 QStringLiteral("生产批量的计划表（与 --production 一起）。"),
+                                 QStringLiteral("[PLAN.csv]"));
+}
+
+ProductionOptions readProductionOptions(const QCommandLineParser& parser)
+{
+    const QStringList plans = parser.positionalArguments();
+    if (plans.size() > 1)
+        throw WorkflowError(FailureKind::Input, u"quilmar --production：只能给一个计划表（多出 " +
+                                                    printable(plans.mid(1).join(u' ')) + u"）");
+    ProductionOptions options;
+    options.plan = plans.value(0);
+    options.report = parser.value(QStringLiteral("report"));
+    options.job = readJobOptions(parser, kBatchOptions);
+    return options;
+}
+
+QString defaultReportFor(const QString& plan)
+{
+    if (plan.isEmpty())
+        return {};
+    const QFileInfo file(plan);
+    return file.absoluteDir().filePath(file.completeBaseName() + u"-report.csv");
+}

@@ -1,0 +1,223 @@
+// The production window's run: the report to start with (the old one resumed or a new name, never
+// one overwritten), the batch run, the tiles and summary that follow it, and a graceful end.
+#include "app/production/BatchSummary.h"
+#include "app/production/JigTile.h"
+#include "app/production/ProductionWindow.h"
+#include "common/PrintableText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// "<plan>-report-2.csv", "-3", …: the first name beside the plan that no file has.
+QString freeReportName(const QString& report)
+{
+    const QFileInfo file(report);
+    for (int number = 2;; ++number) {
+        const QString name =
+            file.dir().filePath(file.completeBaseName() + u'-' + QString::number(number) + u".csv");
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+} // namespace
+
+void ProductionWindow::startClicked()
+{
+    checkPlan();
+    if (!btnStart->isEnabled())
+        return;
+    const std::optional<QString> report = reportToStartWith();
+    if (report)
+        startRun(*report);
+}
+
+// The report as it is when it holds nothing yet; an old one only when the operator goes on with
+// it, or another name for starting afresh. Nothing: the operator changed their mind.
+std::optional<QString> ProductionWindow::reportToStartWith()
+{
+    const QString report = edReport->text();
+    if (!QFileInfo::exists(report))
+        return report;
+    const qsizetype left = m_planRows - m_doneRows;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    u"报告 " + printable(report) + u" 已有本计划的 " + QString::number(m_doneRows) +
+                        u" 行完成，还剩 " + QString::number(left) + u" 行。",
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("resumeBox"));
+    box.setInformativeText(QStringLiteral("“继续”接着这份报告做剩下的行；“新报告…”另选一个文件名"
+                                          "从头开始，旧报告不会被覆盖。"));
+    QPushButton* goOn =
+        left > 0 ? box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole) : nullptr;
+    QPushButton* fresh = box.addButton(QStringLiteral("新报告…"), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(goOn ? goOn : fresh);
+    box.exec();
+    if (goOn && box.clickedButton() == goOn)
+        return report;
+    if (box.clickedButton() == fresh)
+        return askForNewReport();
+    return std::nullopt;
+}
+
+// A name no file has: an old report is never overwritten.
+std::optional<QString> ProductionWindow::askForNewReport()
+{
+    QString suggestion = freeReportName(edReport->text());
+    for (;;) {
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, QStringLiteral("新报告"), suggestion, QStringLiteral("报告 (*.csv)"), nullptr,
+            QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        if (!QFileInfo::exists(chosen)) {
+            edReport->setText(chosen);
+            settingsChanged();
+            return chosen;
+        }
+        QMessageBox::warning(this, windowTitle(),
+                             printable(chosen) + u" 已存在。报告不会被覆盖，请换一个名字。");
+        suggestion = freeReportName(chosen);
+    }
+}
+
+void ProductionWindow::startRun(const QString& report)
+{
+    BatchSettings settings = batchSettings();
+    settings.report = report;
+    auto run = std::make_unique<BatchRun>(settings, m_environment.batch);
+    try {
+        run->prepare();
+    } catch (const AppError& error) {
+        lbPlan->setText(QStringLiteral("无法开始："));
+        showProblems(error.message());
+        return;
+    }
+    if (run->rowsToDo() == 0) {
+        lbStatus->setText(u"计划中的 " + QString::number(run->planRows()) + u" 行都已完成。");
+        return;
+    }
+    m_run = std::move(run);
+    m_doneAtStart = m_run->planRows() - m_run->rowsToDo();
+    m_runStartedAt = m_environment.batch.clock();
+    m_runShown = true;
+    rebuildTiles(settings.ports);
+    lstProblems->clear();
+    lbFailure->hide();
+    connect(m_run.get(), &BatchRun::changed, this, &ProductionWindow::showRun);
+    // Queued: the run is let go after it has returned from the call that finished it.
+    connect(m_run.get(), &BatchRun::finished, this, &ProductionWindow::onRunFinished,
+            Qt::QueuedConnection);
+    setRunning(true);
+    lbStatus->setText(QStringLiteral("运行中：放入模块即开始设置。"));
+    summary->showReport(report);
+    m_run->start();
+    showRun();
+}
+
+void ProductionWindow::stopClicked()
+{
+    if (!m_run)
+        return;
+    m_run->stop();
+    btnStop->setEnabled(false);
+    lbStatus->setText(QStringLiteral("正在停止：各工位做完手上的模块并记入报告后停止。"));
+}
+
+void ProductionWindow::setRunning(bool running)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             edPlan, btnChoosePlan, edReport, btnChooseReport, cbType, cbBaud, cbMode, lstJigs})
+        control->setEnabled(!running);
+    btnStop->setEnabled(running);
+    if (running)
+        m_runClock.start();
+    else
+        m_runClock.stop();
+    updateStartEnabled();
+    (running ? btnStop : btnStart)->setFocus();
+}
+
+void ProductionWindow::showRun()
+{
+    if (!m_run)
+        return;
+    bool failed = false;
+    const QList<const Jig*> jigs = m_run->jigs();
+    for (qsizetype i = 0; i < jigs.size() && i < m_tiles.size(); ++i)
+        failed = m_tiles.at(i)->showJig(*jigs.at(i)) || failed;
+    if (failed)
+        QApplication::beep();
+    const BatchFigures figures{.planRows = m_run->planRows(),
+                               .done = m_run->planRows() - m_run->left(),
+                               .passed = m_run->passed(),
+                               .failed = m_run->failed(),
+                               .runMs = m_environment.batch.clock() - m_runStartedAt};
+    summary->showFigures(figures, m_doneAtStart);
+    showFailures();
+}
+
+// What must not be missed: the report went, or a module was set and not recorded.
+void ProductionWindow::showFailures()
+{
+    QStringList lines;
+    if (const std::optional<QString>& failure = m_run->reportFailure())
+        lines.append(*failure);
+    for (const UnrecordedModule& module : m_run->unrecorded())
+        lines.append(unrecordedText(module));
+    if (lines.isEmpty())
+        return;
+    lbFailure->setText(u"批量已停止，不再接新模块：\n" + lines.join(u'\n'));
+    lbFailure->show();
+}
+
+void ProductionWindow::onRunFinished()
+{
+    if (!m_run)
+        return;
+    showRun();
+    QString text = u"批量结束：完成 " + QString::number(m_run->passed()) + u" 个模块，失败 " +
+                   QString::number(m_run->failed()) + u" 个，计划中还剩 " +
+                   QString::number(m_run->left()) + u" 行。";
+    lbStatus->setText(text);
+    m_run.reset(); // lets go of the report, for the next run or quilmar-cli
+    setRunning(false);
+    checkPlan();
+    emit runFinished();
+    if (m_closeWhenFinished)
+        close();
+}
+
+void ProductionWindow::closeEvent(QCloseEvent* event)
+{
+    if (!running()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_closeWhenFinished)
+        return;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("批量正在进行。停止并关闭窗口吗？"), QMessageBox::NoButton,
+                    this);
+    box.setObjectName(QStringLiteral("closeBox"));
+    box.setInformativeText(QStringLiteral("各工位做完手上的模块并记入报告后，窗口关闭。"));
+    QPushButton* stop = box.addButton(QStringLiteral("停止并关闭"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("继续运行"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != stop || !running())
+        return;
+    m_closeWhenFinished = true;
+    stopClicked();
+}

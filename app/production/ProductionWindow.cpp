@@ -1,0 +1,365 @@
+// The production window's build, and what it does before a run: the plan and report checked, the
+// jigs listed as adapters come and go.
+#include "app/production/ProductionWindow.h"
+
+#include "app/AppFont.h"
+#include "app/production/BatchSummary.h"
+#include "app/production/DeviceWatcher.h"
+#include "app/production/JigTile.h"
+#include "common/PrintableText.h"
+#include "link/PortNames.h"
+#include "protocol/ModuleSpeeds.h"
+#include "workflows/WorkflowError.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTextPixels = 16;
+constexpr int kButtonPixels = 22;
+constexpr int kTileColumns = 3;
+
+QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    field->setAccessibleName(QString(text).remove(u'&'));
+    return label;
+}
+
+template <typename Control> Control* named(Control* control, const QString& name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+} // namespace
+
+ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironment environment,
+                                   QWidget* parent)
+    : QMainWindow(parent)
+    , m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("ProductionWindow"));
+    setWindowTitle(QStringLiteral("Quilmar 生产批量"));
+    setFont(songti(kTextPixels));
+    for (const QString& port : options.job.ports) {
+        const QString device = deviceForPortName(port, *m_environment.batch.mapping);
+        m_namedPorts.append(device.isEmpty() ? port : device);
+    }
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildSetup(options), 3);
+    top->addWidget(buildJigs(), 2);
+    top->addWidget(buildCheck(), 3);
+    layout->addLayout(top);
+    layout->addWidget(buildButtons());
+    lbFailure = named(new QLabel(central), QStringLiteral("lbFailure"));
+    lbFailure->setWordWrap(true);
+    lbFailure->setMargin(8);
+    lbFailure->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    setResultLook(*lbFailure, ResultLook::Failed);
+    lbFailure->hide();
+    layout->addWidget(lbFailure);
+    layout->addWidget(buildTiles(), 1);
+    summary = named(new BatchSummary(central), QStringLiteral("summary"));
+    layout->addWidget(summary);
+    setCentralWidget(central);
+    setTabOrders();
+    resize(1100, 780);
+
+    m_devices = new DeviceWatcher(m_environment.deviceFolder, this);
+    connect(m_devices, &DeviceWatcher::devicesChanged, this, &ProductionWindow::refreshDevices);
+    refreshDevices();
+    for (int i = 0; i < lstJigs->count(); ++i)
+        if (m_namedPorts.contains(lstJigs->item(i)->text()))
+            lstJigs->item(i)->setCheckState(Qt::Checked);
+    m_runClock.setInterval(1000);
+    connect(&m_runClock, &QTimer::timeout, this, &ProductionWindow::showRun);
+    m_defaultReport = defaultReportFor(options.plan);
+    edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
+    checkPlan();
+}
+
+ProductionWindow::~ProductionWindow() = default;
+
+QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
+{
+    auto* box = named(new QGroupBox(QStringLiteral("计划与报告"), this), QStringLiteral("gbSetup"));
+    auto* grid = new QGridLayout(box);
+    edPlan = named(new QLineEdit(options.plan, box), QStringLiteral("edPlan"));
+    btnChoosePlan =
+        named(new QPushButton(QStringLiteral("选择…"), box), QStringLiteral("btnChoosePlan"));
+    btnChoosePlan->setAccessibleName(QStringLiteral("选择计划表"));
+    edReport = named(new QLineEdit(box), QStringLiteral("edReport"));
+    btnChooseReport =
+        named(new QPushButton(QStringLiteral("选择…"), box), QStringLiteral("btnChooseReport"));
+    btnChooseReport->setAccessibleName(QStringLiteral("选择报告"));
+    cbType = named(new QComboBox(box), QStringLiteral("cbType"));
+    cbType->addItems(ModuleType::identifiers());
+    cbType->setCurrentText(options.job.type.identifier());
+    cbBaud = named(new QComboBox(box), QStringLiteral("cbBaud"));
+    for (const qint32 speed : kModuleSpeeds)
+        cbBaud->addItem(QString::number(speed), speed);
+    cbBaud->setCurrentIndex(cbBaud->findData(options.job.line.speed));
+    cbMode = named(new QComboBox(box), QStringLiteral("cbMode"));
+    cbMode->addItem(QStringLiteral("A（无流控）"), int(FlowMode::A));
+    cbMode->addItem(QStringLiteral("B（RTS/CTS）"), int(FlowMode::B));
+    cbMode->setCurrentIndex(cbMode->findData(int(options.job.line.mode)));
+
+    grid->addWidget(fieldLabel(QStringLiteral("计划表(&P)"), edPlan, box), 0, 0);
+    grid->addWidget(edPlan, 0, 1);
+    grid->addWidget(btnChoosePlan, 0, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("报告(&R)"), edReport, box), 1, 0);
+    grid->addWidget(edReport, 1, 1);
+    grid->addWidget(btnChooseReport, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("模块类型(&T)"), cbType, box), 2, 0);
+    grid->addWidget(cbType, 2, 1, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("串口波特率(&B)"), cbBaud, box), 3, 0);
+    grid->addWidget(cbBaud, 3, 1, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("USB模式(&M)"), cbMode, box), 4, 0);
+    grid->addWidget(cbMode, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(5, 1);
+
+    connect(btnChoosePlan, &QPushButton::clicked, this, &ProductionWindow::choosePlan);
+    connect(btnChooseReport, &QPushButton::clicked, this, &ProductionWindow::chooseReport);
+    connect(edPlan, &QLineEdit::editingFinished, this, &ProductionWindow::planEdited);
+    connect(edReport, &QLineEdit::editingFinished, this, &ProductionWindow::settingsChanged);
+    connect(cbType, &QComboBox::currentIndexChanged, this, &ProductionWindow::settingsChanged);
+    return box;
+}
+
+QWidget* ProductionWindow::buildJigs()
+{
+    auto* box = named(new QGroupBox(QStringLiteral("工位"), this), QStringLiteral("gbJigs"));
+    auto* layout = new QVBoxLayout(box);
+    lstJigs = named(new QListWidget(box), QStringLiteral("lstJigs"));
+    lstJigs->setAccessibleName(QStringLiteral("工位：勾选要使用的串口"));
+    layout->addWidget(lstJigs);
+    connect(lstJigs, &QListWidget::itemChanged, this, [this] {
+        if (!running())
+            rebuildTiles(tickedPorts());
+        updateStartEnabled();
+    });
+    return box;
+}
+
+QWidget* ProductionWindow::buildCheck()
+{
+    auto* box = named(new QGroupBox(QStringLiteral("计划检查"), this), QStringLiteral("gbCheck"));
+    auto* layout = new QVBoxLayout(box);
+    lbPlan = named(new QLabel(box), QStringLiteral("lbPlan"));
+    lbPlan->setWordWrap(true);
+    lbPlan->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lstProblems = named(new QListWidget(box), QStringLiteral("lstProblems"));
+    lstProblems->setAccessibleName(QStringLiteral("计划中的问题"));
+    lstProblems->setWordWrap(true);
+    layout->addWidget(lbPlan);
+    layout->addWidget(lstProblems, 1);
+    return box;
+}
+
+QWidget* ProductionWindow::buildButtons()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QFont large = songti(kButtonPixels);
+    large.setBold(true);
+    btnStart = named(new QPushButton(QStringLiteral("开始"), row), QStringLiteral("btnStart"));
+    btnStop = named(new QPushButton(QStringLiteral("停止"), row), QStringLiteral("btnStop"));
+    for (QPushButton* button : {btnStart, btnStop}) {
+        button->setFont(large);
+        button->setMinimumSize(140, 48);
+        button->setAutoDefault(true); // Enter presses the button that has the focus
+        layout->addWidget(button);
+    }
+    btnStop->setEnabled(false);
+    lbStatus = named(new QLabel(row), QStringLiteral("lbStatus"));
+    lbStatus->setFont(songti(kButtonPixels - 4));
+    lbStatus->setWordWrap(true);
+    layout->addWidget(lbStatus, 1);
+    connect(btnStart, &QPushButton::clicked, this, &ProductionWindow::startClicked);
+    connect(btnStop, &QPushButton::clicked, this, &ProductionWindow::stopClicked);
+    return row;
+}
+
+QWidget* ProductionWindow::buildTiles()
+{
+    auto* area = named(new QScrollArea(this), QStringLiteral("tiles"));
+    area->setAccessibleName(QStringLiteral("工位状态"));
+    area->setWidgetResizable(true);
+    auto* holder = new QWidget(area);
+    tilesLayout = new QGridLayout(holder);
+    tilesLayout->setAlignment(Qt::AlignTop);
+    area->setWidget(holder);
+    return area;
+}
+
+void ProductionWindow::setTabOrders()
+{
+    const QList<QWidget*> order{edPlan, btnChoosePlan, edReport,    btnChooseReport, cbType, cbBaud,
+                                cbMode, lstJigs,       lstProblems, btnStart,        btnStop};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+}
+
+void ProductionWindow::choosePlan()
+{
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("选择计划表"), QFileInfo(edPlan->text()).absolutePath(),
+        QStringLiteral("计划表 (*.csv);;所有文件 (*)"));
+    if (chosen.isEmpty())
+        return;
+    edPlan->setText(chosen);
+    planEdited();
+}
+
+void ProductionWindow::chooseReport()
+{
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("选择报告"), edReport->text(), QStringLiteral("报告 (*.csv)"), nullptr,
+        QFileDialog::DontConfirmOverwrite); // an old report is resumed, never overwritten
+    if (chosen.isEmpty())
+        return;
+    edReport->setText(chosen);
+    settingsChanged();
+}
+
+// A report the operator did not name follows the plan.
+void ProductionWindow::planEdited()
+{
+    const QString fresh = defaultReportFor(edPlan->text());
+    if (edReport->text().isEmpty() || edReport->text() == m_defaultReport)
+        edReport->setText(fresh);
+    m_defaultReport = fresh;
+    settingsChanged();
+}
+
+// Another plan, report or type: the last run's figures no longer hold.
+void ProductionWindow::settingsChanged()
+{
+    m_runShown = false;
+    checkPlan();
+}
+
+BatchSettings ProductionWindow::batchSettings() const
+{
+    LineSettings line;
+    line.speed = cbBaud->currentData().toInt();
+    line.mode = FlowMode(cbMode->currentData().toInt());
+    return {edPlan->text(), edReport->text(), tickedPorts(), line,
+            ModuleType::parse(cbType->currentText()).value_or(ModuleType::startType())};
+}
+
+// The plan and the report as quilmar-cli batch --check sees them: nothing locked or opened.
+void ProductionWindow::checkPlan()
+{
+    if (running())
+        return;
+    lstProblems->clear();
+    m_planUsable = false;
+    summary->showReport(edReport->text());
+    if (edPlan->text().isEmpty()) {
+        lbPlan->setText(QStringLiteral("请选择计划表。"));
+        updateStartEnabled();
+        return;
+    }
+    BatchSettings settings = batchSettings();
+    settings.ports.clear();
+    BatchRun check(settings, m_environment.batch);
+    try {
+        check.prepare(BatchRun::Preparation::CheckOnly);
+    } catch (const AppError& error) {
+        lbPlan->setText(QStringLiteral("计划表或报告有问题，改正后才能开始："));
+        showProblems(error.message());
+        updateStartEnabled();
+        return;
+    }
+    m_planUsable = true;
+    m_planRows = check.planRows();
+    m_doneRows = check.planRows() - check.rowsToDo();
+    QString text = u"计划 " + QString::number(m_planRows) + u" 行。";
+    if (m_doneRows > 0)
+        text += u"报告中已有本计划的 " + QString::number(m_doneRows) + u" 行完成，还剩 " +
+                QString::number(check.rowsToDo()) + u" 行。";
+    lbPlan->setText(text);
+    if (!m_runShown)
+        summary->showFigures({.planRows = m_planRows, .done = m_doneRows}, m_doneRows);
+    updateStartEnabled();
+}
+
+void ProductionWindow::showProblems(const QString& message)
+{
+    lstProblems->clear();
+    for (const QString& line : message.split(u'\n', Qt::SkipEmptyParts))
+        lstProblems->addItem(line);
+}
+
+void ProductionWindow::updateStartEnabled()
+{
+    btnStart->setEnabled(!running() && m_planUsable && !tickedPorts().isEmpty());
+}
+
+// The machine's serial devices and the ports named at the start, ticks kept.
+void ProductionWindow::refreshDevices()
+{
+    const QStringList ticked = tickedPorts();
+    QStringList devices = m_environment.batch.mapping->devices();
+    for (const QString& port : m_namedPorts)
+        if (!devices.contains(port))
+            devices.append(port);
+    const QSignalBlocker quiet(lstJigs);
+    lstJigs->clear();
+    for (const QString& device : devices) {
+        auto* item = new QListWidgetItem(device, lstJigs);
+        item->setToolTip(deviceDescription(device));
+        item->setCheckState(ticked.contains(device) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (!running())
+        rebuildTiles(tickedPorts());
+    updateStartEnabled();
+}
+
+QStringList ProductionWindow::tickedPorts() const
+{
+    QStringList ports;
+    for (int i = 0; i < lstJigs->count(); ++i)
+        if (lstJigs->item(i)->checkState() == Qt::Checked)
+            ports.append(lstJigs->item(i)->text());
+    return ports;
+}
+
+// A tile per port, in the ports' order; a port's tile stays with its last results.
+void ProductionWindow::rebuildTiles(const QStringList& ports)
+{
+    QList<JigTile*> tiles;
+    for (const QString& port : ports) {
+        auto found = std::find_if(m_tiles.begin(), m_tiles.end(),
+                                  [&port](const JigTile* tile) { return tile->title() == port; });
+        if (found != m_tiles.end()) {
+            tiles.append(*found);
+            m_tiles.erase(found);
+        } else {
+            tiles.append(new JigTile(port, tilesLayout->parentWidget()));
+        }
+    }
+    qDeleteAll(m_tiles);
+    m_tiles = tiles;
+    for (qsizetype index = 0; index < m_tiles.size(); ++index)
+        tilesLayout->addWidget(m_tiles.at(index), int(index / kTileColumns),
+                               int(index % kTileColumns));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/production/ProductionOptions.h"
+#include "workflows/BatchRun.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class BatchSummary;
+class DeviceWatcher;
+class JigTile;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// Where the production window meets the machine; tests hand in their own devices and folder.
+struct ProductionEnvironment {
+    BatchEnvironment batch;
+    QString deviceFolder = QStringLiteral("/dev"); // watched for adapters plugged in or pulled out
+};
+
+// The production line's screen: a plan, its report and the jigs chosen, then many jigs at a glance
+// while the batch runs, on the batch run of quilmar-cli batch: the same plan, report and rules, so
+// that a batch begun in one is resumed in the other.
+class ProductionWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ProductionWindow(ProductionOptions options, ProductionEnvironment environment,
+                     QWidget* parent = nullptr);
+    ~ProductionWindow() override;
+
+    bool running() const { return m_run != nullptr; }
+
+signals:
+    // A run ended and its report was let go.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildSetup(const ProductionOptions& options);
+    QWidget* buildJigs();
+    QWidget* buildCheck();
+    QWidget* buildButtons();
+    QWidget* buildTiles();
+    void setTabOrders();
+
+    // The plan and its report as they are now.
+    void choosePlan();
+    void chooseReport();
+    void planEdited();
+    void settingsChanged();
+    void checkPlan();
+    void showProblems(const QString& message);
+    BatchSettings batchSettings() const;
+    void updateStartEnabled();
+
+    // The jigs.
+    void refreshDevices();
+    QStringList tickedPorts() const;
+    void rebuildTiles(const QStringList& ports);
+
+    // The run.
+    void startClicked();
+    std::optional<QString> reportToStartWith();
+    std::optional<QString> askForNewReport();
+    void startRun(const QString& report);
+    void stopClicked();
+    void setRunning(bool running);
+    void showRun();
+    void showFailures();
+    void onRunFinished();
+
+    ProductionEnvironment m_environment;
+    QStringList
+        m_namedPorts; // given on the command line: listed even when the system lists them not
+    QString m_defaultReport; // the report field's default for the plan, as last filled in
+    bool m_planUsable = false;
+    qsizetype m_planRows = 0;
+    qsizetype m_doneRows = 0;
+    std::unique_ptr<BatchRun> m_run;
+    qint64 m_runStartedAt = 0;
+    qsizetype m_doneAtStart = 0;
+    bool m_closeWhenFinished = false;
+    bool m_runShown = false; // the summary shows the last run's figures
+    QTimer m_runClock;
+    DeviceWatcher* m_devices = nullptr;
+
+    QLineEdit* edPlan = nullptr;
+    QPushButton* btnChoosePlan = nullptr;
+    QLineEdit* edReport = nullptr;
+    QPushButton* btnChooseReport = nullptr;
+    QComboBox* cbType = nullptr;
+    QComboBox* cbBaud = nullptr;
+    QComboBox* cbMode = nullptr;
+    QListWidget* lstJigs = nullptr;
+    QLabel* lbPlan = nullptr;
+    QListWidget* lstProblems = nullptr;
+    QPushButton* btnStart = nullptr;
+    QPushButton* btnStop = nullptr;
+    QLabel* lbStatus = nullptr;
+    QLabel* lbFailure = nullptr;
+    QGridLayout* tilesLayout = nullptr;
+    QList<JigTile*> m_tiles;
+    BatchSummary* summary = nullptr;
+};
