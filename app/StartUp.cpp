@@ -113,7 +113,7 @@ std::optional<ProductionOptions> productionOptions()
     addProductionOptions(parser);
     try {
         if (!parser.parse(QCoreApplication::arguments()))
-            throw WorkflowError(FailureKind::Input, u"quilmar：" + parser.errorText());
+            throw WorkflowError(FailureKind::Input, parseErrorText(parser, QStringLiteral("quilmar")));
         return readProductionOptions(parser);
     } catch (const WorkflowError& error) {
         const QByteArray line = (error.message() + u'\n').toUtf8();

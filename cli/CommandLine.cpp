@@ -7,7 +7,6 @@
 #include "common/PrintableText.h"
 #include "protocol/HexCodec.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -46,20 +45,9 @@ bool CommandLine::parse(const QStringList& arguments)
     return true;
 }
 
-// The parser words its errors in English; the two a user meets, an option the command does not
-// take and an option without its value, are said in the tool's language.
 QString CommandLine::parseError() const
 {
-    const QString prefix = u"quilmar-cli " + m_command + u"：";
-    if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty()) {
-        const QString dashes =
-            unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-        return prefix + u"没有选项 " + dashes + printable(unknown.first());
-    }
-    static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.+)'\\.$"));
-    if (const auto match = missingValue.match(m_parser.errorText()); match.hasMatch())
-        return prefix + match.captured(1) + u" 缺少取值";
-    return prefix + m_parser.errorText();
+    return parseErrorText(m_parser, u"quilmar-cli " + m_command);
 }
 
 LineOptions CommandLine::line() const

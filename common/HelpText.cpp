@@ -1,6 +1,9 @@
 #include "common/HelpText.h"
 
+#include "common/PrintableText.h"
+
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 QCommandLineOption helpOption()
 {
@@ -25,4 +28,18 @@ QString helpText(const QCommandLineParser& parser, const QString& invocation)
     text.replace(QLatin1StringView("\nOptions:\n"), QStringLiteral("\n选项：\n"));
     text.replace(QLatin1StringView("\nArguments:\n"), QStringLiteral("\n参数：\n"));
     return text;
+}
+
+QString parseErrorText(const QCommandLineParser& parser, const QString& invocation)
+{
+    const QString prefix = invocation + u"：";
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        const QString dashes =
+            unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+        return prefix + u"没有选项 " + dashes + printable(unknown.first());
+    }
+    static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.+)'\\.$"));
+    if (const auto match = missingValue.match(parser.errorText()); match.hasMatch())
+        return prefix + match.captured(1) + u" 缺少取值";
+    return prefix + parser.errorText();
 }

@@ -16,6 +16,11 @@ Exec=${exec}
 Icon=com.quilmar.Quilmar
 Terminal=false
 Categories=Utility;
-Keywords=serial;radio;module;
+Keywords=serial;radio;module;production;
+Actions=production;
+
+[Desktop Action production]
+Name=生产批量
+Exec=${exec} --production
 ")
 message(STATUS "Installing: ${entry}")

@@ -12,4 +12,6 @@ done
 desktop-file-validate "$prefix/share/applications/com.quilmar.Quilmar.desktop"
 grep -qx "Exec=$prefix/bin/quilmar" "$prefix/share/applications/com.quilmar.Quilmar.desktop" \
   || { echo "FAIL: the menu entry does not start the installed program"; exit 1; }
+grep -qx "Exec=$prefix/bin/quilmar --production" "$prefix/share/applications/com.quilmar.Quilmar.desktop" \
+  || { echo "FAIL: the menu entry has no production action"; exit 1; }
 echo "PASS: installed into $prefix"

@@ -1,6 +1,7 @@
 #include "app/production/BatchSummary.h"
 
 #include "app/AppFont.h"
+#include "app/production/JigTile.h"
 #include "common/PrintableText.h"
 
 #include <QGridLayout>
@@ -77,8 +78,7 @@ void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStar
 {
     lbDone->setText(u"已完成 " + QString::number(figures.done) + u'/' +
                     QString::number(figures.planRows));
-    lbTotals->setText(u"通过 " + QString::number(figures.passed) + u"   失败 " +
-                      QString::number(figures.failed));
+    lbTotals->setText(countsText(figures.passed, figures.failed));
     const std::optional<double> rate = modulesPerMinute(figures);
     const std::optional<qint64> left = timeLeftMs(figures, doneAtStart);
     lbPace->setText(u"每分钟 " + (rate ? QString::number(*rate, 'f', 1) : QStringLiteral("—")) +

@@ -37,6 +37,11 @@ QString rowText(const Jig& jig)
 
 } // namespace
 
+QString countsText(int passed, int failed)
+{
+    return u"通过 " + QString::number(passed) + u"   失败 " + QString::number(failed);
+}
+
 void setResultLook(QLabel& label, ResultLook look)
 {
     QPalette palette = label.parentWidget() ? label.parentWidget()->palette() : label.palette();
@@ -66,6 +71,7 @@ JigTile::JigTile(const QString& port, QWidget* parent)
     , lbState(tileLabel(QStringLiteral("lbState"), kStatePixels, true, this))
     , lbRow(tileLabel(QStringLiteral("lbRow"), kRowPixels, false, this))
     , lbResult(tileLabel(QStringLiteral("lbResult"), kRowPixels, true, this))
+    , lbReason(tileLabel(QStringLiteral("lbReason"), kCountPixels, false, this))
     , lbCounts(tileLabel(QStringLiteral("lbCounts"), kCountPixels, false, this))
 {
     setObjectName(u"tile:" + port);
@@ -75,11 +81,15 @@ JigTile::JigTile(const QString& port, QWidget* parent)
     setFont(title);
     lbResult->setMargin(6);
     auto* layout = new QVBoxLayout(this);
-    for (QLabel* label : {lbState, lbRow, lbResult, lbCounts})
+    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts})
         layout->addWidget(label);
     layout->addStretch();
     setMinimumWidth(260);
     lbState->setText(QStringLiteral("未开始"));
+    lbRow->setText(QStringLiteral("—"));
+    lbCounts->setText(countsText(0, 0));
+    lbResult->hide(); // until there is a result: a screen reader meets no empty text
+    lbReason->hide();
 }
 
 bool JigTile::showJig(const Jig& jig)
@@ -88,10 +98,10 @@ bool JigTile::showJig(const Jig& jig)
     setResultLook(*lbState, jig.state() == JigState::Lost ? ResultLook::Failed : ResultLook::None);
     lbRow->setText(rowText(jig));
     showResult(jig);
-    lbCounts->setText(u"通过 " + QString::number(jig.passed()) + u"   失败 " +
-                      QString::number(jig.failed()));
-    setAccessibleDescription(
-        QStringList{lbState->text(), lbRow->text(), lbResult->text()}.join(u'；'));
+    lbCounts->setText(countsText(jig.passed(), jig.failed()));
+    QStringList description{lbState->text(), lbRow->text(), lbResult->text(), lbReason->text()};
+    description.removeAll(QString());
+    setAccessibleDescription(description.join(u'；'));
     const bool newFailure = jig.failed() > m_failedSeen;
     m_failedSeen = jig.failed();
     return newFailure;
@@ -100,16 +110,14 @@ bool JigTile::showJig(const Jig& jig)
 void JigTile::showResult(const Jig& jig)
 {
     const std::optional<ModuleRecord>& last = jig.lastRecord();
-    if (!last) {
-        lbResult->setText(QString());
-        setResultLook(*lbResult, ResultLook::None);
-        return;
-    }
-    if (last->ok) {
-        lbResult->setText(u"通过 " + last->id);
-        setResultLook(*lbResult, ResultLook::Passed);
-    } else {
-        lbResult->setText(u"失败 " + last->id + u"：" + printable(last->detail));
-        setResultLook(*lbResult, ResultLook::Failed);
-    }
+    const bool failed = last && !last->ok;
+    lbResult->setText(!last ? QString() : (last->ok ? u"通过 " : u"失败 ") + last->id);
+    setResultLook(*lbResult,
+                  !last ? ResultLook::None : (last->ok ? ResultLook::Passed : ResultLook::Failed));
+    lbResult->setVisible(last.has_value());
+    lbReason->setText(failed ? printable(last->detail) : QString());
+    lbReason->setVisible(failed);
+    QPalette palette = lbReason->palette();
+    palette.setColor(QPalette::WindowText, lbResult->palette().color(QPalette::WindowText));
+    lbReason->setPalette(palette);
 }

@@ -22,9 +22,13 @@ private:
     QLabel* lbState;
     QLabel* lbRow;
     QLabel* lbResult;
+    QLabel* lbReason;
     QLabel* lbCounts;
     int m_failedSeen = 0;
 };
+
+// "通过 5   失败 1": modules passed and failed.
+QString countsText(int passed, int failed);
 
 // The colours of a result: text and background, so that either alone tells it.
 enum class ResultLook { None, Passed, Failed, Warning };

@@ -26,7 +26,7 @@ void addProductionOptions(QCommandLineParser& parser)
     addJobOptions(parser, kBatchOptions);
     parser.addPositionalArgument(QStringLiteral("PLAN.csv"),
                                  QStringLiteral("生产批量的计划表（与 --production 一起）。"),
-                                 QStringLiteral("[PLAN.csv]"));
+                                 QStringLiteral("[--production [PLAN.csv]]"));
 }
 
 ProductionOptions readProductionOptions(const QCommandLineParser& parser)

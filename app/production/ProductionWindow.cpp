@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -33,7 +34,8 @@ QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(field);
-    field->setAccessibleName(QString(text).remove(u'&'));
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+    field->setAccessibleName(QString(text).remove(mnemonic));
     return label;
 }
 
@@ -41,6 +43,15 @@ template <typename Control> Control* named(Control* control, const QString& name
 {
     control->setObjectName(name);
     return control;
+}
+
+// A pipe or a device opened to be read would hold up the window until something writes to it; the
+// window reads plans and reports that are files.
+void requireNoWaitingFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile() && !file.isDir())
+        throw WorkflowError(FailureKind::Input, printable(path) + u": 不是普通文件");
 }
 
 } // namespace
@@ -91,6 +102,9 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     m_defaultReport = defaultReportFor(options.plan);
     edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
     checkPlan();
+    // Started with everything it needs, the window waits for one key: Enter.
+    if (btnStart->isEnabled())
+        btnStart->setFocus();
 }
 
 ProductionWindow::~ProductionWindow() = default;
@@ -188,7 +202,8 @@ QWidget* ProductionWindow::buildButtons()
         layout->addWidget(button);
     }
     btnStop->setEnabled(false);
-    lbStatus = named(new QLabel(row), QStringLiteral("lbStatus"));
+    lbStatus = named(new QLabel(QStringLiteral("选好计划表，勾选工位，按“开始”。"), row),
+                     QStringLiteral("lbStatus"));
     lbStatus->setFont(songti(kButtonPixels - 4));
     lbStatus->setWordWrap(true);
     layout->addWidget(lbStatus, 1);
@@ -282,6 +297,8 @@ void ProductionWindow::checkPlan()
     settings.ports.clear();
     BatchRun check(settings, m_environment.batch);
     try {
+        requireNoWaitingFile(settings.plan);
+        requireNoWaitingFile(settings.report);
         check.prepare(BatchRun::Preparation::CheckOnly);
     } catch (const AppError& error) {
         lbPlan->setText(QStringLiteral("计划表或报告有问题，改正后才能开始："));

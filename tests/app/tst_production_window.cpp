@@ -24,6 +24,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -210,17 +212,19 @@ private slots:
                      qPrintable(production.tileText(device, "lbResult")));
             QCOMPARE(production.tileColour(device, "lbResult"), kPassedText);
         }
-        QVERIFY(production.tileText(faulty.device(), "lbResult")
-                    .contains(u"：读回的设置与所设置的不同："_s));
         QVERIFY(production.tileText(faulty.device(), "lbResult").startsWith(u"失败 1"_s));
+        QVERIFY(production.tileText(faulty.device(), "lbReason")
+                    .startsWith(u"读回的设置与所设置的不同："_s));
         QCOMPARE(production.tileColour(faulty.device(), "lbResult"), kFailedText);
+        QCOMPARE(production.tileColour(faulty.device(), "lbReason"), kFailedText);
         QCOMPARE(production.tileText(faulty.device(), "lbState"), u"结束"_s);
 
         const QAccessibleInterface* tile =
             QAccessible::queryAccessibleInterface(production.tile(faulty.device()));
         QVERIFY(tile);
         QCOMPARE(tile->text(QAccessible::Name), faulty.device());
-        QVERIFY(tile->text(QAccessible::Description).contains(u"失败 1"_s));
+        QVERIFY(tile->text(QAccessible::Description).contains(u"；失败 1"_s));
+        QVERIFY(tile->text(QAccessible::Description).contains(u"；读回的设置与所设置的不同："_s));
 
         const QList<QStringList> rows = reportRows(production.reportPath);
         QSet<QString> done;
@@ -273,6 +277,8 @@ private slots:
                           "1000,0001,1,4,10,0000\n")
             << true << u"%1:3: id: 与第 2 行相同"_s << false;
         QTest::newRow("no plan file") << QByteArray() << true << u"%1: "_s << false;
+        QTest::newRow("a pipe for a plan")
+            << QByteArray("fifo") << true << u"%1: 不是普通文件"_s << false;
     }
 
     void startWaitsForAPlanAndAJig()
@@ -283,8 +289,10 @@ private slots:
         QFETCH(bool, startable);
         const QString device = u"/dev/null"_s;
         Production production(plan, {device});
-        if (plan.isEmpty())
+        if (plan.isEmpty() || plan == "fifo")
             QFile::remove(production.planPath);
+        if (plan == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(production.planPath).constData(), 0600), 0);
         production.window->findChild<QLineEdit*>(u"edPlan"_s)->editingFinished();
         production.tick({device}, ticked);
         QCOMPARE(production.start()->isEnabled(), startable);
