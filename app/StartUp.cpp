@@ -103,6 +103,31 @@ bool answeredFromTheCommandLine(int& argc, char** argv)
     return true;
 }
 
+void sayRefused(const WorkflowError& error)
+{
+    const QByteArray line = (error.message() + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+}
+
+// The values of `quilmar --production`'s options, checked before a display is needed: a wrong one
+// is said without one. The arguments still hold Qt's own options here, so only values are read.
+bool productionValuesHold(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    addProductionOptions(parser);
+    parser.parse(arguments);
+    try {
+        readProductionValues(parser);
+        return true;
+    } catch (const WorkflowError& error) {
+        sayRefused(error);
+        return false;
+    }
+}
+
 // The options of `quilmar --production`, read once the application has taken its own (-platform,
 // -style) from the arguments. Nothing when they are wrong, said on standard error.
 std::optional<ProductionOptions> productionOptions()
@@ -113,11 +138,11 @@ std::optional<ProductionOptions> productionOptions()
     addProductionOptions(parser);
     try {
         if (!parser.parse(QCoreApplication::arguments()))
-            throw WorkflowError(FailureKind::Input, parseErrorText(parser, QStringLiteral("quilmar")));
+            throw WorkflowError(FailureKind::Input,
+                                parseErrorText(parser, QStringLiteral("quilmar")));
         return readProductionOptions(parser);
     } catch (const WorkflowError& error) {
-        const QByteArray line = (error.message() + u'\n').toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        sayRefused(error);
         return std::nullopt;
     }
 }
@@ -142,8 +167,10 @@ int runQuilmar(int& argc, char** argv)
 {
     if (answeredFromTheCommandLine(argc, argv))
         return 0;
-    useLeanEventLoop();
     const bool production = asksForProduction(argc, argv);
+    if (production && !productionValuesHold(argc, argv))
+        return 2;
+    useLeanEventLoop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
     if (production) {

@@ -7,7 +7,6 @@
 #include "common/PrintableText.h"
 #include "protocol/HexCodec.h"
 
-
 namespace {
 
 // Far beyond any frame a module knows, and still a text a terminal can hold.

@@ -11,9 +11,6 @@ void addCommonOptions(QCommandLineParser& parser, OptionGroups groups)
 
 LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups)
 {
-    LineOptions options;
-    static_cast<JobOptions&>(options) =
-        readJobOptions(parser, {.line = groups.line, .type = groups.type});
-    options.json = groups.json && parser.isSet(QStringLiteral("json"));
-    return options;
+    return {readJobOptions(parser, {.line = groups.line, .type = groups.type}),
+            groups.json && parser.isSet(QStringLiteral("json"))};
 }

@@ -41,6 +41,8 @@ void BatchRun::prepare(Preparation preparation)
 {
     const QList<PlanRow> plan = loadPlan(m_settings.plan, m_settings.type);
     m_planRows = plan.size();
+    if (preparation == Preparation::Full && m_settings.ports.isEmpty())
+        throw WorkflowError(FailureKind::Input, QStringLiteral("批量至少需要一个工位（端口）"));
     requireDistinctPorts(m_settings.ports, *m_environment.mapping);
     if (preparation == Preparation::CheckOnly) {
         if (QFileInfo::exists(m_settings.report))

@@ -19,7 +19,7 @@ QLabel* summaryLabel(const QString& name, int pixels, bool bold, QWidget* parent
     QFont font = songti(pixels);
     font.setBold(bold);
     label->setFont(font);
-    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse); // not a Tab stop
     return label;
 }
 

@@ -16,7 +16,7 @@ struct BatchFigures {
     qint64 runMs = 0; // how long this run has gone
 };
 
-// Modules a minute this run; nothing before a minute's worth can be told.
+// Modules a minute this run; nothing before the first module.
 std::optional<double> modulesPerMinute(const BatchFigures& figures);
 // The time the rows left will take at this run's pace of rows done; nothing before a row is.
 std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtStart);

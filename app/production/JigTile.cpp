@@ -21,7 +21,7 @@ QLabel* tileLabel(const QString& name, int pixels, bool bold, QWidget* parent)
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse); // not a Tab stop
     return label;
 }
 

@@ -38,8 +38,13 @@ ProductionOptions readProductionOptions(const QCommandLineParser& parser)
     ProductionOptions options;
     options.plan = plans.value(0);
     options.report = parser.value(QStringLiteral("report"));
-    options.job = readJobOptions(parser, kBatchOptions);
+    options.job = readProductionValues(parser);
     return options;
+}
+
+JobOptions readProductionValues(const QCommandLineParser& parser)
+{
+    return readJobOptions(parser, kBatchOptions);
 }
 
 QString defaultReportFor(const QString& plan)

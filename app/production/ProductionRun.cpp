@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -33,14 +33,19 @@ QString freeReportName(const QString& report)
 
 } // namespace
 
+// The jigs and settings are taken as they are when "开始" is pressed: adapters that come or go
+// while a question is open change nothing the operator confirmed.
 void ProductionWindow::startClicked()
 {
     checkPlan();
     if (!btnStart->isEnabled())
         return;
+    BatchSettings settings = batchSettings();
     const std::optional<QString> report = reportToStartWith();
-    if (report)
-        startRun(*report);
+    if (!report)
+        return;
+    settings.report = *report;
+    startRun(std::move(settings));
 }
 
 // The report as it is when it holds nothing yet; an old one only when the operator goes on with
@@ -92,16 +97,17 @@ std::optional<QString> ProductionWindow::askForNewReport()
     }
 }
 
-void ProductionWindow::startRun(const QString& report)
+void ProductionWindow::startRun(BatchSettings settings)
 {
-    BatchSettings settings = batchSettings();
-    settings.report = report;
+    lbFailure->hide();
     auto run = std::make_unique<BatchRun>(settings, m_environment.batch);
     try {
+        requireNoWaitingFiles(settings);
         run->prepare();
     } catch (const AppError& error) {
         lbPlan->setText(QStringLiteral("无法开始："));
         showProblems(error.message());
+        m_startRefused = true;
         return;
     }
     if (run->rowsToDo() == 0) {
@@ -114,14 +120,13 @@ void ProductionWindow::startRun(const QString& report)
     m_runShown = true;
     rebuildTiles(settings.ports);
     lstProblems->clear();
-    lbFailure->hide();
     connect(m_run.get(), &BatchRun::changed, this, &ProductionWindow::showRun);
     // Queued: the run is let go after it has returned from the call that finished it.
     connect(m_run.get(), &BatchRun::finished, this, &ProductionWindow::onRunFinished,
             Qt::QueuedConnection);
     setRunning(true);
     lbStatus->setText(QStringLiteral("运行中：放入模块即开始设置。"));
-    summary->showReport(report);
+    summary->showReport(settings.report);
     m_run->start();
     showRun();
 }
@@ -154,11 +159,11 @@ void ProductionWindow::showRun()
     if (!m_run)
         return;
     bool failed = false;
-    const QList<const Jig*> jigs = m_run->jigs();
-    for (qsizetype i = 0; i < jigs.size() && i < m_tiles.size(); ++i)
-        failed = m_tiles.at(i)->showJig(*jigs.at(i)) || failed;
+    for (const Jig* jig : m_run->jigs())
+        if (JigTile* tile = tileOf(jig->port()))
+            failed = tile->showJig(*jig) || failed;
     if (failed)
-        QApplication::beep();
+        m_environment.bell();
     const BatchFigures figures{.planRows = m_run->planRows(),
                                .done = m_run->planRows() - m_run->left(),
                                .passed = m_run->passed(),
@@ -180,6 +185,8 @@ void ProductionWindow::showFailures()
         return;
     lbFailure->setText(u"批量已停止，不再接新模块：\n" + lines.join(u'\n'));
     lbFailure->show();
+    if (running())
+        lbStatus->setText(QStringLiteral("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
 }
 
 void ProductionWindow::onRunFinished()
@@ -187,16 +194,24 @@ void ProductionWindow::onRunFinished()
     if (!m_run)
         return;
     showRun();
-    QString text = u"批量结束：完成 " + QString::number(m_run->passed()) + u" 个模块，失败 " +
-                   QString::number(m_run->failed()) + u" 个，计划中还剩 " +
-                   QString::number(m_run->left()) + u" 行。";
-    lbStatus->setText(text);
+    lbStatus->setText(u"批量结束：完成 " + QString::number(m_run->passed()) + u" 个模块，失败 " +
+                      QString::number(m_run->failed()) + u" 个，计划中还剩 " +
+                      QString::number(m_run->left()) + u" 行。");
+    // A module set but not recorded must be seen: the window stays open to show it.
+    const bool unseenFailure = m_run->reportFailure() || !m_run->unrecorded().isEmpty();
     m_run.reset(); // lets go of the report, for the next run or quilmar-cli
     setRunning(false);
+    if (m_devicesStale)
+        refreshDevices();
+    rebuildTiles(tickedPorts());
     checkPlan();
     emit runFinished();
-    if (m_closeWhenFinished)
+    if (m_closeWhenFinished && unseenFailure) {
+        m_closeWhenFinished = false;
+        QApplication::alert(this);
+    } else if (m_closeWhenFinished) {
         close();
+    }
 }
 
 void ProductionWindow::closeEvent(QCloseEvent* event)
@@ -216,8 +231,12 @@ void ProductionWindow::closeEvent(QCloseEvent* event)
     QPushButton* stop = box.addButton(QStringLiteral("停止并关闭"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("继续运行"), QMessageBox::RejectRole);
     box.exec();
-    if (box.clickedButton() != stop || !running())
+    if (box.clickedButton() != stop)
         return;
+    if (!running()) { // the run ended while the question was open
+        event->accept();
+        return;
+    }
     m_closeWhenFinished = true;
     stopClicked();
 }

@@ -45,15 +45,6 @@ template <typename Control> Control* named(Control* control, const QString& name
     return control;
 }
 
-// A pipe or a device opened to be read would hold up the window until something writes to it; the
-// window reads plans and reports that are files.
-void requireNoWaitingFile(const QString& path)
-{
-    const QFileInfo file(path);
-    if (file.exists() && !file.isFile() && !file.isDir())
-        throw WorkflowError(FailureKind::Input, printable(path) + u": 不是普通文件");
-}
-
 } // namespace
 
 ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironment environment,
@@ -64,11 +55,35 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     setObjectName(QStringLiteral("ProductionWindow"));
     setWindowTitle(QStringLiteral("Quilmar 生产批量"));
     setFont(songti(kTextPixels));
-    for (const QString& port : options.job.ports) {
-        const QString device = deviceForPortName(port, *m_environment.batch.mapping);
-        m_namedPorts.append(device.isEmpty() ? port : device);
-    }
+    buildWindow(options);
+    m_runClock.setInterval(1000);
+    connect(&m_runClock, &QTimer::timeout, this, &ProductionWindow::showRun);
+    m_devices = new DeviceWatcher(m_environment.deviceFolder, this);
+    connect(m_devices, &DeviceWatcher::devicesChanged, this, &ProductionWindow::refreshDevices);
+    tickNamedPorts(options.job.ports);
+    m_defaultReport = defaultReportFor(options.plan);
+    edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
+    checkPlan();
+    // Started with everything it needs, the window waits for one key: Enter.
+    if (btnStart->isEnabled())
+        btnStart->setFocus();
+}
 
+ProductionWindow::~ProductionWindow() = default;
+
+// A pipe or a device opened to be read would hold up the window until something writes to it; the
+// window reads plans and reports that are files.
+void ProductionWindow::requireNoWaitingFiles(const BatchSettings& settings)
+{
+    for (const QString& path : {settings.plan, settings.report}) {
+        const QFileInfo file(path);
+        if (file.exists() && !file.isFile() && !file.isDir())
+            throw WorkflowError(FailureKind::Input, printable(path) + u": 不是普通文件");
+    }
+}
+
+void ProductionWindow::buildWindow(const ProductionOptions& options)
+{
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     auto* top = new QHBoxLayout;
@@ -80,7 +95,7 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     lbFailure = named(new QLabel(central), QStringLiteral("lbFailure"));
     lbFailure->setWordWrap(true);
     lbFailure->setMargin(8);
-    lbFailure->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lbFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setResultLook(*lbFailure, ResultLook::Failed);
     lbFailure->hide();
     layout->addWidget(lbFailure);
@@ -90,24 +105,21 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     setCentralWidget(central);
     setTabOrders();
     resize(1100, 780);
+}
 
-    m_devices = new DeviceWatcher(m_environment.deviceFolder, this);
-    connect(m_devices, &DeviceWatcher::devicesChanged, this, &ProductionWindow::refreshDevices);
+// The ports named at the start, as the devices they stand for, listed and ticked.
+void ProductionWindow::tickNamedPorts(const QStringList& ports)
+{
+    for (const QString& port : ports) {
+        const QString device = deviceForPortName(port, *m_environment.batch.mapping);
+        m_namedPorts.append(device.isEmpty() ? port : device);
+    }
+    m_namedPorts.removeDuplicates();
     refreshDevices();
     for (int i = 0; i < lstJigs->count(); ++i)
         if (m_namedPorts.contains(lstJigs->item(i)->text()))
             lstJigs->item(i)->setCheckState(Qt::Checked);
-    m_runClock.setInterval(1000);
-    connect(&m_runClock, &QTimer::timeout, this, &ProductionWindow::showRun);
-    m_defaultReport = defaultReportFor(options.plan);
-    edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
-    checkPlan();
-    // Started with everything it needs, the window waits for one key: Enter.
-    if (btnStart->isEnabled())
-        btnStart->setFocus();
 }
-
-ProductionWindow::~ProductionWindow() = default;
 
 QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
 {
@@ -164,8 +176,11 @@ QWidget* ProductionWindow::buildJigs()
     lstJigs->setAccessibleName(QStringLiteral("工位：勾选要使用的串口"));
     layout->addWidget(lstJigs);
     connect(lstJigs, &QListWidget::itemChanged, this, [this] {
-        if (!running())
-            rebuildTiles(tickedPorts());
+        if (running())
+            return;
+        rebuildTiles(tickedPorts());
+        if (m_startRefused) // what kept the last start from going may have been a jig
+            checkPlan();
         updateStartEnabled();
     });
     return box;
@@ -177,7 +192,7 @@ QWidget* ProductionWindow::buildCheck()
     auto* layout = new QVBoxLayout(box);
     lbPlan = named(new QLabel(box), QStringLiteral("lbPlan"));
     lbPlan->setWordWrap(true);
-    lbPlan->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lbPlan->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lstProblems = named(new QListWidget(box), QStringLiteral("lstProblems"));
     lstProblems->setAccessibleName(QStringLiteral("计划中的问题"));
     lstProblems->setWordWrap(true);
@@ -287,6 +302,7 @@ void ProductionWindow::checkPlan()
         return;
     lstProblems->clear();
     m_planUsable = false;
+    m_startRefused = false;
     summary->showReport(edReport->text());
     if (edPlan->text().isEmpty()) {
         lbPlan->setText(QStringLiteral("请选择计划表。"));
@@ -297,8 +313,7 @@ void ProductionWindow::checkPlan()
     settings.ports.clear();
     BatchRun check(settings, m_environment.batch);
     try {
-        requireNoWaitingFile(settings.plan);
-        requireNoWaitingFile(settings.report);
+        requireNoWaitingFiles(settings);
         check.prepare(BatchRun::Preparation::CheckOnly);
     } catch (const AppError& error) {
         lbPlan->setText(QStringLiteral("计划表或报告有问题，改正后才能开始："));
@@ -334,6 +349,11 @@ void ProductionWindow::updateStartEnabled()
 // The machine's serial devices and the ports named at the start, ticks kept.
 void ProductionWindow::refreshDevices()
 {
+    if (running()) { // the run's jigs stay as they are; the list follows when it ends
+        m_devicesStale = true;
+        return;
+    }
+    m_devicesStale = false;
     const QStringList ticked = tickedPorts();
     QStringList devices = m_environment.batch.mapping->devices();
     for (const QString& port : m_namedPorts)
@@ -346,8 +366,7 @@ void ProductionWindow::refreshDevices()
         item->setToolTip(deviceDescription(device));
         item->setCheckState(ticked.contains(device) ? Qt::Checked : Qt::Unchecked);
     }
-    if (!running())
-        rebuildTiles(tickedPorts());
+    rebuildTiles(tickedPorts());
     updateStartEnabled();
 }
 
@@ -379,4 +398,12 @@ void ProductionWindow::rebuildTiles(const QStringList& ports)
     for (qsizetype index = 0; index < m_tiles.size(); ++index)
         tilesLayout->addWidget(m_tiles.at(index), int(index / kTileColumns),
                                int(index % kTileColumns));
+}
+
+JigTile* ProductionWindow::tileOf(const QString& port) const
+{
+    for (JigTile* tile : m_tiles)
+        if (tile->title() == port)
+            return tile;
+    return nullptr;
 }

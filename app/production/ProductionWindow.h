@@ -3,9 +3,11 @@
 #include "app/production/ProductionOptions.h"
 #include "workflows/BatchRun.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class BatchSummary;
@@ -22,6 +24,7 @@ class QPushButton;
 struct ProductionEnvironment {
     BatchEnvironment batch;
     QString deviceFolder = QStringLiteral("/dev"); // watched for adapters plugged in or pulled out
+    std::function<void()> bell = [] { QApplication::beep(); }; // a module failed
 };
 
 // The production line's screen: a plan, its report and the jigs chosen, then many jigs at a glance
@@ -44,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildWindow(const ProductionOptions& options);
+    void tickNamedPorts(const QStringList& ports);
     QWidget* buildSetup(const ProductionOptions& options);
     QWidget* buildJigs();
     QWidget* buildCheck();
@@ -59,18 +64,20 @@ private:
     void checkPlan();
     void showProblems(const QString& message);
     BatchSettings batchSettings() const;
+    static void requireNoWaitingFiles(const BatchSettings& settings);
     void updateStartEnabled();
 
     // The jigs.
     void refreshDevices();
     QStringList tickedPorts() const;
     void rebuildTiles(const QStringList& ports);
+    JigTile* tileOf(const QString& port) const;
 
     // The run.
     void startClicked();
     std::optional<QString> reportToStartWith();
     std::optional<QString> askForNewReport();
-    void startRun(const QString& report);
+    void startRun(BatchSettings settings);
     void stopClicked();
     void setRunning(bool running);
     void showRun();
@@ -82,6 +89,8 @@ private:
         m_namedPorts; // given on the command line: listed even when the system lists them not
     QString m_defaultReport; // the report field's default for the plan, as last filled in
     bool m_planUsable = false;
+    bool m_startRefused = false; // the problems listed are why the last start did not go
+    bool m_devicesStale = false; // adapters came or went during the run
     qsizetype m_planRows = 0;
     qsizetype m_doneRows = 0;
     std::unique_ptr<BatchRun> m_run;

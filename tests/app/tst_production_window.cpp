@@ -1,6 +1,7 @@
 // The production window on the offscreen platform, its jigs virtual modules on pseudo-terminals:
 // what the operator sees of a run, and that it keeps the batch's rules and report.
 #include "VirtualModuleProcess.h"
+#include "app/production/BatchSummary.h"
 #include "app/production/JigTile.h"
 #include "app/production/ProductionWindow.h"
 #include "link/PortNames.h"
@@ -84,10 +85,11 @@ private:
     QString m_folder;
 };
 
-// Answers the next modal dialog once it shows.
-void whenModal(std::function<void(QWidget*)> answer)
+// Answers the next modal dialog once it shows. The timer belongs to `owner`, so that one whose
+// dialog never came is gone with the test that set it.
+void whenModal(QObject& owner, std::function<void(QWidget*)> answer)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&owner);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -121,6 +123,7 @@ struct Production {
         ProductionEnvironment environment;
         environment.batch.mapping = std::make_shared<FixedPortMapping>(devices);
         environment.deviceFolder = QString();
+        environment.bell = [this] { ++bells; };
         window = std::make_unique<ProductionWindow>(options, environment);
         window->show();
     }
@@ -177,6 +180,7 @@ struct Production {
     QTemporaryDir dir;
     QString planPath = dir.filePath(u"plan.csv"_s);
     QString reportPath = dir.filePath(u"plan-report.csv"_s);
+    int bells = 0;
     std::unique_ptr<ProductionWindow> window;
 };
 
@@ -185,7 +189,12 @@ struct Production {
 class TestProductionWindow : public QObject {
     Q_OBJECT
 
+    // Answers to dialogs a test expected, until the test ends.
+    QObject modals;
+
 private slots:
+    void cleanup() { qDeleteAll(modals.findChildren<QTimer*>()); }
+
     // Three jigs, their modules swapped as on a line, one jig's modules never keeping a setting:
     // every row done once, the tiles and the summary saying so in words and colours, and a
     // report quilmar-cli reads as its own.
@@ -207,9 +216,13 @@ private slots:
         QVERIFY(production.window->running());
         QVERIFY(production.waitForRunEnd());
 
+        const QList<QStringList> rows = reportRows(production.reportPath);
         for (const QString& device : {first.device(), second.device()}) {
-            QVERIFY2(production.tileText(device, "lbResult").startsWith(u"通过 1"_s),
-                     qPrintable(production.tileText(device, "lbResult")));
+            QString lastId;
+            for (const QStringList& row : rows)
+                if (row.at(1) == device)
+                    lastId = row.at(8);
+            QCOMPARE(production.tileText(device, "lbResult"), u"通过 "_s + lastId);
             QCOMPARE(production.tileColour(device, "lbResult"), kPassedText);
         }
         QVERIFY(production.tileText(faulty.device(), "lbResult").startsWith(u"失败 1"_s));
@@ -226,7 +239,6 @@ private slots:
         QVERIFY(tile->text(QAccessible::Description).contains(u"；失败 1"_s));
         QVERIFY(tile->text(QAccessible::Description).contains(u"；读回的设置与所设置的不同："_s));
 
-        const QList<QStringList> rows = reportRows(production.reportPath);
         QSet<QString> done;
         int failed = 0;
         for (const QStringList& row : rows) {
@@ -242,6 +254,7 @@ private slots:
         }
         QCOMPARE(done.size(), 6);
         QVERIFY(failed > 0);
+        QCOMPARE(production.bells, failed); // a bell for each failure
         QCOMPARE(production.summary("lbDone"), u"已完成 6/6"_s);
         QCOMPARE(production.summary("lbTotals"), u"通过 6   失败 "_s + QString::number(failed));
         QVERIFY(production.summary("lbReport").endsWith(production.reportPath));
@@ -262,36 +275,38 @@ private slots:
     // jig.
     void startWaitsForAPlanAndAJig_data()
     {
-        QTest::addColumn<QByteArray>("plan");
+        QTest::addColumn<QByteArray>("plan"); // empty: no plan file
+        QTest::addColumn<bool>("pipe");       // the plan's path a named pipe
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("problem"); // %1 the plan's path
         QTest::addColumn<bool>("startable");
-        QTest::newRow("a usable plan and a jig") << planOf(2) << true << QString() << true;
-        QTest::newRow("no jig ticked") << planOf(2) << false << QString() << false;
+        QTest::newRow("a usable plan and a jig") << planOf(2) << false << true << QString() << true;
+        QTest::newRow("no jig ticked") << planOf(2) << false << false << QString() << false;
         QTest::newRow("a bad cell")
             << QByteArray("id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
                           "1001,0001,9,4,10,0000\n")
-            << true << u"%1:3: power: "_s << false;
+            << false << true << u"%1:3: power: "_s << false;
         QTest::newRow("an id twice")
             << QByteArray("id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
                           "1000,0001,1,4,10,0000\n")
-            << true << u"%1:3: id: 与第 2 行相同"_s << false;
-        QTest::newRow("no plan file") << QByteArray() << true << u"%1: "_s << false;
+            << false << true << u"%1:3: id: 与第 2 行相同"_s << false;
+        QTest::newRow("no plan file") << QByteArray() << false << true << u"%1: "_s << false;
         QTest::newRow("a pipe for a plan")
-            << QByteArray("fifo") << true << u"%1: 不是普通文件"_s << false;
+            << QByteArray() << true << true << u"%1: 不是普通文件"_s << false;
     }
 
     void startWaitsForAPlanAndAJig()
     {
         QFETCH(QByteArray, plan);
+        QFETCH(bool, pipe);
         QFETCH(bool, ticked);
         QFETCH(QString, problem);
         QFETCH(bool, startable);
         const QString device = u"/dev/null"_s;
         Production production(plan, {device});
-        if (plan.isEmpty() || plan == "fifo")
+        if (plan.isEmpty())
             QFile::remove(production.planPath);
-        if (plan == "fifo")
+        if (pipe)
             QCOMPARE(::mkfifo(QFile::encodeName(production.planPath).constData(), 0600), 0);
         production.window->findChild<QLineEdit*>(u"edPlan"_s)->editingFinished();
         production.tick({device}, ticked);
@@ -325,7 +340,7 @@ private slots:
         production.tick({slow.device()}, false);
         production.tick({swapping.device()});
         QString offer;
-        whenModal([&offer](QWidget* box) {
+        whenModal(modals, [&offer](QWidget* box) {
             offer = static_cast<QMessageBox*>(box)->text();
             clickButton(box, u"继续"_s);
         });
@@ -359,11 +374,11 @@ private slots:
                 static_cast<QDialog*>(files)->accept();
             };
         };
-        whenModal([&](QWidget* box) {
-            whenModal([&](QWidget* dialog) {
-                whenModal([&](QWidget* warning) {
+        whenModal(modals, [&](QWidget* box) {
+            whenModal(modals, [&](QWidget* dialog) {
+                whenModal(modals, [&](QWidget* warning) {
                     QVERIFY(static_cast<QMessageBox*>(warning)->text().contains(u"已存在"_s));
-                    whenModal(answerFileDialog(fresh));
+                    whenModal(modals, answerFileDialog(fresh));
                     static_cast<QMessageBox*>(warning)->accept();
                 });
                 answerFileDialog(taken)(dialog);
@@ -396,22 +411,42 @@ private slots:
                  qPrintable(failure->text()));
     }
 
-    // Closing the window in a run asks first; then the module in hand is finished and recorded.
+    // Closing the window in a run asks first; then the module in hand is finished and recorded,
+    // and the window closes, unless that module could not be recorded: then it stays open to
+    // name it.
+    void closingInARunAsksThenStopsGracefully_data()
+    {
+        QTest::addColumn<bool>("reportGoes");
+        QTest::newRow("the module recorded") << false;
+        QTest::newRow("the report gone meanwhile") << true;
+    }
+
     void closingInARunAsksThenStopsGracefully()
     {
+        QFETCH(bool, reportGoes);
         VirtualModuleProcess slow({u"--delay"_s, u"300"_s});
         Production production(planOf(2), {slow.device()});
         production.tick({slow.device()});
         QTest::mouseClick(production.start(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(slow.received().contains(kSetFrameOfTheFirstRow), 10000);
 
-        whenModal([](QWidget* box) { clickButton(box, u"继续运行"_s); });
+        whenModal(modals, [](QWidget* box) { clickButton(box, u"继续运行"_s); });
         QVERIFY(!production.window->close());
         QVERIFY(production.window->running());
 
-        whenModal([](QWidget* box) { clickButton(box, u"停止并关闭"_s); });
+        whenModal(modals, [](QWidget* box) { clickButton(box, u"停止并关闭"_s); });
         QVERIFY(!production.window->close()); // not before the module in hand is recorded
+        if (reportGoes)
+            QVERIFY(QFile::remove(production.reportPath));
         QVERIFY(production.waitForRunEnd());
+        if (reportGoes) {
+            QTest::qWait(100);
+            QVERIFY(production.window->isVisible());
+            QVERIFY(production.control<QLabel>(u"lbFailure"_s)
+                        ->text()
+                        .contains(u"已设置并核对，但没有记入报告"_s));
+            return;
+        }
         QTRY_VERIFY(!production.window->isVisible());
         QCOMPARE(reportRows(production.reportPath).size(), 1);
         QCOMPARE(reportRows(production.reportPath).first().at(6), u"ok"_s);
@@ -464,11 +499,71 @@ private slots:
         QCOMPARE(production.control<QComboBox>(u"cbBaud"_s)->currentText(), u"19200"_s);
         QVERIFY(production.control<QComboBox>(u"cbMode"_s)->currentText().startsWith(u'B'));
         QVERIFY(!production.window->running());
+    }
 
-        QCommandLineParser wrong;
-        addProductionOptions(wrong);
-        QVERIFY(wrong.parse({u"quilmar"_s, u"--production"_s, u"--baud"_s, u"7"_s}));
-        QVERIFY_THROWS_EXCEPTION(WorkflowError, readProductionOptions(wrong));
+    void wrongOptionsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a line speed no module has")
+            << QStringList{u"--baud"_s, u"7"_s} << u"--baud 7：串口波特率应为 "_s;
+        QTest::newRow("a mode") << QStringList{u"--mode"_s, u"C"_s} << u"--mode C：应为 A 或 B"_s;
+        QTest::newRow("a type") << QStringList{u"--type"_s, u"X"_s}
+                                << u"--type X：应为 NV_80A、ARV_A 或 ARV_B"_s;
+        QTest::newRow("two plans") << QStringList{u"a.csv"_s, u"b.csv"_s}
+                                   << u"quilmar --production：只能给一个计划表（多出 b.csv）"_s;
+        QTest::newRow("an option it does not take")
+            << QStringList{u"--plan"_s, u"a.csv"_s} << u"quilmar：没有选项 --plan"_s;
+    }
+
+    // Said on standard error with exit code 2, before a window (or a display) is needed.
+    void wrongOptionsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUILMAR), QStringList{u"--production"_s} + arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY2(QString::fromUtf8(program.readAllStandardError()).contains(message),
+                 qPrintable(message));
+    }
+
+    // The summary's pace: modules a minute from the first module on, the time left at the
+    // pace rows get done.
+    void summaryPace_data()
+    {
+        QTest::addColumn<int>("passed");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<qint64>("runMs");
+        QTest::addColumn<double>("perMinute"); // negative: none yet
+        QTest::addColumn<QString>("left");     // empty: none yet
+        QTest::newRow("nothing yet") << 0 << 0 << qint64(5000) << -1.0 << QString();
+        QTest::newRow("a failure, no row done") << 0 << 1 << qint64(30'000) << 2.0 << QString();
+        QTest::newRow("ten rows in two minutes") << 10 << 2 << qint64(120'000) << 6.0 << u"17:00"_s;
+        QTest::newRow("hours left") << 1 << 0 << qint64(60'000) << 1.0 << u"1:34:00"_s;
+    }
+
+    void summaryPace()
+    {
+        QFETCH(int, passed);
+        QFETCH(int, failed);
+        QFETCH(qint64, runMs);
+        QFETCH(double, perMinute);
+        QFETCH(QString, left);
+        const qsizetype doneAtStart = 5;
+        const BatchFigures figures{.planRows = 100,
+                                   .done = doneAtStart + passed,
+                                   .passed = passed,
+                                   .failed = failed,
+                                   .runMs = runMs};
+        const std::optional<double> rate = modulesPerMinute(figures);
+        QCOMPARE(rate.value_or(-1.0), perMinute);
+        const std::optional<qint64> leftMs = timeLeftMs(figures, doneAtStart);
+        QCOMPARE(leftMs ? durationText(*leftMs) : QString(), left);
     }
 };
 
