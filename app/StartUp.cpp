@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/AppFont.h"
 #include "app/ErrorReport.h"
 #include "app/FileLocations.h"
 #include "app/MainWindow.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr TickCount kSplashPause = 500;
+constexpr int kProductionTextPixels = 16;
 
 } // namespace
 
@@ -150,6 +152,7 @@ std::optional<ProductionOptions> productionOptions()
 // The production window alone, without the splash.
 int runProduction(const ProductionOptions& options)
 {
+    QApplication::setFont(songti(kProductionTextPixels)); // its dialogs too, read from afar
     ProductionWindow window(options, ProductionEnvironment{});
     window.show();
     return QApplication::exec();

@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -61,8 +61,11 @@ std::optional<QString> ProductionWindow::reportToStartWith()
                         u" 行完成，还剩 " + QString::number(left) + u" 行。",
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("resumeBox"));
-    box.setInformativeText(QStringLiteral("“继续”接着这份报告做剩下的行；“新报告…”另选一个文件名"
-                                          "从头开始，旧报告不会被覆盖。"));
+    box.setFont(font());
+    const QString afresh = QStringLiteral("“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。");
+    box.setInformativeText((left > 0 ? QStringLiteral("“继续”接着这份报告做剩下的行；")
+                                     : QStringLiteral("计划中的行都已完成。")) +
+                           afresh);
     QPushButton* goOn =
         left > 0 ? box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* fresh = box.addButton(QStringLiteral("新报告…"), QMessageBox::ActionRole);
@@ -227,6 +230,7 @@ void ProductionWindow::closeEvent(QCloseEvent* event)
                     QStringLiteral("批量正在进行。停止并关闭窗口吗？"), QMessageBox::NoButton,
                     this);
     box.setObjectName(QStringLiteral("closeBox"));
+    box.setFont(font());
     box.setInformativeText(QStringLiteral("各工位做完手上的模块并记入报告后，窗口关闭。"));
     QPushButton* stop = box.addButton(QStringLiteral("停止并关闭"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("继续运行"), QMessageBox::RejectRole);
