@@ -12,17 +12,6 @@ namespace {
 
 constexpr qint64 kMsPerMinute = 60'000;
 
-QLabel* summaryLabel(const QString& name, int pixels, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = songti(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse); // not a Tab stop
-    return label;
-}
-
 } // namespace
 
 std::optional<double> modulesPerMinute(const BatchFigures& figures)
@@ -53,10 +42,10 @@ QString durationText(qint64 ms)
 
 BatchSummary::BatchSummary(QWidget* parent)
     : QWidget(parent)
-    , lbDone(summaryLabel(QStringLiteral("lbDone"), 30, true, this))
-    , lbTotals(summaryLabel(QStringLiteral("lbTotals"), 20, false, this))
-    , lbPace(summaryLabel(QStringLiteral("lbPace"), 20, false, this))
-    , lbReport(summaryLabel(QStringLiteral("lbReport"), 16, false, this))
+    , lbDone(readableLabel(QStringLiteral("lbDone"), 30, true, this))
+    , lbTotals(readableLabel(QStringLiteral("lbTotals"), 20, false, this))
+    , lbPace(readableLabel(QStringLiteral("lbPace"), 20, false, this))
+    , lbReport(readableLabel(QStringLiteral("lbReport"), 16, false, this))
     , pbDone(new QProgressBar(this))
 {
     pbDone->setObjectName(QStringLiteral("pbDone"));

@@ -13,18 +13,6 @@ constexpr int kStatePixels = 30;
 constexpr int kRowPixels = 20;
 constexpr int kCountPixels = 16;
 
-QLabel* tileLabel(const QString& name, int pixels, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = songti(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse); // not a Tab stop
-    return label;
-}
-
 QString rowText(const Jig& jig)
 {
     if (jig.state() == JigState::Lost)
@@ -36,6 +24,17 @@ QString rowText(const Jig& jig)
 }
 
 } // namespace
+
+QLabel* readableLabel(const QString& name, int pixels, bool bold, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = songti(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
 
 QString countsText(int passed, int failed)
 {
@@ -51,13 +50,10 @@ void setResultLook(QLabel& label, ResultLook look)
     };
     switch (look) {
     case ResultLook::Passed:
-        paint(QColor(0x1b, 0x5e, 0x20), QColor(0xc8, 0xe6, 0xc9));
+        paint(QColor(0x1b5e20), QColor(0xc8e6c9));
         break;
     case ResultLook::Failed:
-        paint(QColor(0xb7, 0x1c, 0x1c), QColor(0xff, 0xcd, 0xd2));
-        break;
-    case ResultLook::Warning:
-        paint(QColor(0x7a, 0x4a, 0x00), QColor(0xff, 0xe0, 0xb2));
+        paint(QColor(0xb71c1c), QColor(0xffcdd2));
         break;
     case ResultLook::None:
         break;
@@ -68,17 +64,19 @@ void setResultLook(QLabel& label, ResultLook look)
 
 JigTile::JigTile(const QString& port, QWidget* parent)
     : QGroupBox(port, parent)
-    , lbState(tileLabel(QStringLiteral("lbState"), kStatePixels, true, this))
-    , lbRow(tileLabel(QStringLiteral("lbRow"), kRowPixels, false, this))
-    , lbResult(tileLabel(QStringLiteral("lbResult"), kRowPixels, true, this))
-    , lbReason(tileLabel(QStringLiteral("lbReason"), kCountPixels, false, this))
-    , lbCounts(tileLabel(QStringLiteral("lbCounts"), kCountPixels, false, this))
+    , lbState(readableLabel(QStringLiteral("lbState"), kStatePixels, true, this))
+    , lbRow(readableLabel(QStringLiteral("lbRow"), kRowPixels, false, this))
+    , lbResult(readableLabel(QStringLiteral("lbResult"), kRowPixels, true, this))
+    , lbReason(readableLabel(QStringLiteral("lbReason"), kCountPixels, false, this))
+    , lbCounts(readableLabel(QStringLiteral("lbCounts"), kCountPixels, false, this))
 {
     setObjectName(u"tile:" + port);
     setAccessibleName(port);
     QFont title = songti(kRowPixels);
     title.setBold(true);
     setFont(title);
+    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts})
+        label->setWordWrap(true);
     lbResult->setMargin(6);
     auto* layout = new QVBoxLayout(this);
     for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts})

@@ -27,9 +27,13 @@ private:
     int m_failedSeen = 0;
 };
 
+// A label of the production window, in the interface font at this pixel height, its text for the
+// mouse to select (not a Tab stop).
+QLabel* readableLabel(const QString& name, int pixels, bool bold, QWidget* parent);
+
 // "通过 5   失败 1": modules passed and failed.
 QString countsText(int passed, int failed);
 
 // The colours of a result: text and background, so that either alone tells it.
-enum class ResultLook { None, Passed, Failed, Warning };
+enum class ResultLook { None, Passed, Failed };
 void setResultLook(QLabel& label, ResultLook look);

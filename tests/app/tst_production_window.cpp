@@ -1,5 +1,6 @@
 // The production window on the offscreen platform, its jigs virtual modules on pseudo-terminals:
 // what the operator sees of a run, and that it keeps the batch's rules and report.
+#include "FileContents.h"
 #include "VirtualModuleProcess.h"
 #include "app/production/BatchSummary.h"
 #include "app/production/JigTile.h"
@@ -31,39 +32,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kPassedText(0x1b, 0x5e, 0x20);
-const QColor kFailedText(0xb7, 0x1c, 0x1c);
+const QColor kPassedText(0x1b5e20);
+const QColor kFailedText(0xb71c1c);
 const QByteArray kSetFrameOfTheFirstRow = "\xAA\x5A\x10\x00";
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A plan of modules from ID 1000 on, "next" after the first.
 QByteArray planOf(int rows)
 {
     return "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n" +
            QByteArray("next,0001,1,4,10,0000\n").repeated(rows - 1);
-}
-
-// The report's rows, without its header, as lists of cells (no cell here holds a comma).
-QList<QStringList> reportRows(const QString& path)
-{
-    QList<QStringList> rows;
-    const QList<QByteArray> lines = contentOf(path).split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        if (!lines.at(i).trimmed().isEmpty())
-            rows.append(QString::fromUtf8(lines.at(i).trimmed()).split(u','));
-    return rows;
 }
 
 // The devices of a folder, as the system lists the adapters plugged in.

@@ -1,5 +1,6 @@
 // quilmar-cli as an operator or a script runs it: the real program against virtual modules on
 // pseudo-terminals, its output, its files and its exit codes.
+#include "FileContents.h"
 #include "VirtualModuleProcess.h"
 #include "link/ComPort.h"
 #include "protocol/CommandFrame.h"
@@ -50,19 +51,6 @@ QStringList on(const VirtualModuleProcess& module, QStringList arguments)
     return arguments << u"--port"_s << module.device();
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 const QStringList kSetValues{u"--id"_s,    u"1234"_s, u"--net"_s,         u"abcd"_s,
                              u"--power"_s, u"3"_s,    u"--channel"_s,     u"21"_s,
                              u"--user"_s,  u"0A0B"_s, u"--module-baud"_s, u"4"_s};
@@ -89,17 +77,6 @@ struct BatchFiles {
     QString plan = dir.filePath(u"plan.csv"_s);
     QString report = dir.filePath(u"report.csv"_s);
 };
-
-// The report's rows, without its header, as lists of cells (no cell here holds a comma).
-QList<QStringList> reportRows(const QString& path)
-{
-    QList<QStringList> rows;
-    const QList<QByteArray> lines = contentOf(path).split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        if (!lines.at(i).trimmed().isEmpty())
-            rows.append(QString::fromUtf8(lines.at(i).trimmed()).split(u','));
-    return rows;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "common/SystemError.h"
 #include "tests/records/FullDisk.h"
 #include "workflows/Plan.h"
@@ -24,19 +25,6 @@ const QByteArray kPlanHeader = "id,net,power,baud,channel,user\n";
 const QByteArray kReportHeader = "time,port,row,version,before,after,result,detail,id\r\n";
 const QByteArray kFirstReportHeader = "time,port,row,version,before,after,result,detail\r\n";
 const QDateTime kTime(QDate(2024, 5, 1), QTime(8, 9, 10), Qt::OffsetFromUTC, 8 * 3600);
-
-void put(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // "id net power baud channel user", as the tables write values.
 ParameterFields fieldsFrom(const QString& text)
@@ -218,7 +206,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         const QString path = pathOf("module.ini");
-        put(path, file);
+        writeFile(path, file);
         const Profile loaded = loadProfile(path);
         QTEST(loaded.type.identifier(), "type");
         QTEST(textOf(loaded.values), "loaded");
@@ -282,7 +270,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         const QString path = pathOf("bad.ini");
-        put(path, file);
+        writeFile(path, file);
         QCOMPARE(badInputMessage([&] { loadProfile(path); }), message.arg(path));
     }
 
@@ -380,7 +368,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, type);
         const QString path = pathOf("PLAN.csv");
-        put(path, file);
+        writeFile(path, file);
         QStringList rows;
         for (const PlanRow& row : loadPlan(path, ModuleType(type))) {
             rows.append(QString::number(row.row) + u'@' + QString::number(row.line) + u": " +
@@ -486,7 +474,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, message);
         const QString path = pathOf("PLAN.csv");
-        put(path, file);
+        writeFile(path, file);
         QCOMPARE(badInputMessage([&] { loadPlan(path, ModuleType(type)); }), message.arg(path));
     }
 
@@ -498,7 +486,7 @@ private slots:
         for (int row = 0; row < kListedPlanProblems + 5; ++row)
             file += "XYZ1,0002,1,4,05,0006\n";
         const QString path = pathOf("PLAN.csv");
-        put(path, file);
+        writeFile(path, file);
         const QStringList lines =
             badInputMessage([&] { loadPlan(path, ModuleType::startType()); }).split(u'\n');
         QCOMPARE(lines.size(), kListedPlanProblems + 1);
@@ -542,7 +530,7 @@ private slots:
         const QString path = pathOf("PLAN.csv");
         QByteArray file = kPlanHeader + "0000,0002,1,4,05,0006\n";
         file += QByteArray("next,0002,1,4,05,0006\n").repeated(rows - 1);
-        put(path, file);
+        writeFile(path, file);
         if (size > 0)
             QVERIFY(QFile(path).resize(size)); // the rest is zero bytes
         qsizetype loaded = 0;
@@ -650,7 +638,7 @@ private slots:
         QFETCH(QByteArray, ending);
         QFETCH(bool, withId);
         const QString path = pathOf("REPORT.csv");
-        put(path, file);
+        writeFile(path, file);
         QSet<int> doneNow;
         {
             Report report(path);
@@ -679,7 +667,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         const QString path = pathOf("REPORT.csv");
-        put(path, file);
+        writeFile(path, file);
         Report report(path);
         QCOMPARE(badInputMessage([&] { report.open(); }), message.arg(path));
         QCOMPARE(contentOf(path), file);
@@ -726,7 +714,7 @@ private slots:
         const QString path = pathOf("REPORT.csv");
         const QByteArray content =
             kReportHeader + reportLine(1, "ok") + "\r\n" + reportLine(2, "ok").chopped(2);
-        put(path, content);
+        writeFile(path, content);
         Report running(path);
         running.open();
         Report look(path);
@@ -745,7 +733,7 @@ private slots:
             made.discardIfCreated();
         }
         QVERIFY(!QFile::exists(path));
-        put(path, kReportHeader + reportLine(1, "ok") + "\r\n");
+        writeFile(path, kReportHeader + reportLine(1, "ok") + "\r\n");
         Report existing(path);
         existing.open();
         existing.discardIfCreated();
@@ -797,13 +785,13 @@ private slots:
         QFETCH(QString, message);
         const QString planPath = pathOf("PLAN.csv");
         const QString reportPath = pathOf("REPORT.csv");
-        put(planPath, plan);
+        writeFile(planPath, plan);
         const QList<QByteArray> cells = done.split(',');
         const bool firstVersion = cells.size() == 2;
-        put(reportPath, (firstVersion ? kFirstReportHeader : kReportHeader) +
-                            "2024-05-01T08:09:10+08:00,/dev/ttyUSB0," + cells.at(0) +
-                            ",1.05,AA 5C," + cells.at(1) + ",ok," +
-                            (firstVersion ? QByteArray() : "," + cells.at(2)) + "\r\n");
+        writeFile(reportPath, (firstVersion ? kFirstReportHeader : kReportHeader) +
+                                  "2024-05-01T08:09:10+08:00,/dev/ttyUSB0," + cells.at(0) +
+                                  ",1.05,AA 5C," + cells.at(1) + ",ok," +
+                                  (firstVersion ? QByteArray() : "," + cells.at(2)) + "\r\n");
         Report report(reportPath);
         report.open();
         const QList<PlanRow> rows = loadPlan(planPath, ModuleType::startType());
