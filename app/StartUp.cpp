@@ -5,18 +5,15 @@
 #include "app/FileLocations.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "app/StartRequest.h"
 #include "app/production/ProductionWindow.h"
-#include "common/FileVersion.h"
-#include "common/HelpText.h"
-#include "workflows/WorkflowError.h"
+#include "common/StopSignals.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QIcon>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -48,6 +45,12 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
 int runStartUp(ErrorReport& errors, MainWindowOptions options)
 {
     TF_NV_80A mainWindow(errors, std::move(options));
+    // A logout, kill or Ctrl+C closes the window as its close box does: its log is written.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &mainWindow, [&mainWindow] {
+        if (mainWindow.isVisible())
+            mainWindow.close();
+    });
     QCoreApplication::processEvents();
 
     TF_splash splash;
@@ -55,6 +58,10 @@ int runStartUp(ErrorReport& errors, MainWindowOptions options)
     QCoreApplication::processEvents();
 
     pauseServingEvents(systemTickClock(), kSplashPause);
+    if (stopSignals.caught()) { // during the splash: the window closes before it is shown
+        mainWindow.close();
+        return 0;
+    }
     mainWindow.show();
     return QApplication::exec();
 }
@@ -79,107 +86,42 @@ MainWindowOptions optionsOfThisBuild()
     return options;
 }
 
-// --help and --version are answered without a window, or a display; Qt's own options (-platform,
-// -style) are left to it.
-bool answeredFromTheCommandLine(int& argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
-                       "命令行工具见 quilmar-cli --help。"));
-    parser.addOption(helpOption());
-    parser.addOption(versionOption());
-    addProductionOptions(parser);
-    parser.parse(arguments);
-    const bool help = parser.isSet(QStringLiteral("help"));
-    if (!help && !parser.isSet(QStringLiteral("version")))
-        return false;
-    QCoreApplication app(argc, argv); // the parser's help text asks the application for argv[0]
-    const QString text = help ? helpText(parser, QStringLiteral("quilmar"))
-                              : u"quilmar " + GetFileVersionText() + u'\n';
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    return true;
-}
-
-void sayRefused(const WorkflowError& error)
-{
-    const QByteArray line = (error.message() + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-}
-
-// The values of `quilmar --production`'s options, checked before a display is needed: a wrong one
-// is said without one. The arguments still hold Qt's own options here, so only values are read.
-bool productionValuesHold(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    QCommandLineParser parser;
-    addProductionOptions(parser);
-    parser.parse(arguments);
-    try {
-        readProductionValues(parser);
-        return true;
-    } catch (const WorkflowError& error) {
-        sayRefused(error);
-        return false;
-    }
-}
-
-// The options of `quilmar --production`, read once the application has taken its own (-platform,
-// -style) from the arguments. Nothing when they are wrong, said on standard error.
-std::optional<ProductionOptions> productionOptions()
-{
-    QCommandLineParser parser;
-    parser.addOption(helpOption());
-    parser.addOption(versionOption());
-    addProductionOptions(parser);
-    try {
-        if (!parser.parse(QCoreApplication::arguments()))
-            throw WorkflowError(FailureKind::Input,
-                                parseErrorText(parser, QStringLiteral("quilmar")));
-        return readProductionOptions(parser);
-    } catch (const WorkflowError& error) {
-        sayRefused(error);
-        return std::nullopt;
-    }
-}
-
 // The production window alone, without the splash.
 int runProduction(const ProductionOptions& options)
 {
     QApplication::setFont(songti(kProductionTextPixels)); // its dialogs too, read from afar
     ProductionWindow window(options, ProductionEnvironment{});
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window,
+                     &ProductionWindow::closeGracefully);
     window.show();
     return QApplication::exec();
 }
 
-bool asksForProduction(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--production") == 0)
-            return true;
-    return false;
-}
-
 int runQuilmar(int& argc, char** argv)
 {
-    if (answeredFromTheCommandLine(argc, argv))
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const StartRequest request = readStartRequest(arguments);
+    switch (request.kind) {
+    case StartRequest::Kind::Answered:
         return 0;
-    const bool production = asksForProduction(argc, argv);
-    if (production && !productionValuesHold(argc, argv))
+    case StartRequest::Kind::Refused:
         return 2;
+    case StartRequest::Kind::MainWindow:
+    case StartRequest::Kind::Production:
+        break;
+    }
     useLeanEventLoop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
-    if (production) {
-        const std::optional<ProductionOptions> options = productionOptions();
-        return options ? runProduction(*options) : 2;
-    }
+    // A dock ties the windows to their launcher (the desktop entry's id, StartupWMClass=Quilmar)
+    // and shows the program's own icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quilmar.Quilmar"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo.svg")));
+    if (request.production)
+        return runProduction(*request.production);
     ErrorReport errors;
     return runStartUp(errors, optionsOfThisBuild());
 }

@@ -4,7 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "cli/StopSignals.h"
+#include "common/StopSignals.h"
 #include "workflows/BatchRun.h"
 
 #include <QEventLoop>

@@ -4,7 +4,9 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "cli/StopSignals.h"
+#include "common/StopSignals.h"
+#include "common/HelpText.h"
+#include "common/PrintableText.h"
 #include "link/PortNames.h"
 
 #include <QCoreApplication>
@@ -55,7 +57,7 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
         Output(false).line(usage());
         return 0;
     }
-    if (arguments.first() == u"--version") {
+    if (arguments.first() == u"--version" || arguments.first() == u"-v") {
         Output(false).line(cliVersionText());
         return 0;
     }
@@ -63,7 +65,10 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
     for (const CommandEntry& entry : kCommands)
         if (entry.name == arguments.first())
             return entry.run(arguments.mid(1), environment);
-    throw CliError(u"没有这个命令：" + arguments.first() + u"\n\n" + usage());
+    const QString program = QStringLiteral("quilmar-cli");
+    if (arguments.first().startsWith(u'-'))
+        throw CliError(program + u"：没有选项 " + printable(arguments.first()) + helpHint(program));
+    throw CliError(program + u"：没有这个命令 " + printable(arguments.first()) + helpHint(program));
 }
 
 } // namespace

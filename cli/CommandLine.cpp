@@ -31,16 +31,15 @@ void CommandLine::takeFrame(const QString& description)
 
 bool CommandLine::parse(const QStringList& arguments)
 {
-    const QString usage = u"\n（quilmar-cli " + m_command + u" --help 列出用法）";
-    if (!m_parser.parse(QStringList{u"quilmar-cli " + m_command} + arguments))
-        throw CliError(parseError() + usage);
+    const QString invocation = u"quilmar-cli " + m_command;
+    if (!m_parser.parse(QStringList{invocation} + arguments))
+        throw CliError(parseError() + helpHint(invocation));
     if (m_parser.isSet(QStringLiteral("help"))) {
-        Output(false).line(helpText(m_parser, u"quilmar-cli " + m_command).trimmed());
+        Output(false).line(helpText(m_parser, invocation).trimmed());
         return false;
     }
     if (!m_takesFrame && !m_parser.positionalArguments().isEmpty())
-        throw CliError(u"quilmar-cli " + m_command + u"：多余的参数 " +
-                       printable(m_parser.positionalArguments().join(u' ')) + usage);
+        throw CliError(extraArgumentsText(m_parser.positionalArguments(), invocation));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "cli/JobRunner.h"
 
 #include "cli/CliError.h"
-#include "cli/StopSignals.h"
+#include "common/StopSignals.h"
 
 #include <QEventLoop>
 

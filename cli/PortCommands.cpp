@@ -4,7 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
-#include "cli/StopSignals.h"
+#include "common/StopSignals.h"
 #include "workflows/DiscoveryJob.h"
 #include "workflows/PortOpening.h"
 #include "workflows/SessionDriver.h"

@@ -43,3 +43,13 @@ QString parseErrorText(const QCommandLineParser& parser, const QString& invocati
         return prefix + match.captured(1) + u" 缺少取值";
     return prefix + parser.errorText();
 }
+
+QString helpHint(const QString& invocation)
+{
+    return u"（" + invocation + u" --help 列出用法）";
+}
+
+QString extraArgumentsText(const QStringList& extra, const QString& invocation)
+{
+    return invocation + u"：多余的参数 " + printable(extra.join(u' ')) + helpHint(invocation);
+}

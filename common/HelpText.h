@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -18,3 +19,8 @@ QString helpText(const QCommandLineParser& parser, const QString& invocation);
 // errors in English, and the two a user meets (an option not taken, an option without its value)
 // are said in Chinese.
 QString parseErrorText(const QCommandLineParser& parser, const QString& invocation);
+
+// "（quilmar-cli batch --help 列出用法）": how to get help, said at the end of a refusal.
+QString helpHint(const QString& invocation);
+// "<invocation>：多余的参数 a b（… --help 列出用法）": arguments a program does not take.
+QString extraArgumentsText(const QStringList& extra, const QString& invocation);

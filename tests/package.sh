@@ -29,6 +29,7 @@ for file in usr/bin/quilmar usr/bin/quilmar-cli usr/bin/quilmar-vmodule \
   usr/share/icons/hicolor/scalable/apps/com.quilmar.Quilmar.svg \
   usr/share/metainfo/com.quilmar.Quilmar.metainfo.xml \
   usr/share/man/man1/quilmar.1.gz usr/share/man/man1/quilmar-cli.1.gz \
+  usr/share/bash-completion/completions/quilmar-cli \
   usr/share/doc/quilmar/README.md usr/share/doc/quilmar/copyright; do
   [[ -e "$root/$file" ]] || fail "$file is not in the package"
 done

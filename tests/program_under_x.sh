@@ -4,6 +4,8 @@
 # main window's title as the window system has it, and the settings file it repaired. Then closes
 # the window as a user does, while the splash still runs, and checks that the program ends on its
 # own, cleanly, with nothing reported on its error output (a sanitizer's report among others).
+# Started again with its diagnostic log on, it is sent SIGTERM, as a session's logout does: it
+# closes as through its close box, and its log is written.
 set -euo pipefail
 binary=$1
 version=$2
@@ -60,4 +62,24 @@ if grep -Eq 'Sanitizer|runtime error:' "$work/stderr"; then
   exit 1
 fi
 [[ $status -eq 0 ]] || { echo "FAIL: exit status $status"; cat "$work/stderr"; exit 1; }
-echo "PASS: title '$title', the settings file next to the program repaired, closed cleanly"
+
+printf '[POPSetup]\r\nPort=%s\r\nDebug=True\r\nHardwareMode=0\r\n' "$device" >"$work/Quilmar.ini"
+rm -f "$work"/Log*.log
+(cd / && exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
+program=$!
+id=""
+for _ in $(seq 200); do
+  id=$(xwininfo -root -tree | awk '/模块设置工具/ {print $1; exit}')
+  [[ -n "$id" ]] && break
+  sleep 0.05
+done
+[[ -n "$id" ]] || { echo "FAIL: no main window the second time"; cat "$work/stderr"; exit 1; }
+kill -TERM "$program"
+for _ in $(seq 400); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+status=0
+wait "$program" || status=$?
+program=""
+[[ $status -eq 0 ]] || { echo "FAIL: exit status $status after SIGTERM"; cat "$work/stderr"; exit 1; }
+compgen -G "$work/Log*.log" >/dev/null || { echo "FAIL: no log written on SIGTERM"; ls "$work"; exit 1; }
+echo "PASS: title '$title', the settings file next to the program repaired, closed cleanly, and"
+echo "      closed by SIGTERM with its log written"

@@ -33,18 +33,13 @@ ProductionOptions readProductionOptions(const QCommandLineParser& parser)
 {
     const QStringList plans = parser.positionalArguments();
     if (plans.size() > 1)
-        throw WorkflowError(FailureKind::Input, u"quilmar --production：只能给一个计划表（多出 " +
-                                                    printable(plans.mid(1).join(u' ')) + u"）");
+        throw WorkflowError(FailureKind::Input,
+                            u"只能给一个计划表，多出 " + printable(plans.mid(1).join(u' ')));
     ProductionOptions options;
     options.plan = plans.value(0);
     options.report = parser.value(QStringLiteral("report"));
-    options.job = readProductionValues(parser);
+    options.job = readJobOptions(parser, kBatchOptions);
     return options;
-}
-
-JobOptions readProductionValues(const QCommandLineParser& parser)
-{
-    return readJobOptions(parser, kBatchOptions);
 }
 
 QString defaultReportFor(const QString& plan)

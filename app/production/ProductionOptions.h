@@ -17,9 +17,6 @@ struct ProductionOptions {
 void addProductionOptions(QCommandLineParser& parser);
 // A WorkflowError (input) for a wrong value or more than one plan.
 ProductionOptions readProductionOptions(const QCommandLineParser& parser);
-// The options' values alone, as they are checked before the arguments are all known: a
-// WorkflowError (input) for a wrong one.
-JobOptions readProductionValues(const QCommandLineParser& parser);
 
 // "<folder>/<plan name>-report.csv": where a plan's report goes unless the operator says otherwise.
 QString defaultReportFor(const QString& plan);

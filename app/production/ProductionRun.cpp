@@ -217,6 +217,16 @@ void ProductionWindow::onRunFinished()
     }
 }
 
+void ProductionWindow::closeGracefully()
+{
+    if (!running()) {
+        close();
+        return;
+    }
+    m_closeWhenFinished = true;
+    stopClicked();
+}
+
 void ProductionWindow::closeEvent(QCloseEvent* event)
 {
     if (!running()) {

@@ -38,6 +38,9 @@ public:
     ~ProductionWindow() override;
 
     bool running() const { return m_run != nullptr; }
+    // Closes without a question: a run in progress stops gracefully first (its modules in hand
+    // recorded), as when the session ends.
+    void closeGracefully();
 
 signals:
     // A run ended and its report was let go.

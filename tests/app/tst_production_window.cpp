@@ -483,12 +483,12 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("a line speed no module has")
-            << QStringList{u"--baud"_s, u"7"_s} << u"--baud 7：串口波特率应为 "_s;
+            << QStringList{u"--baud"_s, u"7"_s} << u"quilmar：--baud 7：串口波特率应为 "_s;
         QTest::newRow("a mode") << QStringList{u"--mode"_s, u"C"_s} << u"--mode C：应为 A 或 B"_s;
         QTest::newRow("a type") << QStringList{u"--type"_s, u"X"_s}
                                 << u"--type X：应为 NV_80A、ARV_A 或 ARV_B"_s;
         QTest::newRow("two plans") << QStringList{u"a.csv"_s, u"b.csv"_s}
-                                   << u"quilmar --production：只能给一个计划表（多出 b.csv）"_s;
+                                   << u"quilmar：只能给一个计划表，多出 b.csv（quilmar --help 列出用法）"_s;
         QTest::newRow("an option it does not take")
             << QStringList{u"--plan"_s, u"a.csv"_s} << u"quilmar：没有选项 --plan"_s;
     }

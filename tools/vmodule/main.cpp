@@ -6,6 +6,9 @@
 #include "Player.h"
 #include "SerialLine.h"
 #include "VirtualModule.h"
+#include "common/FileVersion.h"
+#include "common/HelpText.h"
+#include "common/SystemError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,7 +29,7 @@ void runCommand(Player& player, QByteArrayView line)
     else if (line == "in")
         player.pressIn();
     else if (!line.isEmpty())
-        std::fprintf(stderr, "unknown command: %s (out, in)\n", line.toByteArray().constData());
+        std::fprintf(stderr, "没有这个命令：%s（out、in）\n", line.toByteArray().constData());
 }
 
 // A count of milliseconds given on the command line; none when it is not one.
@@ -46,34 +49,63 @@ QString option(const char* name)
 
 void describeOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Plays a radio module on a serial line."));
-    parser.addHelpOption();
+    parser.setApplicationDescription(QStringLiteral(
+        "在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行"
+        "输出所服务的设备路径。标准输入每行一个命令：out（模块取下）、in（放入新模块）；"
+        "标准输入关闭或 Ctrl+C 时结束。"));
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
     parser.addOptions({
-        {option("device"), QStringLiteral("Serve this device instead of a new pseudo-terminal."),
+        {option("device"), QStringLiteral("服务这个设备，而不是新的伪终端。"),
          QStringLiteral("path")},
-        {option("silent"), QStringLiteral("Never answer.")},
-        {option("delay"), QStringLiteral("Answer after this many milliseconds."),
+        {option("silent"), QStringLiteral("从不应答。")},
+        {option("delay"), QStringLiteral("等这么多毫秒再应答。"), QStringLiteral("ms"),
+         QStringLiteral("0")},
+        {option("garbage"), QStringLiteral("以无意义的字节应答。")},
+        {option("split"), QStringLiteral("每个应答分两半发送，中间相隔这么多毫秒。"),
          QStringLiteral("ms"), QStringLiteral("0")},
-        {option("garbage"), QStringLiteral("Answer with bytes that mean nothing.")},
-        {option("split"), QStringLiteral("Send each answer in two halves, this many ms apart."),
-         QStringLiteral("ms"), QStringLiteral("0")},
-        {option("stream"), QStringLiteral("Send bytes without pause at this many bytes a second."),
-         QStringLiteral("bytes"), QStringLiteral("0")},
-        {option("version-bytes"), QStringLiteral("The three version bytes, in hex."),
-         QStringLiteral("hex"), QStringLiteral("010005")},
+        {option("stream"), QStringLiteral("以每秒这么多字节不停地发送。"), QStringLiteral("bytes"),
+         QStringLiteral("0")},
+        {option("version-bytes"), QStringLiteral("三个版本字节，十六进制。"), QStringLiteral("hex"),
+         QStringLiteral("010005")},
         {option("baud"),
-         QStringLiteral("Hear only a line set to this speed (600 to 38400), as a module fixed at "
-                        "it; a set to another speed moves it there."),
+         QStringLiteral("只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；设置为另一个"
+                        "速度时随之改变。"),
          QStringLiteral("bits/s")},
         {option("swap-after-set"),
-         QStringLiteral("After each set confirmed and then queried, leave the jig for this many "
-                        "ms and come back as a new module."),
+         QStringLiteral("每次设置得到确认并被查询之后，离开工位这么多毫秒，再作为新模块回来。"),
          QStringLiteral("ms")},
-        {option("ignore-set"),
-         QStringLiteral("Confirm a set but keep the old settings, as a faulty module.")},
-        {option("stamp"),
-         QStringLiteral("Begin each RX line with the microseconds since the epoch it came at.")},
+        {option("ignore-set"), QStringLiteral("确认设置但保留原来的设置，如同坏模块。")},
+        {option("stamp"), QStringLiteral("每个 RX 行以收到时距纪元的微秒数开头。")},
     });
+}
+
+// --help and --version answered, and a wrong command line refused on one line; the exit code when
+// the program ends here.
+std::optional<int> answeredOrRefused(QCommandLineParser& parser)
+{
+    const QString program = QStringLiteral("quilmar-vmodule");
+    const auto print = [](std::FILE* stream, const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    };
+    if (!parser.parse(QCoreApplication::arguments())) {
+        print(stderr, parseErrorText(parser, program) + helpHint(program) + u'\n');
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        print(stdout, helpText(parser, program));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        print(stdout, program + u' ' + GetFileVersionText() + u'\n');
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        print(stderr, extraArgumentsText(parser.positionalArguments(), program) + u'\n');
+        return 2;
+    }
+    return std::nullopt;
 }
 
 struct Setup {
@@ -96,8 +128,8 @@ std::optional<Setup> readOptions(const QCommandLineParser& parser)
     if (parser.isSet(option("swap-after-set"))) {
         behaviour.swapAfterSetMs = milliseconds(parser.value(option("swap-after-set")));
         if (!behaviour.swapAfterSetMs) {
-            std::fprintf(stderr, "no milliseconds: %s\n",
-                         qPrintable(parser.value(option("swap-after-set"))));
+            std::fprintf(stderr, "quilmar-vmodule：--swap-after-set %s：应为毫秒数\n",
+                         parser.value(option("swap-after-set")).toLocal8Bit().constData());
             return std::nullopt;
         }
     }
@@ -107,7 +139,8 @@ std::optional<Setup> readOptions(const QCommandLineParser& parser)
     if (parser.isSet(option("baud"))) {
         traits.speed = parser.value(option("baud")).toInt();
         if (speedConstant(*traits.speed) == 0) {
-            std::fprintf(stderr, "no module speed: %s\n", qPrintable(parser.value(option("baud"))));
+            std::fprintf(stderr, "quilmar-vmodule：--baud %s：应为模块速度 600 至 38400\n",
+                         parser.value(option("baud")).toLocal8Bit().constData());
             return std::nullopt;
         }
     }
@@ -141,7 +174,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-vmodule"));
     QCommandLineParser parser;
     describeOptions(parser);
-    parser.process(app);
+    if (const std::optional<int> status = answeredOrRefused(parser))
+        return *status;
     std::optional<Setup> setup = readOptions(parser);
     if (!setup)
         return 2;
@@ -150,7 +184,9 @@ int main(int argc, char** argv)
     QString path;
     const int fd = openLine(setup->device, slave, path);
     if (fd < 0) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), std::strerror(errno));
+        const QString reason = systemErrorText(errno);
+        std::fprintf(stderr, "quilmar-vmodule：无法打开 %s：%s\n", path.toLocal8Bit().constData(),
+                     reason.toUtf8().constData());
         return 1;
     }
     std::printf("%s\n", qPrintable(path));

@@ -4,10 +4,11 @@
 
 class QSocketNotifier;
 
-// The signals that end a command early: Ctrl+C (SIGINT), a logout or kill (SIGTERM), a terminal
-// that went away (SIGHUP). Each is caught and handed to the event loop, where the command stops
-// in its own way. A closed standard output (SIGPIPE) is ignored: writing to it fails instead of
-// ending the program. One at a time: it holds the process's handlers while it lives.
+// The signals that end a program's work early: Ctrl+C (SIGINT), a logout or kill (SIGTERM), a
+// terminal that went away (SIGHUP). Each is caught and handed to the event loop, where a command
+// stops, or a window closes, in its own way. A closed standard output (SIGPIPE) is ignored: writing
+// to it fails instead of ending the program. One at a time: it holds the process's handlers while
+// it lives.
 class StopSignals : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "cli/StopSignals.h"
+#include "common/StopSignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,0 +1,117 @@
+#include "app/StartRequest.h"
+
+#include "common/FileVersion.h"
+#include "common/HelpText.h"
+#include "workflows/WorkflowError.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+const QString kProgram = QStringLiteral("quilmar");
+
+// The toolkit's options, as its application objects read them: with a value, and alone.
+const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
+                                           QStringLiteral("platformpluginpath"),
+                                           QStringLiteral("platformtheme"),
+                                           QStringLiteral("plugin"),
+                                           QStringLiteral("qwindowgeometry"),
+                                           QStringLiteral("qwindowicon"),
+                                           QStringLiteral("qwindowtitle"),
+                                           QStringLiteral("session"),
+                                           QStringLiteral("display"),
+                                           QStringLiteral("geometry"),
+                                           QStringLiteral("style"),
+                                           QStringLiteral("stylesheet"),
+                                           QStringLiteral("name"),
+                                           QStringLiteral("title"),
+                                           QStringLiteral("visual")};
+const QStringList kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                QStringLiteral("sync"),    QStringLiteral("qmljsdebugger")};
+
+// "style" of "-style", "--style" or "-style=fusion"; empty for anything else.
+QString toolkitOptionName(const QString& argument)
+{
+    if (!argument.startsWith(u'-') || argument == u"--")
+        return {};
+    QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    name = name.left(name.indexOf(u'='));
+    return kToolkitOptionsWithValue.contains(name) || kToolkitFlags.contains(name) ? name
+                                                                                   : QString();
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
+                       "命令行工具见 quilmar-cli --help。"));
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    addProductionOptions(parser);
+}
+
+StartRequest refused(const QString& message)
+{
+    print(stderr, message + u'\n');
+    return {StartRequest::Kind::Refused, std::nullopt};
+}
+
+} // namespace
+
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const QString name = toolkitOptionName(argument);
+        if (name.isEmpty()) {
+            kept.append(argument);
+            continue;
+        }
+        if (kToolkitOptionsWithValue.contains(name) && !argument.contains(u'='))
+            ++i; // its value
+    }
+    return kept;
+}
+
+StartRequest readStartRequest(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(withoutToolkitOptions(arguments)))
+        return refused(parseErrorText(parser, kProgram) + helpHint(kProgram));
+    if (parser.isSet(QStringLiteral("help"))) {
+        print(stdout, helpText(parser, kProgram));
+        return {StartRequest::Kind::Answered, std::nullopt};
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        print(stdout, kProgram + u' ' + GetFileVersionText() + u'\n');
+        return {StartRequest::Kind::Answered, std::nullopt};
+    }
+    if (!parser.isSet(QStringLiteral("production"))) {
+        // The production window's options mean nothing to the main window.
+        for (const QString& option :
+             {QStringLiteral("report"), QStringLiteral("port"), QStringLiteral("type"),
+              QStringLiteral("baud"), QStringLiteral("mode")})
+            if (parser.isSet(option))
+                return refused(kProgram + u"：--" + option + u" 只用于 --production" +
+                               helpHint(kProgram));
+        if (!parser.positionalArguments().isEmpty())
+            return refused(extraArgumentsText(parser.positionalArguments(), kProgram));
+        return {StartRequest::Kind::MainWindow, std::nullopt};
+    }
+    try {
+        return {StartRequest::Kind::Production, readProductionOptions(parser)};
+    } catch (const WorkflowError& error) {
+        return refused(kProgram + u"：" + error.message() + helpHint(kProgram));
+    }
+}
