@@ -6,6 +6,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/quilmar bin/quilmar-cli bin/quilmar-vmodule share/icons/hicolor/scalable/apps/com.quilmar.Quilmar.svg \
+  share/icons/hicolor/16x16/apps/com.quilmar.Quilmar.png share/icons/hicolor/48x48/apps/com.quilmar.Quilmar.png \
+  share/icons/hicolor/256x256/apps/com.quilmar.Quilmar.png \
   share/applications/com.quilmar.Quilmar.desktop; do
   [[ -e "$prefix/$file" ]] || { echo "FAIL: $file not installed"; exit 1; }
 done

@@ -27,6 +27,7 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/quilmar usr/bin/quilmar-cli usr/bin/quilmar-vmodule \
   usr/share/applications/com.quilmar.Quilmar.desktop \
   usr/share/icons/hicolor/scalable/apps/com.quilmar.Quilmar.svg \
+  usr/share/icons/hicolor/48x48/apps/com.quilmar.Quilmar.png \
   usr/share/metainfo/com.quilmar.Quilmar.metainfo.xml \
   usr/share/man/man1/quilmar.1.gz usr/share/man/man1/quilmar-cli.1.gz \
   usr/share/bash-completion/completions/quilmar-cli \
