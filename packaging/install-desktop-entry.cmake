@@ -10,8 +10,11 @@ set(entry "$ENV{DESTDIR}${prefix}/share/applications/com.quilmar.Quilmar.desktop
 file(WRITE "${entry}" "[Desktop Entry]
 Type=Application
 Name=Quilmar
+Name[zh_CN]=Quilmar 模块设置工具
 GenericName=Radio module configuration
+GenericName[zh_CN]=无线模块设置
 Comment=Configure Quilmar serial radio modules
+Comment[zh_CN]=设置 Quilmar 串口无线模块
 Exec=${exec}
 Icon=com.quilmar.Quilmar
 Terminal=false
@@ -22,7 +25,8 @@ Keywords=serial;radio;module;production;
 Actions=production;
 
 [Desktop Action production]
-Name=生产批量
+Name=Production batch
+Name[zh_CN]=生产批量
 Exec=${exec} --production
 ")
 message(STATUS "Installing: ${entry}")

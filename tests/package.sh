@@ -31,10 +31,14 @@ for file in usr/bin/quilmar usr/bin/quilmar-cli usr/bin/quilmar-vmodule \
   usr/share/metainfo/com.quilmar.Quilmar.metainfo.xml \
   usr/share/man/man1/quilmar.1.gz usr/share/man/man1/quilmar-cli.1.gz \
   usr/share/bash-completion/completions/quilmar-cli \
-  usr/share/doc/quilmar/README.md usr/share/doc/quilmar/copyright; do
+  usr/share/man/zh_CN/man1/quilmar.1.gz usr/share/man/zh_CN/man1/quilmar-cli.1.gz \
+  usr/share/man/zh_CN/man1/quilmar-vmodule.1.gz \
+  usr/share/doc/quilmar/guide.md.gz usr/share/doc/quilmar/copyright; do
   [[ -e "$root/$file" ]] || fail "$file is not in the package"
 done
 
+ar t "$deb" | grep -qx data.tar.xz || fail "the package's data is not xz-compressed"
+[[ $(dpkg-deb -f "$deb" Recommends) == *xdg-utils* ]] || fail "it does not recommend xdg-utils"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6serialport6 libqt6svg6 libc6 qt6-qpa-plugins; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
