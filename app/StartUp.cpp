@@ -8,6 +8,7 @@
 #include "app/StartRequest.h"
 #include "app/production/ProductionWindow.h"
 #include "common/StopSignals.h"
+#include "common/UiLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +116,7 @@ int runQuilmar(int& argc, char** argv)
     }
     useLeanEventLoop();
     QApplication app(argc, argv);
+    installUiLanguage(app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
     // A dock ties the windows to their launcher (the desktop entry's id, StartupWMClass=Quilmar)
     // and shows the program's own icon.

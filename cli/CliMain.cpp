@@ -4,9 +4,10 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "common/StopSignals.h"
 #include "common/HelpText.h"
 #include "common/PrintableText.h"
+#include "common/StopSignals.h"
+#include "common/UiLanguage.h"
 #include "link/PortNames.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,7 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
 int runCli(int& argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    installUiLanguage(app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
     StopSignals stopSignals;
     try {

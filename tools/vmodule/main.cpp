@@ -9,6 +9,7 @@
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
 #include "common/SystemError.h"
+#include "common/UiLanguage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -171,6 +172,7 @@ int openLine(const QString& device, int& slave, QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    installUiLanguage(app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-vmodule"));
     QCommandLineParser parser;
     describeOptions(parser);

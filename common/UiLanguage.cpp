@@ -1,0 +1,54 @@
+#include "common/UiLanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
+
+namespace {
+
+// Where the build puts the compiled catalogues (qt_add_translations' resource prefix).
+const QString kCatalogues = QStringLiteral(":/i18n");
+
+QString messagesLocale(const QProcessEnvironment& environment)
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const QString value = environment.value(QLatin1StringView(name)); !value.isEmpty())
+            return value;
+    return {};
+}
+
+bool isProgramsOwn(const QString& locale)
+{
+    return locale.isEmpty() || locale == u"C" || locale == u"POSIX" || locale.startsWith(u"C.");
+}
+
+} // namespace
+
+UiLanguage uiLanguageOf(const QProcessEnvironment& environment)
+{
+    const QString locale = messagesLocale(environment);
+    if (isProgramsOwn(locale))
+        return UiLanguage::Chinese;
+    QString language = locale;
+    if (const QString preferred = environment.value(QStringLiteral("LANGUAGE")).section(u':', 0, 0);
+        !preferred.isEmpty())
+        language = preferred;
+    return language.startsWith(u"zh") ? UiLanguage::Chinese : UiLanguage::English;
+}
+
+bool installUiLanguage(QCoreApplication& application, UiLanguage language)
+{
+    if (language == UiLanguage::Chinese)
+        return true;
+    const QStringList catalogues =
+        QDir(kCatalogues).entryList({QStringLiteral("*_en.qm")}, QDir::Files, QDir::Name);
+    bool loaded = !catalogues.isEmpty();
+    for (const QString& catalogue : catalogues) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(catalogue, kCatalogues))
+            QCoreApplication::installTranslator(translator);
+        else
+            loaded = false;
+    }
+    return loaded;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcessEnvironment>
+
+class QCoreApplication;
+
+// The language the programs speak: their own, Chinese, or English for every other.
+enum class UiLanguage { Chinese, English };
+
+// Chosen from the environment as gettext programs choose: the messages' locale is LC_ALL, else
+// LC_MESSAGES, else LANG (the first of them set and not empty). Under none, "C" or "POSIX" the
+// programs speak their own language, whatever LANGUAGE says; otherwise LANGUAGE, a list of
+// languages in order of preference, comes first when set. Chinese when the language chosen is
+// Chinese, English for any other.
+UiLanguage uiLanguageOf(const QProcessEnvironment& environment);
+
+// Installs the translations of the language into the application, from the catalogues compiled
+// into the program; Chinese needs none. False when there is none, or one could not be loaded.
+bool installUiLanguage(QCoreApplication& application, UiLanguage language);
