@@ -1,5 +1,6 @@
 #include "app/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -30,7 +31,8 @@ void ErrorReport::report(const QString& message)
 // From closing on, whatever goes wrong is put to the operator as a hardware fault, not detailed.
 void ErrorReport::popAppException()
 {
-    show(QStringLiteral("错误"), QStringLiteral("系统硬件错误，关闭退出"));
+    show(QCoreApplication::translate("ErrorReport", "错误"),
+         QCoreApplication::translate("ErrorReport", "系统硬件错误，关闭退出"));
 }
 
 void ErrorReport::show(const QString& caption, const QString& text)

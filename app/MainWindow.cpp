@@ -10,6 +10,7 @@
 #include "records/Settings.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,7 +39,8 @@ const QStringList kFocusOrder = {
 
 QString composedTitle(QStringView modeType)
 {
-    return kDesignCaption + u" (" + modeType + u") 模块设置工具 Ver" + GetFileVersionText();
+    return QCoreApplication::translate("TF_NV_80A", "%1 (%2) 模块设置工具 Ver%3")
+        .arg(kDesignCaption, modeType.toString(), GetFileVersionText());
 }
 
 } // namespace
@@ -114,8 +116,8 @@ void TF_NV_80A::LoadSettings()
 {
     IniFile ini(settingsPath());
     const StartSettings settings = readAndRepairSettings(ini);
-    btn_OpenPort->setToolTip(settings.searchesPort() ? QStringLiteral("自动搜索模式打开COM口")
-                                                     : QStringLiteral("配置指定方式打开COM口"));
+    btn_OpenPort->setToolTip(settings.searchesPort() ? tr("自动搜索模式打开COM口")
+                                                     : tr("配置指定方式打开COM口"));
     m_state.pub_IniPort = settings.port;
     m_state.pub_LogList.setEnabled(settings.debug);
     m_state.pub_HardwareMode = settings.hardwareMode;
@@ -135,7 +137,7 @@ void TF_NV_80A::btn5Click()
 {
     const QString path = m_state.pub_ExePath + kSavedDataFileName;
     saveViewText(path, mmo1->toPlainText());
-    setStatusMessage(u"数据已经保存在：" + path);
+    setStatusMessage(tr("数据已经保存在：%1").arg(path));
 }
 
 QString TF_NV_80A::statusMessage() const
@@ -162,7 +164,7 @@ void TF_NV_80A::FormShow()
     adaptToModuleType();
     const QString& type = m_state.pub_ModeType.identifier();
     SM_ModeType->setText(type);
-    SM_ModeType->setToolTip(u"当前要设置的模块类型为：【" + type + u"】");
+    SM_ModeType->setToolTip(tr("当前要设置的模块类型为：【%1】").arg(type));
 }
 
 // Events of the controls the window handles itself: field checks, clicks on labels and

@@ -7,6 +7,7 @@
 #include "app/UpperCaseEdit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -16,23 +17,25 @@ constexpr int kByteCountPanel = 4;
 QString timedOutMessage(Request request)
 {
     return request == Request::Version
-               ? QStringLiteral("版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)")
-               : QStringLiteral("查询失败，模块没有响应(点击红色问号查看硬件连接示意图)");
+               ? QCoreApplication::translate(
+                     "TF_NV_80A", "版本读取失败，模块没有响应(点击红色问号查看硬件连接示意图)")
+               : QCoreApplication::translate(
+                     "TF_NV_80A", "查询失败，模块没有响应(点击红色问号查看硬件连接示意图)");
 }
 
 QString finishedMessage(Request request)
 {
     switch (request) {
     case Request::Query:
-        return QStringLiteral("查询完成.");
+        return QCoreApplication::translate("TF_NV_80A", "查询完成.");
     case Request::Version:
-        return QStringLiteral("读取模块版本完成.");
+        return QCoreApplication::translate("TF_NV_80A", "读取模块版本完成.");
     case Request::FactoryReset:
-        return QStringLiteral("恢复出厂设置发出，请查看返回信息");
+        return QCoreApplication::translate("TF_NV_80A", "恢复出厂设置发出，请查看返回信息");
     case Request::Send:
         break;
     }
-    return QStringLiteral("自定义设置发出，请查看返回信息");
+    return QCoreApplication::translate("TF_NV_80A", "自定义设置发出，请查看返回信息");
 }
 
 } // namespace
@@ -80,7 +83,7 @@ void TF_NV_80A::pollTick()
     // device.
     const TComPort& port = m_session->port();
     const QString portState =
-        port.connected() ? shortPortName(port.port()) + u" 已经打开" : QStringLiteral("端口未打开");
+        port.connected() ? tr("%1 已经打开").arg(shortPortName(port.port())) : tr("端口未打开");
     if (LB_1->text() != portState) {
         LB_1->setText(portState);
         LB_1->adjustSize();

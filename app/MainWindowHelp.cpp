@@ -25,14 +25,14 @@ void TF_NV_80A::buildWebLinks()
         placed(new QLabel(siteLinkCaption(), grp_Setup), "lb_httpToSite", {120, 0, 328, 16});
     setTextColour(lb_httpToSite, Qt::red);
     lb_httpToSite->setCursor(Qt::PointingHandCursor);
-    lb_httpToSite->setToolTip(QStringLiteral("点击直达Quilmar官网"));
+    lb_httpToSite->setToolTip(tr("点击直达Quilmar官网"));
     lb_httpToSite->installEventFilter(this);
 
     img3 = placed(new QLabel(grp_Setup), "img3", {328, 72, 105, 105});
     img3->setPixmap(svgPicture(QStringLiteral(":/logo.svg"), img3->size()));
     img3->setCursor(Qt::PointingHandCursor);
     img3->setToolTip(storeLinkHint());
-    img3->setAccessibleName(QStringLiteral("点击直达官方天猫旗舰店"));
+    img3->setAccessibleName(tr("点击直达官方天猫旗舰店"));
     img3->installEventFilter(this);
 
     lb_Quest->installEventFilter(this);

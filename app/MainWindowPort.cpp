@@ -58,12 +58,12 @@ void TF_NV_80A::openConfiguredPort(quint8 speedCode)
     const QString& name = m_state.pub_IniPort;
     try {
         openPortNamed(name, speedCode);
-        setStatusMessage(u"配置文件中保存的端口" + name + u"已经成功打开");
+        setStatusMessage(tr("配置文件中保存的端口%1已经成功打开").arg(name));
         stat1->setPanelText(kPortPanel, name);
         m_state.WriteLog(u"配置文件中保存的端口打开成功" + m_session->port().port());
     } catch (const std::exception&) {
-        setStatusMessage(u"配置文件中指定的端口" + m_session->port().port() +
-                         u"无法打开，请删除配置文件中端口设置重新打开");
+        setStatusMessage(tr("配置文件中指定的端口%1无法打开，请删除配置文件中端口设置重新打开")
+                             .arg(m_session->port().port()));
         m_state.WriteLog(u"配置文件中保存的端口打开失败" + m_session->port().port());
     }
 }
@@ -88,19 +88,17 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
     }
 
     if (found.isEmpty()) {
-        setStatusMessage(QStringLiteral("当前机器无端口可用."));
+        setStatusMessage(tr("当前机器无端口可用."));
     } else if (found.size() > 1) {
-        setStatusMessage(
-            QStringLiteral("当前机器上有多个可用的COM口，请选择需要打开的端口后重新【打开端口】"));
-        btn_OpenPort->setToolTip(
-            QStringLiteral("已找到多个COM口，请先进行COM口选择然后再次【打开端口】"));
+        setStatusMessage(tr("当前机器上有多个可用的COM口，请选择需要打开的端口后重新【打开端口】"));
+        btn_OpenPort->setToolTip(tr("已找到多个COM口，请先进行COM口选择然后再次【打开端口】"));
         setBold(btn_OpenPort, true);
         fillPortList(found);
     } else {
         const QString& name = found.first();
         fillPortList(found);
         openPortNamed(name, speedCode); // not guarded: a failure here goes to the error report
-        setStatusMessage(u"当前机器只有一个端口" + name + u"可用，已经成功打开端口");
+        setStatusMessage(tr("当前机器只有一个端口%1可用，已经成功打开端口").arg(name));
         stat1->setPanelText(kPortPanel, name);
         m_state.WriteLog(u"只有一个端口，打开成功" + m_session->port().port());
     }
@@ -111,12 +109,12 @@ void TF_NV_80A::openSelectedPort(quint8 speedCode)
     const QString name = lst1->currentItem()->text();
     try {
         openPortNamed(name, speedCode);
-        setStatusMessage(u"选中的端口" + m_session->port().port() + u"已经成功打开");
+        setStatusMessage(tr("选中的端口%1已经成功打开").arg(m_session->port().port()));
         stat1->setPanelText(kPortPanel, m_session->port().port());
         setBold(btn_OpenPort, false);
         m_state.WriteLog(u"选中的端口打开成功" + m_session->port().port());
     } catch (const std::exception&) {
-        setStatusMessage(u"选中的端口" + m_session->port().port() + u"无法打开，请重新选择");
+        setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()));
         m_state.WriteLog(u"选中的端口打开失败" + m_session->port().port());
     }
 }

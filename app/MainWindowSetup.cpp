@@ -64,42 +64,40 @@ bool leftByTheOperator(const QEvent* event)
 void TF_NV_80A::buildSetupGroup()
 {
     QWidget* g = grp_Setup;
-    chk_PowerSave =
-        placed(new QCheckBox(QStringLiteral("断电后保存"), g), "chk_PowerSave", {16, 32, 97, 17});
+    chk_PowerSave = placed(new QCheckBox(tr("断电后保存"), g), "chk_PowerSave", {16, 32, 97, 17});
     chk_PowerSave->setChecked(true);
     chk_PowerSave->setEnabled(false);
 
-    caption(g, "lb_9", QStringLiteral("模块ID:"), {16, 64});
+    caption(g, "lb_9", tr("模块ID:"), {16, 64});
     edt_NodeID = field(g, "edt_NodeID", QStringLiteral("0000"), {96, 56, 65, 24}, 4,
-                       QStringLiteral("模块ID仅在部分版本中有效"), QStringLiteral("模块ID"));
-    caption(g, "lb_15", QStringLiteral("(16进制双字节)"), {169, 62}, true);
+                       tr("模块ID仅在部分版本中有效"), tr("模块ID"));
+    caption(g, "lb_15", tr("(16进制双字节)"), {169, 62}, true);
 
-    caption(g, "lb_10", QStringLiteral("组网ID:"), {16, 96});
-    edt_NetID = field(g, "edt_NetID", QStringLiteral("0000"), {96, 90, 65, 24}, 4, QString(),
-                      QStringLiteral("组网ID"));
-    caption(g, "lb_16", QStringLiteral("(16进制双字节)"), {169, 90}, true);
+    caption(g, "lb_10", tr("组网ID:"), {16, 96});
+    edt_NetID =
+        field(g, "edt_NetID", QStringLiteral("0000"), {96, 90, 65, 24}, 4, QString(), tr("组网ID"));
+    caption(g, "lb_16", tr("(16进制双字节)"), {169, 90}, true);
 
     caption(g, "lb_11", QStringLiteral("RF Power:"), {16, 128});
     cbb_Power = list(g, "cbb_Power", ModuleType::powerListA(), 0, {96, 124, 145, 24},
                      QStringLiteral("RF Power"));
 
-    caption(g, "lb_12", QStringLiteral("波特率："), {16, 160});
-    cbb_BaudRate = list(g, "cbb_BaudRate", moduleSpeedNames(), 4, {96, 158, 145, 24},
-                        QStringLiteral("波特率"));
+    caption(g, "lb_12", tr("波特率："), {16, 160});
+    cbb_BaudRate = list(g, "cbb_BaudRate", moduleSpeedNames(), 4, {96, 158, 145, 24}, tr("波特率"));
 
-    caption(g, "lb_13", QStringLiteral("RF信道:"), {16, 194});
-    edt_XD = field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString(),
-                   QStringLiteral("RF信道"));
-    lb_14 = caption(g, "lb_14", QStringLiteral("(16进制单字节0~80)"), {150, 194}, true);
+    caption(g, "lb_13", tr("RF信道:"), {16, 194});
+    edt_XD =
+        field(g, "edt_XD", QStringLiteral("60"), {96, 192, 49, 24}, 2, QString(), tr("RF信道"));
+    lb_14 = caption(g, "lb_14", tr("(16进制单字节0~80)"), {150, 194}, true);
 
-    caption(g, "SM_1", QStringLiteral("自定义数据:"), {16, 234});
+    caption(g, "SM_1", tr("自定义数据:"), {16, 234});
     edt_UserDef = field(g, "edt_UserDef", QStringLiteral("0000"), {112, 229, 57, 24}, 4,
-                        QStringLiteral("(16进制双字节)"), QStringLiteral("自定义数据"));
+                        tr("(16进制双字节)"), tr("自定义数据"));
 
-    btn7 = placed(new QPushButton(QStringLiteral("校验码生成"), g), "btn7", {200, 232, 97, 33});
-    btn7->setToolTip(QStringLiteral("按照\"发出命令\"文本框前17字节生成对应的第18位校验字节"));
-    btn4 = placed(new QPushButton(QStringLiteral("生成命令字"), g), "btn4", {328, 232, 113, 33});
-    btn4->setToolTip(QStringLiteral("按照各项参数设置生成命令字"));
+    btn7 = placed(new QPushButton(tr("校验码生成"), g), "btn7", {200, 232, 97, 33});
+    btn7->setToolTip(tr("按照\"发出命令\"文本框前17字节生成对应的第18位校验字节"));
+    btn4 = placed(new QPushButton(tr("生成命令字"), g), "btn4", {328, 232, 113, 33});
+    btn4->setToolTip(tr("按照各项参数设置生成命令字"));
     for (QPushButton* button : {btn7, btn4})
         button->setCursor(Qt::PointingHandCursor);
 
@@ -125,7 +123,7 @@ void TF_NV_80A::buildModulePictures()
         auto* label = new QLabel(grp_tab01_Port);
         label->setObjectName(u"img_" + type);
         label->setGeometry(picture.geometry);
-        label->setAccessibleName(type + u" 模块");
+        label->setAccessibleName(tr("%1 模块").arg(type));
         label->hide();
     }
 }
@@ -172,10 +170,10 @@ void TF_NV_80A::btn7Click()
     mmo1->addRemainderLine(work.remainder);
     eCmd_2->clear();
     mmo1->addChecksumLine(work.remainder);
-    QString status = QStringLiteral("校验码已经生成");
+    QString status = tr("校验码已经生成");
     if (const std::optional<QString> replaced = withChecksumReplaced(text, work.remainder)) {
         eCmd_1->setText(*replaced);
-        status += u",已经替换入发出命令字.";
+        status = tr("校验码已经生成,已经替换入发出命令字.");
     }
     setStatusMessage(status);
     m_state.WriteLog(QStringLiteral("★生成校验码"));

@@ -5,6 +5,7 @@
 #include "workflows/WorkflowError.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -51,9 +52,9 @@ void print(std::FILE* stream, const QString& text)
 
 void describe(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
-                       "命令行工具见 quilmar-cli --help。"));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "StartRequest", "Quilmar 模块设置工具：打开串口，读取、设置和恢复模块参数。"
+                        "命令行工具见 quilmar-cli --help。"));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
     addProductionOptions(parser);
@@ -103,8 +104,10 @@ StartRequest readStartRequest(const QStringList& arguments)
              {QStringLiteral("report"), QStringLiteral("port"), QStringLiteral("type"),
               QStringLiteral("baud"), QStringLiteral("mode")})
             if (parser.isSet(option))
-                return refused(kProgram + u"：--" + option + u" 只用于 --production" +
-                               helpHint(kProgram));
+                return refused(
+                    QCoreApplication::translate("StartRequest", "%1：--%2 只用于 --production")
+                        .arg(kProgram, option) +
+                    helpHint(kProgram));
         if (!parser.positionalArguments().isEmpty())
             return refused(extraArgumentsText(parser.positionalArguments(), kProgram));
         return {StartRequest::Kind::MainWindow, std::nullopt};
@@ -112,6 +115,8 @@ StartRequest readStartRequest(const QStringList& arguments)
     try {
         return {StartRequest::Kind::Production, readProductionOptions(parser)};
     } catch (const WorkflowError& error) {
-        return refused(kProgram + u"：" + error.message() + helpHint(kProgram));
+        return refused(
+            QCoreApplication::translate("StartRequest", "%1：%2").arg(kProgram, error.message()) +
+            helpHint(kProgram));
     }
 }

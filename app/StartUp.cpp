@@ -104,7 +104,14 @@ int runQuilmar(int& argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const StartRequest request = readStartRequest(arguments);
+    const UiLanguage language = uiLanguageOf(QProcessEnvironment::systemEnvironment());
+    StartRequest request;
+    {
+        // Help and refusals speak the user's language before a display is needed.
+        QCoreApplication early(argc, argv);
+        installUiLanguage(early, language);
+        request = readStartRequest(arguments);
+    }
     switch (request.kind) {
     case StartRequest::Kind::Answered:
         return 0;
@@ -116,7 +123,7 @@ int runQuilmar(int& argc, char** argv)
     }
     useLeanEventLoop();
     QApplication app(argc, argv);
-    installUiLanguage(app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
+    installUiLanguage(app, language);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
     // A dock ties the windows to their launcher (the desktop entry's id, StartupWMClass=Quilmar)
     // and shows the program's own icon.

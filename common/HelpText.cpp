@@ -3,16 +3,19 @@
 #include "common/PrintableText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QCommandLineOption helpOption()
 {
-    return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助后退出。")};
+    return {{QStringLiteral("h"), QStringLiteral("help")},
+            QCoreApplication::translate("HelpText", "显示本帮助后退出。")};
 }
 
 QCommandLineOption versionOption()
 {
-    return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("显示版本后退出。")};
+    return {{QStringLiteral("v"), QStringLiteral("version")},
+            QCoreApplication::translate("HelpText", "显示版本后退出。")};
 }
 
 QString helpText(const QCommandLineParser& parser, const QString& invocation)
@@ -24,32 +27,39 @@ QString helpText(const QCommandLineParser& parser, const QString& invocation)
     const QLatin1StringView optionsMark("[options]");
     const qsizetype mark = usage.indexOf(optionsMark);
     const QString arguments = mark < 0 ? QString() : usage.mid(mark + optionsMark.size());
-    text.replace(0, usageEnd, u"用法：" + invocation + u" [选项]" + arguments);
-    text.replace(QLatin1StringView("\nOptions:\n"), QStringLiteral("\n选项：\n"));
-    text.replace(QLatin1StringView("\nArguments:\n"), QStringLiteral("\n参数：\n"));
+    text.replace(
+        0, usageEnd,
+        QCoreApplication::translate("HelpText", "用法：%1 [选项]%2").arg(invocation, arguments));
+    text.replace(QLatin1StringView("\nOptions:\n"),
+                 u'\n' + QCoreApplication::translate("HelpText", "选项：") + u'\n');
+    text.replace(QLatin1StringView("\nArguments:\n"),
+                 u'\n' + QCoreApplication::translate("HelpText", "参数：") + u'\n');
     return text;
 }
 
 QString parseErrorText(const QCommandLineParser& parser, const QString& invocation)
 {
-    const QString prefix = invocation + u"：";
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
         const QString dashes =
             unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-        return prefix + u"没有选项 " + dashes + printable(unknown.first());
+        return QCoreApplication::translate("HelpText", "%1：没有选项 %2")
+            .arg(invocation, dashes + printable(unknown.first()));
     }
     static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.+)'\\.$"));
     if (const auto match = missingValue.match(parser.errorText()); match.hasMatch())
-        return prefix + match.captured(1) + u" 缺少取值";
-    return prefix + parser.errorText();
+        return QCoreApplication::translate("HelpText", "%1：%2 缺少取值")
+            .arg(invocation, match.captured(1));
+    return QCoreApplication::translate("HelpText", "%1：%2").arg(invocation, parser.errorText());
 }
 
 QString helpHint(const QString& invocation)
 {
-    return u"（" + invocation + u" --help 列出用法）";
+    return QCoreApplication::translate("HelpText", "（%1 --help 列出用法）").arg(invocation);
 }
 
 QString extraArgumentsText(const QStringList& extra, const QString& invocation)
 {
-    return invocation + u"：多余的参数 " + printable(extra.join(u' ')) + helpHint(invocation);
+    return QCoreApplication::translate("HelpText", "%1：多余的参数 %2")
+               .arg(invocation, printable(extra.join(u' '))) +
+           helpHint(invocation);
 }

@@ -11,7 +11,7 @@ status=0
 for catalogue in "$root"/translations/*_en.ts; do
   copy="$work/$(basename "$catalogue")"
   cp "$catalogue" "$copy"
-  "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h \
+  "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h -I "$root" \
     "$root/app" "$root/cli" "$root/workflows" "$root/protocol" "$root/operations" "$root/link" \
     "$root/records" "$root/common" "$root/tools" -ts "$copy"
   # Each message with no English, or English not marked finished, is named by its source text.

@@ -28,26 +28,31 @@ const QColor kGround(240, 240, 240);
 struct Description {
     const char* name;
     int top;
-    const char16_t* text;
+    const char* text; // for TF_CMD_Memo::tr()
     enum { Plain, Bold, Grey } look;
 };
 
+// Trailing blanks are part of the design's texts.
 const Description kDescriptions[] = {
-    {"LC_1", 82, u"0xaa （命令字节）【标志位】", Description::Plain},
-    {"LC_2", 106, u"0x5A /5E（命令字节）【5A代表断电也保存】", Description::Plain},
-    {"LC_3", 138, u"Self ID 2Byte( 模块 ID)", Description::Bold},
-    {"LC_5", 187, u"Net ID 2Byte(组网 ID)", Description::Bold},
-    {"LC_7", 224, u"Nc(保留)必须是 0x00  ", Description::Grey},
-    {"LC_8", 252, u"RF Power 1Byte(0~14) ", Description::Bold},
-    {"LC_9", 276, u"Nc(保留)必须是 0x00  ", Description::Grey},
-    {"LC_10", 300, u"Baud 1Byte(0~6)波特率", Description::Bold},
-    {"LC_11", 324, u"Nc(保留)必须是 0x00  ", Description::Grey},
-    {"LC_12", 349, u"RF 信道 1Byte(0~127) ", Description::Bold},
-    {"LC_13", 376, u"Nc(保留)必须是 0x00 ", Description::Grey},
-    {"LC_14", 408, u"用户自定义数据 ", Description::Plain},
-    {"LC_16", 444, u"Lenght 1Byte(0x12) 【命令字标准长度18位】", Description::Grey},
-    {"LC_17", 470, u"Nc(保留)必须是 0x00  ", Description::Grey},
-    {"LC_18", 494, u"CheckSum 1Byte(以上所有字节相加)保留低 8 位【通讯校验位】",
+    {"LC_1", 82, QT_TRANSLATE_NOOP("TF_CMD_Memo", "0xaa （命令字节）【标志位】"),
+     Description::Plain},
+    {"LC_2", 106, QT_TRANSLATE_NOOP("TF_CMD_Memo", "0x5A /5E（命令字节）【5A代表断电也保存】"),
+     Description::Plain},
+    {"LC_3", 138, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Self ID 2Byte( 模块 ID)"), Description::Bold},
+    {"LC_5", 187, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Net ID 2Byte(组网 ID)"), Description::Bold},
+    {"LC_7", 224, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Nc(保留)必须是 0x00  "), Description::Grey},
+    {"LC_8", 252, "RF Power 1Byte(0~14) ", Description::Bold},
+    {"LC_9", 276, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Nc(保留)必须是 0x00  "), Description::Grey},
+    {"LC_10", 300, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Baud 1Byte(0~6)波特率"), Description::Bold},
+    {"LC_11", 324, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Nc(保留)必须是 0x00  "), Description::Grey},
+    {"LC_12", 349, QT_TRANSLATE_NOOP("TF_CMD_Memo", "RF 信道 1Byte(0~127) "), Description::Bold},
+    {"LC_13", 376, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Nc(保留)必须是 0x00 "), Description::Grey},
+    {"LC_14", 408, QT_TRANSLATE_NOOP("TF_CMD_Memo", "用户自定义数据 "), Description::Plain},
+    {"LC_16", 444, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Lenght 1Byte(0x12) 【命令字标准长度18位】"),
+     Description::Grey},
+    {"LC_17", 470, QT_TRANSLATE_NOOP("TF_CMD_Memo", "Nc(保留)必须是 0x00  "), Description::Grey},
+    {"LC_18", 494,
+     QT_TRANSLATE_NOOP("TF_CMD_Memo", "CheckSum 1Byte(以上所有字节相加)保留低 8 位【通讯校验位】"),
      Description::Plain},
 };
 
@@ -89,13 +94,12 @@ TF_CMD_Memo::TF_CMD_Memo(Context context, QWidget* parent)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TF_CMD_Memo"));
-    setWindowTitle(QStringLiteral("命令字解析"));
+    setWindowTitle(tr("命令字解析"));
     setFont(songti(13));
     setFixedSize(541, 547);
     setModal(true);
 
-    auto* typeCaption =
-        placed(new QLabel(QStringLiteral("当前模块类型："), this), "SM_7", {32, 16, 112, 16});
+    auto* typeCaption = placed(new QLabel(tr("当前模块类型："), this), "SM_7", {32, 16, 112, 16});
     typeCaption->setFont(songti(16));
     SM_ModeType = placed(new QLabel(this), "SM_ModeType", {147, 15, 241, 19});
     QFont typeFont = songti(19);
@@ -130,7 +134,7 @@ void TF_CMD_Memo::buildByteRows()
 void TF_CMD_Memo::buildDescriptions()
 {
     for (const Description& description : kDescriptions) {
-        const QString text = QString::fromUtf16(description.text);
+        const QString text = tr(description.text);
         QLabel* label =
             placedLabel(this, description.name, text, QRect(QPoint(136, description.top), QSize()));
         label->setToolTip(text);

@@ -21,7 +21,7 @@ TF_Help::TF_Help(ModeTypeSource modeType, QWidget* parent)
     , m_modeType(std::move(modeType))
 {
     setObjectName(QStringLiteral("TF_Help"));
-    setWindowTitle(QStringLiteral("模块设置接线提示"));
+    setWindowTitle(tr("模块设置接线提示"));
     setModal(true);
     const char* files[] = {":/help_wiring.svg", ":/help_nv80a.svg", ":/help_arvb.svg",
                            ":/help_arva.svg"};

@@ -2,6 +2,8 @@
 
 #include "WebLinks.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QUrl withSourceTag(QStringView scheme, const char* host)
@@ -24,10 +26,12 @@ QUrl storeAddress()
 
 QString siteLinkCaption()
 {
-    return u"官网:" + QLatin1StringView(kSiteHost) + u"  咨询:" + QLatin1StringView(kConsultPhone);
+    return QCoreApplication::translate("WebLinkTargets", "官网:%1  咨询:%2")
+        .arg(QLatin1StringView(kSiteHost), QLatin1StringView(kConsultPhone));
 }
 
 QString storeLinkHint()
 {
-    return u"点击直达官方天猫旗舰店" + QLatin1StringView(kStoreHost);
+    return QCoreApplication::translate("WebLinkTargets", "点击直达官方天猫旗舰店%1")
+        .arg(QLatin1StringView(kStoreHost));
 }

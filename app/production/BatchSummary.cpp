@@ -49,7 +49,7 @@ BatchSummary::BatchSummary(QWidget* parent)
     , pbDone(new QProgressBar(this))
 {
     pbDone->setObjectName(QStringLiteral("pbDone"));
-    pbDone->setAccessibleName(QStringLiteral("进度"));
+    pbDone->setAccessibleName(tr("进度"));
     pbDone->setMinimumHeight(28);
     lbReport->setWordWrap(true);
     auto* layout = new QGridLayout(this);
@@ -65,14 +65,15 @@ BatchSummary::BatchSummary(QWidget* parent)
 
 void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStart)
 {
-    lbDone->setText(u"已完成 " + QString::number(figures.done) + u'/' +
-                    QString::number(figures.planRows));
+    lbDone->setText(
+        tr("已完成 %1/%2").arg(QString::number(figures.done), QString::number(figures.planRows)));
     lbTotals->setText(countsText(figures.passed, figures.failed));
     const std::optional<double> rate = modulesPerMinute(figures);
     const std::optional<qint64> left = timeLeftMs(figures, doneAtStart);
-    lbPace->setText(u"每分钟 " + (rate ? QString::number(*rate, 'f', 1) : QStringLiteral("—")) +
-                    u" 个   已运行 " + durationText(figures.runMs) + u"   预计剩余 " +
-                    (left ? durationText(*left) : QStringLiteral("—")));
+    lbPace->setText(tr("每分钟 %1 个   已运行 %2   预计剩余 %3")
+                        .arg(rate ? QString::number(*rate, 'f', 1) : QStringLiteral("—"),
+                             durationText(figures.runMs),
+                             left ? durationText(*left) : QStringLiteral("—")));
     // A bar counts in int; a plan holds at most 65,536 rows.
     pbDone->setRange(0, int(qMax<qsizetype>(figures.planRows, 1)));
     pbDone->setValue(int(figures.done));
@@ -80,5 +81,5 @@ void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStar
 
 void BatchSummary::showReport(const QString& path)
 {
-    lbReport->setText(u"报告：" + (path.isEmpty() ? QStringLiteral("—") : printable(path)));
+    lbReport->setText(tr("报告：%1").arg(path.isEmpty() ? QStringLiteral("—") : printable(path)));
 }

@@ -4,6 +4,7 @@
 #include "common/PrintableText.h"
 #include "workflows/Jig.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -20,7 +21,8 @@ QString rowText(const Jig& jig)
     const std::optional<PlanRow>& row = jig.rowInHand();
     if (!row)
         return QStringLiteral("—");
-    return u"计划第" + QString::number(row->line) + u"行  ID " + row->values.nodeId;
+    return QCoreApplication::translate("JigTile", "计划第%1行  ID %2")
+        .arg(QString::number(row->line), row->values.nodeId);
 }
 
 } // namespace
@@ -38,7 +40,8 @@ QLabel* readableLabel(const QString& name, int pixels, bool bold, QWidget* paren
 
 QString countsText(int passed, int failed)
 {
-    return u"通过 " + QString::number(passed) + u"   失败 " + QString::number(failed);
+    return QCoreApplication::translate("JigTile", "通过 %1   失败 %2")
+        .arg(QString::number(passed), QString::number(failed));
 }
 
 void setResultLook(QLabel& label, ResultLook look)
@@ -83,7 +86,7 @@ JigTile::JigTile(const QString& port, QWidget* parent)
         layout->addWidget(label);
     layout->addStretch();
     setMinimumWidth(260);
-    lbState->setText(QStringLiteral("未开始"));
+    lbState->setText(tr("未开始"));
     lbRow->setText(QStringLiteral("—"));
     lbCounts->setText(countsText(0, 0));
     lbResult->hide(); // until there is a result: a screen reader meets no empty text
@@ -97,9 +100,15 @@ bool JigTile::showJig(const Jig& jig)
     lbRow->setText(rowText(jig));
     showResult(jig);
     lbCounts->setText(countsText(jig.passed(), jig.failed()));
-    QStringList description{lbState->text(), lbRow->text(), lbResult->text(), lbReason->text()};
-    description.removeAll(QString());
-    setAccessibleDescription(description.join(u'；'));
+    QString description;
+    for (const QString& part :
+         {lbState->text(), lbRow->text(), lbResult->text(), lbReason->text()}) {
+        if (part.isEmpty())
+            continue;
+        //: Joins the parts of a jig's description that a screen reader reads.
+        description = description.isEmpty() ? part : tr("%1；%2").arg(description, part);
+    }
+    setAccessibleDescription(description);
     const bool newFailure = jig.failed() > m_failedSeen;
     m_failedSeen = jig.failed();
     return newFailure;
@@ -109,7 +118,9 @@ void JigTile::showResult(const Jig& jig)
 {
     const std::optional<ModuleRecord>& last = jig.lastRecord();
     const bool failed = last && !last->ok;
-    lbResult->setText(!last ? QString() : (last->ok ? u"通过 " : u"失败 ") + last->id);
+    lbResult->setText(!last      ? QString()
+                      : last->ok ? tr("通过 %1").arg(last->id)
+                                 : tr("失败 %1").arg(last->id));
     setResultLook(*lbResult,
                   !last ? ResultLook::None : (last->ok ? ResultLook::Passed : ResultLook::Failed));
     lbResult->setVisible(last.has_value());

@@ -4,6 +4,7 @@
 #include "workflows/WorkflowError.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,24 +18,30 @@ void addProductionOptions(QCommandLineParser& parser)
 {
     parser.addOption(
         {QStringLiteral("production"),
-         QStringLiteral("打开生产批量窗口（不打开主窗口）：按计划表在多个工位上批量设置"
-                        "模块，与 quilmar-cli batch 的计划表和报告相同。")});
-    parser.addOption(
-        {QStringLiteral("report"),
-         QStringLiteral("生产批量的报告 REPORT.csv（默认在计划表旁：<计划表名>-report.csv）。"),
-         QStringLiteral("REPORT.csv")});
+         QCoreApplication::translate(
+             "ProductionOptions", "打开生产批量窗口（不打开主窗口）：按计划表在多个工位上批量设置"
+                                  "模块，与 quilmar-cli batch 的计划表和报告相同。")});
+    parser.addOption({QStringLiteral("report"),
+                      QCoreApplication::translate(
+                          "ProductionOptions",
+                          "生产批量的报告 REPORT.csv（默认在计划表旁：<计划表名>-report.csv）。"),
+                      QStringLiteral("REPORT.csv")});
     addJobOptions(parser, kBatchOptions);
-    parser.addPositionalArgument(QStringLiteral("PLAN.csv"),
-                                 QStringLiteral("生产批量的计划表（与 --production 一起）。"),
-                                 QStringLiteral("[--production [PLAN.csv]]"));
+    parser.addPositionalArgument(
+        QStringLiteral("PLAN.csv"),
+        QCoreApplication::translate("ProductionOptions",
+                                    "生产批量的计划表（与 --production 一起）。"),
+        QStringLiteral("[--production [PLAN.csv]]"));
 }
 
 ProductionOptions readProductionOptions(const QCommandLineParser& parser)
 {
     const QStringList plans = parser.positionalArguments();
     if (plans.size() > 1)
-        throw WorkflowError(FailureKind::Input,
-                            u"只能给一个计划表，多出 " + printable(plans.mid(1).join(u' ')));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("ProductionOptions", "只能给一个计划表，多出 %1")
+                .arg(printable(plans.mid(1).join(u' '))));
     ProductionOptions options;
     options.plan = plans.value(0);
     options.report = parser.value(QStringLiteral("report"));

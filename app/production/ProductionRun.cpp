@@ -57,19 +57,18 @@ std::optional<QString> ProductionWindow::reportToStartWith()
         return report;
     const qsizetype left = m_planRows - m_doneRows;
     QMessageBox box(QMessageBox::Question, windowTitle(),
-                    u"报告 " + printable(report) + u" 已有本计划的 " + QString::number(m_doneRows) +
-                        u" 行完成，还剩 " + QString::number(left) + u" 行。",
+                    tr("报告 %1 已有本计划的 %2 行完成，还剩 %3 行。")
+                        .arg(printable(report), QString::number(m_doneRows), QString::number(left)),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("resumeBox"));
     box.setFont(font());
-    const QString afresh = QStringLiteral("“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。");
-    box.setInformativeText((left > 0 ? QStringLiteral("“继续”接着这份报告做剩下的行；")
-                                     : QStringLiteral("计划中的行都已完成。")) +
-                           afresh);
-    QPushButton* goOn =
-        left > 0 ? box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole) : nullptr;
-    QPushButton* fresh = box.addButton(QStringLiteral("新报告…"), QMessageBox::ActionRole);
-    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setInformativeText(left > 0 ? tr("“继续”接着这份报告做剩下的行；"
+                                         "“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。")
+                                    : tr("计划中的行都已完成。"
+                                         "“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。"));
+    QPushButton* goOn = left > 0 ? box.addButton(tr("继续"), QMessageBox::AcceptRole) : nullptr;
+    QPushButton* fresh = box.addButton(tr("新报告…"), QMessageBox::ActionRole);
+    box.addButton(tr("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(goOn ? goOn : fresh);
     box.exec();
     if (goOn && box.clickedButton() == goOn)
@@ -84,9 +83,9 @@ std::optional<QString> ProductionWindow::askForNewReport()
 {
     QString suggestion = freeReportName(edReport->text());
     for (;;) {
-        const QString chosen = QFileDialog::getSaveFileName(
-            this, QStringLiteral("新报告"), suggestion, QStringLiteral("报告 (*.csv)"), nullptr,
-            QFileDialog::DontConfirmOverwrite);
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, tr("新报告"), suggestion, tr("报告 (*.csv)"),
+                                         nullptr, QFileDialog::DontConfirmOverwrite);
         if (chosen.isEmpty())
             return std::nullopt;
         if (!QFileInfo::exists(chosen)) {
@@ -94,8 +93,9 @@ std::optional<QString> ProductionWindow::askForNewReport()
             settingsChanged();
             return chosen;
         }
-        QMessageBox::warning(this, windowTitle(),
-                             printable(chosen) + u" 已存在。报告不会被覆盖，请换一个名字。");
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1 已存在。报告不会被覆盖，请换一个名字。").arg(printable(chosen)));
         suggestion = freeReportName(chosen);
     }
 }
@@ -108,13 +108,13 @@ void ProductionWindow::startRun(BatchSettings settings)
         requireNoWaitingFiles(settings);
         run->prepare();
     } catch (const AppError& error) {
-        lbPlan->setText(QStringLiteral("无法开始："));
+        lbPlan->setText(tr("无法开始："));
         showProblems(error.message());
         m_startRefused = true;
         return;
     }
     if (run->rowsToDo() == 0) {
-        lbStatus->setText(u"计划中的 " + QString::number(run->planRows()) + u" 行都已完成。");
+        lbStatus->setText(tr("计划中的 %1 行都已完成。").arg(QString::number(run->planRows())));
         return;
     }
     m_run = std::move(run);
@@ -128,7 +128,7 @@ void ProductionWindow::startRun(BatchSettings settings)
     connect(m_run.get(), &BatchRun::finished, this, &ProductionWindow::onRunFinished,
             Qt::QueuedConnection);
     setRunning(true);
-    lbStatus->setText(QStringLiteral("运行中：放入模块即开始设置。"));
+    lbStatus->setText(tr("运行中：放入模块即开始设置。"));
     summary->showReport(settings.report);
     m_run->start();
     showRun();
@@ -140,7 +140,7 @@ void ProductionWindow::stopClicked()
         return;
     m_run->stop();
     btnStop->setEnabled(false);
-    lbStatus->setText(QStringLiteral("正在停止：各工位做完手上的模块并记入报告后停止。"));
+    lbStatus->setText(tr("正在停止：各工位做完手上的模块并记入报告后停止。"));
 }
 
 void ProductionWindow::setRunning(bool running)
@@ -186,10 +186,10 @@ void ProductionWindow::showFailures()
         lines.append(unrecordedText(module));
     if (lines.isEmpty())
         return;
-    lbFailure->setText(u"批量已停止，不再接新模块：\n" + lines.join(u'\n'));
+    lbFailure->setText(tr("批量已停止，不再接新模块：\n%1").arg(lines.join(u'\n')));
     lbFailure->show();
     if (running())
-        lbStatus->setText(QStringLiteral("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
+        lbStatus->setText(tr("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
 }
 
 void ProductionWindow::onRunFinished()
@@ -197,9 +197,9 @@ void ProductionWindow::onRunFinished()
     if (!m_run)
         return;
     showRun();
-    lbStatus->setText(u"批量结束：完成 " + QString::number(m_run->passed()) + u" 个模块，失败 " +
-                      QString::number(m_run->failed()) + u" 个，计划中还剩 " +
-                      QString::number(m_run->left()) + u" 行。");
+    lbStatus->setText(tr("批量结束：完成 %1 个模块，失败 %2 个，计划中还剩 %3 行。")
+                          .arg(QString::number(m_run->passed()), QString::number(m_run->failed()),
+                               QString::number(m_run->left())));
     // A module set but not recorded must be seen: the window stays open to show it.
     const bool unseenFailure = m_run->reportFailure() || !m_run->unrecorded().isEmpty();
     m_run.reset(); // lets go of the report, for the next run or quilmar-cli
@@ -236,14 +236,13 @@ void ProductionWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (m_closeWhenFinished)
         return;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("批量正在进行。停止并关闭窗口吗？"), QMessageBox::NoButton,
-                    this);
+    QMessageBox box(QMessageBox::Question, windowTitle(), tr("批量正在进行。停止并关闭窗口吗？"),
+                    QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("closeBox"));
     box.setFont(font());
-    box.setInformativeText(QStringLiteral("各工位做完手上的模块并记入报告后，窗口关闭。"));
-    QPushButton* stop = box.addButton(QStringLiteral("停止并关闭"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("继续运行"), QMessageBox::RejectRole);
+    box.setInformativeText(tr("各工位做完手上的模块并记入报告后，窗口关闭。"));
+    QPushButton* stop = box.addButton(tr("停止并关闭"), QMessageBox::AcceptRole);
+    box.addButton(tr("继续运行"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() != stop)
         return;

@@ -35,7 +35,12 @@ QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setBuddy(field);
     static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
-    field->setAccessibleName(QString(text).remove(mnemonic));
+    QString name = QString(text).remove(mnemonic);
+    // An English label marks its key inside the word ("&Plan"); "&&" stands for "&".
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name.at(i) == u'&')
+            name.remove(i, 1);
+    field->setAccessibleName(name);
     return label;
 }
 
@@ -53,7 +58,7 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     , m_environment(std::move(environment))
 {
     setObjectName(QStringLiteral("ProductionWindow"));
-    setWindowTitle(QStringLiteral("Quilmar 生产批量"));
+    setWindowTitle(tr("Quilmar 生产批量"));
     setFont(songti(kTextPixels));
     buildWindow(options);
     m_runClock.setInterval(1000);
@@ -78,7 +83,7 @@ void ProductionWindow::requireNoWaitingFiles(const BatchSettings& settings)
     for (const QString& path : {settings.plan, settings.report}) {
         const QFileInfo file(path);
         if (file.exists() && !file.isFile() && !file.isDir())
-            throw WorkflowError(FailureKind::Input, printable(path) + u": 不是普通文件");
+            throw WorkflowError(FailureKind::Input, tr("%1: 不是普通文件").arg(printable(path)));
     }
 }
 
@@ -123,16 +128,14 @@ void ProductionWindow::tickNamedPorts(const QStringList& ports)
 
 QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
 {
-    auto* box = named(new QGroupBox(QStringLiteral("计划与报告"), this), QStringLiteral("gbSetup"));
+    auto* box = named(new QGroupBox(tr("计划与报告"), this), QStringLiteral("gbSetup"));
     auto* grid = new QGridLayout(box);
     edPlan = named(new QLineEdit(options.plan, box), QStringLiteral("edPlan"));
-    btnChoosePlan =
-        named(new QPushButton(QStringLiteral("选择…"), box), QStringLiteral("btnChoosePlan"));
-    btnChoosePlan->setAccessibleName(QStringLiteral("选择计划表"));
+    btnChoosePlan = named(new QPushButton(tr("选择…"), box), QStringLiteral("btnChoosePlan"));
+    btnChoosePlan->setAccessibleName(tr("选择计划表"));
     edReport = named(new QLineEdit(box), QStringLiteral("edReport"));
-    btnChooseReport =
-        named(new QPushButton(QStringLiteral("选择…"), box), QStringLiteral("btnChooseReport"));
-    btnChooseReport->setAccessibleName(QStringLiteral("选择报告"));
+    btnChooseReport = named(new QPushButton(tr("选择…"), box), QStringLiteral("btnChooseReport"));
+    btnChooseReport->setAccessibleName(tr("选择报告"));
     cbType = named(new QComboBox(box), QStringLiteral("cbType"));
     cbType->addItems(ModuleType::identifiers());
     cbType->setCurrentText(options.job.type.identifier());
@@ -141,21 +144,21 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
         cbBaud->addItem(QString::number(speed), speed);
     cbBaud->setCurrentIndex(cbBaud->findData(options.job.line.speed));
     cbMode = named(new QComboBox(box), QStringLiteral("cbMode"));
-    cbMode->addItem(QStringLiteral("A（无流控）"), int(FlowMode::A));
-    cbMode->addItem(QStringLiteral("B（RTS/CTS）"), int(FlowMode::B));
+    cbMode->addItem(tr("A（无流控）"), int(FlowMode::A));
+    cbMode->addItem(tr("B（RTS/CTS）"), int(FlowMode::B));
     cbMode->setCurrentIndex(cbMode->findData(int(options.job.line.mode)));
 
-    grid->addWidget(fieldLabel(QStringLiteral("计划表(&P)"), edPlan, box), 0, 0);
+    grid->addWidget(fieldLabel(tr("计划表(&P)"), edPlan, box), 0, 0);
     grid->addWidget(edPlan, 0, 1);
     grid->addWidget(btnChoosePlan, 0, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("报告(&R)"), edReport, box), 1, 0);
+    grid->addWidget(fieldLabel(tr("报告(&R)"), edReport, box), 1, 0);
     grid->addWidget(edReport, 1, 1);
     grid->addWidget(btnChooseReport, 1, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("模块类型(&T)"), cbType, box), 2, 0);
+    grid->addWidget(fieldLabel(tr("模块类型(&T)"), cbType, box), 2, 0);
     grid->addWidget(cbType, 2, 1, 1, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("串口波特率(&B)"), cbBaud, box), 3, 0);
+    grid->addWidget(fieldLabel(tr("串口波特率(&B)"), cbBaud, box), 3, 0);
     grid->addWidget(cbBaud, 3, 1, 1, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("USB模式(&M)"), cbMode, box), 4, 0);
+    grid->addWidget(fieldLabel(tr("USB模式(&M)"), cbMode, box), 4, 0);
     grid->addWidget(cbMode, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
@@ -170,10 +173,10 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
 
 QWidget* ProductionWindow::buildJigs()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("工位"), this), QStringLiteral("gbJigs"));
+    auto* box = named(new QGroupBox(tr("工位"), this), QStringLiteral("gbJigs"));
     auto* layout = new QVBoxLayout(box);
     lstJigs = named(new QListWidget(box), QStringLiteral("lstJigs"));
-    lstJigs->setAccessibleName(QStringLiteral("工位：勾选要使用的串口"));
+    lstJigs->setAccessibleName(tr("工位：勾选要使用的串口"));
     layout->addWidget(lstJigs);
     connect(lstJigs, &QListWidget::itemChanged, this, [this] {
         if (running())
@@ -188,13 +191,13 @@ QWidget* ProductionWindow::buildJigs()
 
 QWidget* ProductionWindow::buildCheck()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("计划检查"), this), QStringLiteral("gbCheck"));
+    auto* box = named(new QGroupBox(tr("计划检查"), this), QStringLiteral("gbCheck"));
     auto* layout = new QVBoxLayout(box);
     lbPlan = named(new QLabel(box), QStringLiteral("lbPlan"));
     lbPlan->setWordWrap(true);
     lbPlan->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lstProblems = named(new QListWidget(box), QStringLiteral("lstProblems"));
-    lstProblems->setAccessibleName(QStringLiteral("计划中的问题"));
+    lstProblems->setAccessibleName(tr("计划中的问题"));
     lstProblems->setWordWrap(true);
     layout->addWidget(lbPlan);
     layout->addWidget(lstProblems, 1);
@@ -208,8 +211,8 @@ QWidget* ProductionWindow::buildButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     QFont large = songti(kButtonPixels);
     large.setBold(true);
-    btnStart = named(new QPushButton(QStringLiteral("开始"), row), QStringLiteral("btnStart"));
-    btnStop = named(new QPushButton(QStringLiteral("停止"), row), QStringLiteral("btnStop"));
+    btnStart = named(new QPushButton(tr("开始"), row), QStringLiteral("btnStart"));
+    btnStop = named(new QPushButton(tr("停止"), row), QStringLiteral("btnStop"));
     for (QPushButton* button : {btnStart, btnStop}) {
         button->setFont(large);
         button->setMinimumSize(140, 48);
@@ -217,8 +220,8 @@ QWidget* ProductionWindow::buildButtons()
         layout->addWidget(button);
     }
     btnStop->setEnabled(false);
-    lbStatus = named(new QLabel(QStringLiteral("选好计划表，勾选工位，按“开始”。"), row),
-                     QStringLiteral("lbStatus"));
+    lbStatus =
+        named(new QLabel(tr("选好计划表，勾选工位，按“开始”。"), row), QStringLiteral("lbStatus"));
     lbStatus->setFont(songti(kButtonPixels - 4));
     lbStatus->setWordWrap(true);
     layout->addWidget(lbStatus, 1);
@@ -230,7 +233,7 @@ QWidget* ProductionWindow::buildButtons()
 QWidget* ProductionWindow::buildTiles()
 {
     auto* area = named(new QScrollArea(this), QStringLiteral("tiles"));
-    area->setAccessibleName(QStringLiteral("工位状态"));
+    area->setAccessibleName(tr("工位状态"));
     area->setWidgetResizable(true);
     auto* holder = new QWidget(area);
     tilesLayout = new QGridLayout(holder);
@@ -249,9 +252,9 @@ void ProductionWindow::setTabOrders()
 
 void ProductionWindow::choosePlan()
 {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("选择计划表"), QFileInfo(edPlan->text()).absolutePath(),
-        QStringLiteral("计划表 (*.csv);;所有文件 (*)"));
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("选择计划表"),
+                                                        QFileInfo(edPlan->text()).absolutePath(),
+                                                        tr("计划表 (*.csv);;所有文件 (*)"));
     if (chosen.isEmpty())
         return;
     edPlan->setText(chosen);
@@ -261,7 +264,7 @@ void ProductionWindow::choosePlan()
 void ProductionWindow::chooseReport()
 {
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("选择报告"), edReport->text(), QStringLiteral("报告 (*.csv)"), nullptr,
+        this, tr("选择报告"), edReport->text(), tr("报告 (*.csv)"), nullptr,
         QFileDialog::DontConfirmOverwrite); // an old report is resumed, never overwritten
     if (chosen.isEmpty())
         return;
@@ -305,7 +308,7 @@ void ProductionWindow::checkPlan()
     m_startRefused = false;
     summary->showReport(edReport->text());
     if (edPlan->text().isEmpty()) {
-        lbPlan->setText(QStringLiteral("请选择计划表。"));
+        lbPlan->setText(tr("请选择计划表。"));
         updateStartEnabled();
         return;
     }
@@ -316,7 +319,7 @@ void ProductionWindow::checkPlan()
         requireNoWaitingFiles(settings);
         check.prepare(BatchRun::Preparation::CheckOnly);
     } catch (const AppError& error) {
-        lbPlan->setText(QStringLiteral("计划表或报告有问题，改正后才能开始："));
+        lbPlan->setText(tr("计划表或报告有问题，改正后才能开始："));
         showProblems(error.message());
         updateStartEnabled();
         return;
@@ -324,11 +327,11 @@ void ProductionWindow::checkPlan()
     m_planUsable = true;
     m_planRows = check.planRows();
     m_doneRows = check.planRows() - check.rowsToDo();
-    QString text = u"计划 " + QString::number(m_planRows) + u" 行。";
-    if (m_doneRows > 0)
-        text += u"报告中已有本计划的 " + QString::number(m_doneRows) + u" 行完成，还剩 " +
-                QString::number(check.rowsToDo()) + u" 行。";
-    lbPlan->setText(text);
+    lbPlan->setText(m_doneRows > 0
+                        ? tr("计划 %1 行。报告中已有本计划的 %2 行完成，还剩 %3 行。")
+                              .arg(QString::number(m_planRows), QString::number(m_doneRows),
+                                   QString::number(check.rowsToDo()))
+                        : tr("计划 %1 行。").arg(QString::number(m_planRows)));
     if (!m_runShown)
         summary->showFigures({.planRows = m_planRows, .done = m_doneRows}, m_doneRows);
     updateStartEnabled();

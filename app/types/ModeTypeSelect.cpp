@@ -65,7 +65,7 @@ TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TF_ModeTypeSelect"));
-    setWindowTitle(QStringLiteral("模块类型选择"));
+    setWindowTitle(tr("模块类型选择"));
     setModal(true);
 
     auto* img3 = new QLabel(this);
@@ -75,7 +75,7 @@ TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
     QPalette grey = img3->palette();
     grey.setColor(QPalette::Window, kLightGrey);
     img3->setPalette(grey);
-    img3->setToolTip(QStringLiteral("先选择模块类型"));
+    img3->setToolTip(tr("先选择模块类型"));
     img3->setEnabled(false);
 
     shp1 = new QWidget(this);
@@ -86,10 +86,11 @@ TF_ModeTypeSelect::TF_ModeTypeSelect(QWidget* parent)
 
     typeCaption(this, "SM_2", QStringLiteral("NV_80A"), {80, 16});
     typeCaption(this, "SM_1", QStringLiteral("ARV_A"), {304, 16});
-    img2 = choice(this, "img2", ModuleType::Model::NV80A, QStringLiteral("点击选择（NV_80A）模块"),
+    const QString hint = tr("点击选择（%1）模块");
+    img2 = choice(this, "img2", ModuleType::Model::NV80A, hint.arg(QStringLiteral("NV_80A")),
                   {72, 38});
-    img1 = choice(this, "img1", ModuleType::Model::ARVA, QStringLiteral("点击选择（ARV_A）模块"),
-                  {288, 38});
+    img1 =
+        choice(this, "img1", ModuleType::Model::ARVA, hint.arg(QStringLiteral("ARV_A")), {288, 38});
     img2->installEventFilter(this);
     img1->installEventFilter(this);
     resize(457, 305);

@@ -23,6 +23,13 @@
 
 namespace {
 
+// A line on standard error.
+void say(const QString& text)
+{
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
 void runCommand(Player& player, QByteArrayView line)
 {
     if (line == "out")
@@ -30,7 +37,8 @@ void runCommand(Player& player, QByteArrayView line)
     else if (line == "in")
         player.pressIn();
     else if (!line.isEmpty())
-        std::fprintf(stderr, "没有这个命令：%s（out、in）\n", line.toByteArray().constData());
+        say(QCoreApplication::translate("quilmar-vmodule", "没有这个命令：%1（out、in）")
+                .arg(QString::fromLocal8Bit(line.toByteArray())));
 }
 
 // A count of milliseconds given on the command line; none when it is not one.
@@ -50,34 +58,44 @@ QString option(const char* name)
 
 void describeOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "quilmar-vmodule",
         "在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行"
         "输出所服务的设备路径。标准输入每行一个命令：out（模块取下）、in（放入新模块）；"
         "标准输入关闭或 Ctrl+C 时结束。"));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
     parser.addOptions({
-        {option("device"), QStringLiteral("服务这个设备，而不是新的伪终端。"),
+        {option("device"),
+         QCoreApplication::translate("quilmar-vmodule", "服务这个设备，而不是新的伪终端。"),
          QStringLiteral("path")},
-        {option("silent"), QStringLiteral("从不应答。")},
-        {option("delay"), QStringLiteral("等这么多毫秒再应答。"), QStringLiteral("ms"),
-         QStringLiteral("0")},
-        {option("garbage"), QStringLiteral("以无意义的字节应答。")},
-        {option("split"), QStringLiteral("每个应答分两半发送，中间相隔这么多毫秒。"),
+        {option("silent"), QCoreApplication::translate("quilmar-vmodule", "从不应答。")},
+        {option("delay"), QCoreApplication::translate("quilmar-vmodule", "等这么多毫秒再应答。"),
          QStringLiteral("ms"), QStringLiteral("0")},
-        {option("stream"), QStringLiteral("以每秒这么多字节不停地发送。"), QStringLiteral("bytes"),
-         QStringLiteral("0")},
-        {option("version-bytes"), QStringLiteral("三个版本字节，十六进制。"), QStringLiteral("hex"),
-         QStringLiteral("010005")},
+        {option("garbage"), QCoreApplication::translate("quilmar-vmodule", "以无意义的字节应答。")},
+        {option("split"),
+         QCoreApplication::translate("quilmar-vmodule", "每个应答分两半发送，中间相隔这么多毫秒。"),
+         QStringLiteral("ms"), QStringLiteral("0")},
+        {option("stream"),
+         QCoreApplication::translate("quilmar-vmodule", "以每秒这么多字节不停地发送。"),
+         QStringLiteral("bytes"), QStringLiteral("0")},
+        {option("version-bytes"),
+         QCoreApplication::translate("quilmar-vmodule", "三个版本字节，十六进制。"),
+         QStringLiteral("hex"), QStringLiteral("010005")},
         {option("baud"),
-         QStringLiteral("只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；设置为另一个"
-                        "速度时随之改变。"),
+         QCoreApplication::translate("quilmar-vmodule",
+                                     "只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；"
+                                     "设置为另一个速度时随之改变。"),
          QStringLiteral("bits/s")},
         {option("swap-after-set"),
-         QStringLiteral("每次设置得到确认并被查询之后，离开工位这么多毫秒，再作为新模块回来。"),
+         QCoreApplication::translate(
+             "quilmar-vmodule",
+             "每次设置得到确认并被查询之后，离开工位这么多毫秒，再作为新模块回来。"),
          QStringLiteral("ms")},
-        {option("ignore-set"), QStringLiteral("确认设置但保留原来的设置，如同坏模块。")},
-        {option("stamp"), QStringLiteral("每个 RX 行以收到时距纪元的微秒数开头。")},
+        {option("ignore-set"),
+         QCoreApplication::translate("quilmar-vmodule", "确认设置但保留原来的设置，如同坏模块。")},
+        {option("stamp"),
+         QCoreApplication::translate("quilmar-vmodule", "每个 RX 行以收到时距纪元的微秒数开头。")},
     });
 }
 
@@ -129,8 +147,9 @@ std::optional<Setup> readOptions(const QCommandLineParser& parser)
     if (parser.isSet(option("swap-after-set"))) {
         behaviour.swapAfterSetMs = milliseconds(parser.value(option("swap-after-set")));
         if (!behaviour.swapAfterSetMs) {
-            std::fprintf(stderr, "quilmar-vmodule：--swap-after-set %s：应为毫秒数\n",
-                         parser.value(option("swap-after-set")).toLocal8Bit().constData());
+            say(QCoreApplication::translate("quilmar-vmodule",
+                                            "quilmar-vmodule：--swap-after-set %1：应为毫秒数")
+                    .arg(parser.value(option("swap-after-set"))));
             return std::nullopt;
         }
     }
@@ -140,8 +159,9 @@ std::optional<Setup> readOptions(const QCommandLineParser& parser)
     if (parser.isSet(option("baud"))) {
         traits.speed = parser.value(option("baud")).toInt();
         if (speedConstant(*traits.speed) == 0) {
-            std::fprintf(stderr, "quilmar-vmodule：--baud %s：应为模块速度 600 至 38400\n",
-                         parser.value(option("baud")).toLocal8Bit().constData());
+            say(QCoreApplication::translate("quilmar-vmodule",
+                                            "quilmar-vmodule：--baud %1：应为模块速度 600 至 38400")
+                    .arg(parser.value(option("baud"))));
             return std::nullopt;
         }
     }
@@ -186,9 +206,8 @@ int main(int argc, char** argv)
     QString path;
     const int fd = openLine(setup->device, slave, path);
     if (fd < 0) {
-        const QString reason = systemErrorText(errno);
-        std::fprintf(stderr, "quilmar-vmodule：无法打开 %s：%s\n", path.toLocal8Bit().constData(),
-                     reason.toUtf8().constData());
+        say(QCoreApplication::translate("quilmar-vmodule", "quilmar-vmodule：无法打开 %1：%2")
+                .arg(path, systemErrorText(errno)));
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
