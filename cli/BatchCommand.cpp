@@ -7,6 +7,7 @@
 #include "common/StopSignals.h"
 #include "workflows/BatchRun.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 namespace {
@@ -17,8 +18,8 @@ BatchSettings settingsFrom(const CommandLine& command, const LineOptions& line)
     const bool check = parser.isSet(QStringLiteral("check"));
     if (!parser.isSet(QStringLiteral("plan")) || !parser.isSet(QStringLiteral("report")) ||
         (line.ports.isEmpty() && !check))
-        throw CliError(
-            QStringLiteral("quilmar-cli batch：需要 --plan、--report 和至少一个 --port"));
+        throw CliError(QCoreApplication::translate(
+            "BatchCommand", "quilmar-cli batch：需要 --plan、--report 和至少一个 --port"));
     return {parser.value(QStringLiteral("plan")), parser.value(QStringLiteral("report")),
             line.ports, line.line, line.type};
 }
@@ -61,21 +62,27 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
 {
     CommandLine command(
         QStringLiteral("batch"),
-        QStringLiteral("按计划表批量设置模块：每个 --port 一个工位，同时进行。等模块应答，取计划中"
-                       "下一行，读版本，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），"
-                       "等模块取下。再次以同一报告运行时跳过已完成的行。Ctrl+C、SIGTERM、SIGHUP："
-                       "各工位做完手上的模块并记入报告后停止。"),
+        QCoreApplication::translate(
+            "BatchCommand",
+            "按计划表批量设置模块：每个 --port 一个工位，同时进行。等模块应答，取计划中"
+            "下一行，读版本，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），"
+            "等模块取下。再次以同一报告运行时跳过已完成的行。Ctrl+C、SIGTERM、SIGHUP："
+            "各工位做完手上的模块并记入报告后停止。"),
         OptionGroups{.line = true, .type = true, .json = false});
     command.parser().addOptions({
         {QStringLiteral("plan"),
-         QStringLiteral("计划表 PLAN.csv：列 id,net,power,baud,channel,user（顺序不限），"
-                        "id 为 next 表示上一行的 id 加 1；每个模块ID只能出现一次。"),
+         QCoreApplication::translate(
+             "BatchCommand", "计划表 PLAN.csv：列 id,net,power,baud,channel,user（顺序不限），"
+                             "id 为 next 表示上一行的 id 加 1；每个模块ID只能出现一次。"),
          QStringLiteral("PLAN.csv")},
         {QStringLiteral("report"),
-         QStringLiteral("报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,"
-                        "detail,id。运行期间独占。"),
+         QCoreApplication::translate(
+             "BatchCommand", "报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,"
+                             "detail,id。运行期间独占。"),
          QStringLiteral("REPORT.csv")},
-        {QStringLiteral("check"), QStringLiteral("只检查计划和报告，说明还要做几行，不打开端口。")},
+        {QStringLiteral("check"),
+         QCoreApplication::translate("BatchCommand",
+                                     "只检查计划和报告，说明还要做几行，不打开端口。")},
     });
     if (!command.parse(arguments))
         return 0;
@@ -87,14 +94,16 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
     const bool check = command.parser().isSet(QStringLiteral("check"));
     run.prepare(check ? BatchRun::Preparation::CheckOnly : BatchRun::Preparation::Full);
     if (check) {
-        Output(false).line(QStringLiteral("计划 %1 行，已完成 %2 行，还要做 %3 行.")
-                               .arg(run.planRows())
-                               .arg(run.planRows() - run.rowsToDo())
-                               .arg(run.rowsToDo()));
+        Output(false).line(
+            QCoreApplication::translate("BatchCommand", "计划 %1 行，已完成 %2 行，还要做 %3 行.")
+                .arg(QString::number(run.planRows()),
+                     QString::number(run.planRows() - run.rowsToDo()),
+                     QString::number(run.rowsToDo())));
         return 0;
     }
     if (run.rowsToDo() == 0) {
-        Output(false).line(QStringLiteral("计划中的 %1 行都已完成.").arg(run.planRows()));
+        Output(false).line(QCoreApplication::translate("BatchCommand", "计划中的 %1 行都已完成.")
+                               .arg(run.planRows()));
         return 0;
     }
     BatchDisplay display(run);

@@ -5,19 +5,22 @@
 #include "common/PrintableText.h"
 #include "workflows/BatchRun.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString planLine(int line)
 {
-    return u"第" + QString::number(line) + u"行";
+    //: A line of the plan.
+    return QCoreApplication::translate("BatchDisplay", "第%1行").arg(line);
 }
 
 QString resultOf(const ModuleRecord& record)
 {
-    const QString module = u"上一个 " + record.id;
     if (record.ok)
-        return module + u" 通过";
-    return module + u" 失败：" + printable(record.detail);
+        return QCoreApplication::translate("BatchDisplay", "上一个 %1 通过").arg(record.id);
+    return QCoreApplication::translate("BatchDisplay", "上一个 %1 失败：%2")
+        .arg(record.id, printable(record.detail));
 }
 
 } // namespace
@@ -34,12 +37,14 @@ QStringList BatchDisplay::cellsOf(const Jig& jig)
     const std::optional<PlanRow>& row = jig.rowInHand();
     QString state = jigStateName(jig.state());
     if (jig.state() == JigState::Lost)
-        state += u"：" + printable(jig.lostReason());
+        //: A jig's step, and why its port was lost.
+        state = QCoreApplication::translate("BatchDisplay", "%1：%2")
+                    .arg(state, printable(jig.lostReason()));
     return {printable(jig.port()),
             row ? planLine(row->line) + u' ' + row->values.nodeId : QStringLiteral("-"),
             state,
-            u"完成 " + QString::number(jig.passed()),
-            u"失败 " + QString::number(jig.failed()),
+            QCoreApplication::translate("BatchDisplay", "完成 %1").arg(jig.passed()),
+            QCoreApplication::translate("BatchDisplay", "失败 %1").arg(jig.failed()),
             jig.lastRecord() ? resultOf(*jig.lastRecord()) : QString()};
 }
 
@@ -93,11 +98,11 @@ void BatchDisplay::recorded(const ModuleRecord& record)
 void BatchDisplay::summary()
 {
     refresh();
-    print(QStringLiteral("完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4\n")
-              .arg(m_run.passed())
-              .arg(m_run.failed())
-              .arg(m_run.left())
-              .arg(printable(m_run.reportPath())));
+    print(QCoreApplication::translate("BatchDisplay",
+                                      "完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4")
+              .arg(QString::number(m_run.passed()), QString::number(m_run.failed()),
+                   QString::number(m_run.left()), printable(m_run.reportPath())) +
+          u'\n');
     for (const Jig* jig : m_run.jigs())
         if (jig->state() == JigState::Lost)
             Output::error(printable(jig->lostReason()));

@@ -21,32 +21,39 @@ using CommandFunction = int (*)(const QStringList&, const CommandEnvironment&);
 struct CommandEntry {
     QStringView name;
     CommandFunction run;
-    QStringView summary;
+    const char* summary; // translated where the usage lists it
 };
 
 constexpr std::array<CommandEntry, 10> kCommands{{
-    {u"ports", portsCommand, u"列出本机的串口"},
-    {u"query", queryCommand, u"查询模块当前的设置"},
-    {u"version", versionCommand, u"读取模块的固件版本"},
-    {u"reset", resetCommand, u"恢复模块的出厂设置"},
-    {u"set", setCommand, u"设置模块参数（只改给出的项），确认并读回核对"},
-    {u"send", sendCommand, u"发送一个命令字，显示回复"},
-    {u"explain", explainCommand, u"逐字节解释一个命令字"},
-    {u"checksum", checksumCommand, u"计算命令字的校验码"},
-    {u"discover", discoverCommand, u"在各串口上找模块（各种波特率和USB模式）"},
-    {u"batch", batchCommand, u"按计划表批量设置模块，写报告"},
+    {u"ports", portsCommand, QT_TRANSLATE_NOOP("CliMain", "列出本机的串口")},
+    {u"query", queryCommand, QT_TRANSLATE_NOOP("CliMain", "查询模块当前的设置")},
+    {u"version", versionCommand, QT_TRANSLATE_NOOP("CliMain", "读取模块的固件版本")},
+    {u"reset", resetCommand, QT_TRANSLATE_NOOP("CliMain", "恢复模块的出厂设置")},
+    {u"set", setCommand,
+     QT_TRANSLATE_NOOP("CliMain", "设置模块参数（只改给出的项），确认并读回核对")},
+    {u"send", sendCommand, QT_TRANSLATE_NOOP("CliMain", "发送一个命令字，显示回复")},
+    {u"explain", explainCommand, QT_TRANSLATE_NOOP("CliMain", "逐字节解释一个命令字")},
+    {u"checksum", checksumCommand, QT_TRANSLATE_NOOP("CliMain", "计算命令字的校验码")},
+    {u"discover", discoverCommand,
+     QT_TRANSLATE_NOOP("CliMain", "在各串口上找模块（各种波特率和USB模式）")},
+    {u"batch", batchCommand, QT_TRANSLATE_NOOP("CliMain", "按计划表批量设置模块，写报告")},
 }};
 
 QString usage()
 {
-    QStringList lines{QStringLiteral("用法：quilmar-cli 命令 [选项]"), QString(),
-                      QStringLiteral("命令：")};
+    const QString program = QStringLiteral("quilmar-cli");
+    QStringList lines{QCoreApplication::translate("CliMain", "用法：%1 命令 [选项]").arg(program),
+                      QString(), QCoreApplication::translate("CliMain", "命令：")};
     for (const CommandEntry& entry : kCommands)
-        lines.append(u"  " + entry.name.toString().leftJustified(10) + entry.summary);
-    lines << QString() << QStringLiteral("quilmar-cli 命令 --help 列出该命令的选项。")
-          << QStringLiteral("退出码：0 成功；1 模块没有响应、回复无效或核对失败；"
-                            "2 参数、取值、计划表或报告有误；3 端口错误；"
-                            "4 文件无法读取或写入；128+N 被信号 N 中止（Ctrl+C 为 130）。");
+        lines.append(u"  " + entry.name.toString().leftJustified(10) +
+                     QCoreApplication::translate("CliMain", entry.summary));
+    lines
+        << QString()
+        << QCoreApplication::translate("CliMain", "%1 命令 --help 列出该命令的选项。").arg(program)
+        << QCoreApplication::translate(
+               "CliMain", "退出码：0 成功；1 模块没有响应、回复无效或核对失败；"
+                          "2 参数、取值、计划表或报告有误；3 端口错误；"
+                          "4 文件无法读取或写入；128+N 被信号 N 中止（Ctrl+C 为 130）。");
     return lines.join(u'\n');
 }
 
@@ -68,8 +75,12 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
             return entry.run(arguments.mid(1), environment);
     const QString program = QStringLiteral("quilmar-cli");
     if (arguments.first().startsWith(u'-'))
-        throw CliError(program + u"：没有选项 " + printable(arguments.first()) + helpHint(program));
-    throw CliError(program + u"：没有这个命令 " + printable(arguments.first()) + helpHint(program));
+        throw CliError(QCoreApplication::translate("CliMain", "%1：没有选项 %2")
+                           .arg(program, printable(arguments.first())) +
+                       helpHint(program));
+    throw CliError(QCoreApplication::translate("CliMain", "%1：没有这个命令 %2")
+                       .arg(program, printable(arguments.first())) +
+                   helpHint(program));
 }
 
 } // namespace
@@ -89,7 +100,7 @@ int runCli(int& argc, char** argv)
         Output::error(error.message());
         return static_cast<int>(exitCodeOf(error.kind()));
     } catch (const Interrupted& interrupted) {
-        Output::error(QStringLiteral("已中断."));
+        Output::error(QCoreApplication::translate("CliMain", "已中断."));
         return 128 + interrupted.signal;
     }
 }

@@ -7,6 +7,8 @@
 #include "common/PrintableText.h"
 #include "protocol/HexCodec.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Far beyond any frame a module knows, and still a text a terminal can hold.
@@ -55,26 +57,33 @@ LineOptions CommandLine::line() const
 
 QString CommandLine::port(const LineOptions& line) const
 {
+    const QString invocation = u"quilmar-cli " + m_command;
+    if (line.ports.isEmpty())
+        throw CliError(
+            QCoreApplication::translate("CommandLine", "%1：需要一个 --port").arg(invocation));
     if (line.ports.size() != 1)
-        throw CliError(u"quilmar-cli " + m_command + u"：需要一个 --port" +
-                       (line.ports.isEmpty()
-                            ? QString()
-                            : u"（给出了 " + QString::number(line.ports.size()) + u" 个）"));
+        throw CliError(
+            QCoreApplication::translate("CommandLine", "%1：需要一个 --port（给出了 %2 个）")
+                .arg(invocation, QString::number(line.ports.size())));
     return line.ports.first();
 }
 
 QByteArray CommandLine::frame() const
 {
+    const QString invocation = u"quilmar-cli " + m_command;
     const QString text = m_parser.positionalArguments().join(u' ');
     const TypedHex typed = parseTypedHex(text);
     if (typed.problem)
-        throw CliError(u"quilmar-cli " + m_command + u"：命令字的" + *typed.problem);
+        throw CliError(QCoreApplication::translate("CommandLine", "%1：命令字的%2")
+                           .arg(invocation, *typed.problem));
     if (typed.bytes.isEmpty())
-        throw CliError(u"quilmar-cli " + m_command + u"：需要命令字");
+        throw CliError(
+            QCoreApplication::translate("CommandLine", "%1：需要命令字").arg(invocation));
     if (typed.bytes.size() > kLongestTypedFrame)
-        throw CliError(u"quilmar-cli " + m_command + u"：命令字有 " +
-                       QString::number(typed.bytes.size()) + u" 字节，最多 " +
-                       QString::number(kLongestTypedFrame) + u" 字节");
+        throw CliError(
+            QCoreApplication::translate("CommandLine", "%1：命令字有 %2 字节，最多 %3 字节")
+                .arg(invocation, QString::number(typed.bytes.size()),
+                     QString::number(kLongestTypedFrame)));
     return typed.bytes;
 }
 

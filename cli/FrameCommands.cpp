@@ -9,22 +9,29 @@
 #include "protocol/HexCodec.h"
 #include "records/TrafficLines.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
 
-constexpr QStringView kFrameArgument = u"命令字：两位一组的十六进制数字，组间可有空格";
+QString frameArgument()
+{
+    return QCoreApplication::translate("FrameCommands",
+                                       "命令字：两位一组的十六进制数字，组间可有空格");
+}
 
 } // namespace
 
 int explainCommand(const QStringList& arguments, const CommandEnvironment&)
 {
-    CommandLine command(QStringLiteral("explain"),
-                        QStringLiteral("按命令字解析窗口的方式逐字节解释一个命令字（--type 决定"
-                                       "功率和波特率的名称）。"),
-                        OptionGroups{.type = true});
-    command.takeFrame(kFrameArgument.toString());
+    CommandLine command(
+        QStringLiteral("explain"),
+        QCoreApplication::translate("FrameCommands",
+                                    "按命令字解析窗口的方式逐字节解释一个命令字（--type 决定"
+                                    "功率和波特率的名称）。"),
+        OptionGroups{.type = true});
+    command.takeFrame(frameArgument());
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
@@ -47,7 +54,7 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
     }
     QJsonArray problems;
     for (const QString& problem : frameFaults(bytes)) {
-        output.line(u"问题：" + problem);
+        output.line(QCoreApplication::translate("FrameCommands", "问题：%1").arg(problem));
         problems.append(problem);
     }
     output.setDocument(QJsonObject{{QStringLiteral("type"), line.type.identifier()},
@@ -61,9 +68,11 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
 
 int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
 {
-    CommandLine command(QStringLiteral("checksum"),
-                        QStringLiteral("按“校验码生成”的方式计算命令字的校验码。"), OptionGroups{});
-    command.takeFrame(kFrameArgument.toString());
+    CommandLine command(
+        QStringLiteral("checksum"),
+        QCoreApplication::translate("FrameCommands", "按“校验码生成”的方式计算命令字的校验码。"),
+        OptionGroups{});
+    command.takeFrame(frameArgument());
     if (!command.parse(arguments))
         return 0;
     const QString frame = BytesToHexText(command.frame()).trimmed();

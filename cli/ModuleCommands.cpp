@@ -11,6 +11,7 @@
 #include "workflows/Profile.h"
 #include "workflows/SettingsChange.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace {
@@ -22,8 +23,11 @@ constexpr auto kAnswerLimit = 1000ms;
 
 WorkflowError noAnswer(const QString& port)
 {
-    return WorkflowError(FailureKind::Module, u"模块没有响应（端口" + port +
-                                                  u"）：请检查接线、模块的设置引脚和串口波特率");
+    return WorkflowError(
+        FailureKind::Module,
+        QCoreApplication::translate(
+            "ModuleCommands", "模块没有响应（端口%1）：请检查接线、模块的设置引脚和串口波特率")
+            .arg(port));
 }
 
 // Runs one exchange with the module on the command's port; the line's failure ends the command.
@@ -63,13 +67,16 @@ int answerOf(CommandLine& command, const CommandEnvironment& environment, Reques
 
 int queryCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("query"),
-                        QStringLiteral("查询模块当前的设置，按主窗口的读回格式显示（功率按 --type "
-                                       "的功率表命名）。"),
-                        CommandLine::kModuleOptions);
-    command.parser().addOption({QStringLiteral("save"),
-                                QStringLiteral("把读回的设置存为设置文件（profile）。"),
-                                QStringLiteral("FILE")});
+    CommandLine command(
+        QStringLiteral("query"),
+        QCoreApplication::translate("ModuleCommands",
+                                    "查询模块当前的设置，按主窗口的读回格式显示（功率按 --type "
+                                    "的功率表命名）。"),
+        CommandLine::kModuleOptions);
+    command.parser().addOption(
+        {QStringLiteral("save"),
+         QCoreApplication::translate("ModuleCommands", "把读回的设置存为设置文件（profile）。"),
+         QStringLiteral("FILE")});
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
@@ -78,7 +85,9 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
         return ExchangeJob(driver, Request::Query);
     });
     if (const std::optional<QString> problem = settingsReplyProblem(exchange.reply))
-        throw WorkflowError(FailureKind::Module, u"模块的回复不是设置参数：" + *problem);
+        throw WorkflowError(FailureKind::Module, QCoreApplication::translate(
+                                                     "ModuleCommands", "模块的回复不是设置参数：%1")
+                                                     .arg(*problem));
 
     if (command.parser().isSet(QStringLiteral("save"))) {
         const auto frame = CommandFrame::fromText(exchange.reply);
@@ -86,7 +95,8 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
         if (values.powerIndex < 0 || values.baudIndex < 0)
             throw WorkflowError(
                 FailureKind::Module,
-                QStringLiteral("读回的功率或波特率不是有效的序号，不能存为设置文件"));
+                QCoreApplication::translate("ModuleCommands",
+                                            "读回的功率或波特率不是有效的序号，不能存为设置文件"));
         saveProfile(command.parser().value(QStringLiteral("save")), Profile{line.type, values});
     }
 
@@ -101,7 +111,8 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
 
 int versionCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("version"), QStringLiteral("读取模块的固件版本。"),
+    CommandLine command(QStringLiteral("version"),
+                        QCoreApplication::translate("ModuleCommands", "读取模块的固件版本。"),
                         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
@@ -112,7 +123,9 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
     });
     if (!exchange.version ||
         HexTextToBytes(withoutBlanks(exchange.reply)).size() != kVersionReplyBytes)
-        throw WorkflowError(FailureKind::Module, u"模块的回复不是版本信息：" + exchange.reply);
+        throw WorkflowError(FailureKind::Module, QCoreApplication::translate(
+                                                     "ModuleCommands", "模块的回复不是版本信息：%1")
+                                                     .arg(exchange.reply));
 
     Output output(line.json);
     output.line(*exchange.version);
@@ -125,9 +138,10 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
 
 int resetCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("reset"),
-                        QStringLiteral("恢复模块的出厂设置，并显示模块的回复。"),
-                        CommandLine::kModuleOptions);
+    CommandLine command(
+        QStringLiteral("reset"),
+        QCoreApplication::translate("ModuleCommands", "恢复模块的出厂设置，并显示模块的回复。"),
+        CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
     return answerOf(command, environment, Request::FactoryReset, kFactoryResetFrame.toString());
@@ -135,11 +149,14 @@ int resetCommand(const QStringList& arguments, const CommandEnvironment& environ
 
 int sendCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("send"),
-                        QStringLiteral("按“发送”按钮的方式把命令字发给模块，并显示模块的回复。"),
-                        CommandLine::kModuleOptions);
-    command.takeFrame(QStringLiteral("命令字：两位一组的十六进制数字，组间可有空格，"
-                                     "如 AA 5C 00 … 18"));
+    CommandLine command(
+        QStringLiteral("send"),
+        QCoreApplication::translate("ModuleCommands",
+                                    "按“发送”按钮的方式把命令字发给模块，并显示模块的回复。"),
+        CommandLine::kModuleOptions);
+    command.takeFrame(QCoreApplication::translate("ModuleCommands",
+                                                  "命令字：两位一组的十六进制数字，组间可有空格，"
+                                                  "如 AA 5C 00 … 18"));
     if (!command.parse(arguments))
         return 0;
     const QByteArray frame = command.frame();

@@ -9,6 +9,7 @@
 #include "workflows/PortOpening.h"
 #include "workflows/SessionDriver.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -75,9 +76,11 @@ QString modeName(FlowMode mode)
 
 int portsCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("ports"),
-                        QStringLiteral("列出本机的串口：COMn编号、设备、厂商、描述和VID:PID。"),
-                        OptionGroups{});
+    CommandLine command(
+        QStringLiteral("ports"),
+        QCoreApplication::translate("PortCommands",
+                                    "列出本机的串口：COMn编号、设备、厂商、描述和VID:PID。"),
+        OptionGroups{});
     if (!command.parse(arguments))
         return 0;
     Output output(command.line().json);
@@ -97,7 +100,7 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
              hexOrNull(info.hasProductIdentifier(), info.productIdentifier())}});
     }
     if (list.isEmpty())
-        output.line(QStringLiteral("本机没有串口."));
+        output.line(QCoreApplication::translate("PortCommands", "本机没有串口."));
     output.setDocument(list);
     output.printDocument();
     return 0;
@@ -105,10 +108,12 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
 
 int discoverCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
-    CommandLine command(QStringLiteral("discover"),
-                        QStringLiteral("在每个串口（或 --port 给出的串口）上依次试各种波特率（先"
-                                       "9600）和USB模式A、B，查询模块，列出找到的模块。"),
-                        CommandLine::kModuleOptions);
+    CommandLine command(
+        QStringLiteral("discover"),
+        QCoreApplication::translate("PortCommands",
+                                    "在每个串口（或 --port 给出的串口）上依次试各种波特率（先"
+                                    "9600）和USB模式A、B，查询模块，列出找到的模块。"),
+        CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
     const LineOptions line = command.line();
@@ -144,6 +149,6 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
                                         [](const Search& search) { return search.job->fault(); });
     if (modules.isEmpty())
         throw WorkflowError(noneOpened ? FailureKind::Port : FailureKind::Module,
-                            QStringLiteral("没有找到模块."));
+                            QCoreApplication::translate("PortCommands", "没有找到模块."));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "workflows/Profile.h"
 #include "workflows/SetJob.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace {
@@ -29,8 +30,9 @@ int moduleSpeedFrom(const QString& text)
         return *number;
     if (const std::optional<int> index = number ? moduleSpeedIndexOf(*number) : std::nullopt)
         return *index;
-    throw CliError(u"--module-baud " + printable(text) + u"：应为模块波特率序号 0~" +
-                   QString::number(kModuleSpeeds.size() - 1) + u" 或 " + moduleSpeedList());
+    throw CliError(
+        QCoreApplication::translate("SetCommand", "--module-baud %1：应为模块波特率序号 0~%2 或 %3")
+            .arg(printable(text), QString::number(kModuleSpeeds.size() - 1), moduleSpeedList()));
 }
 
 // The values from --profile, then from the options, which take precedence.
@@ -40,8 +42,9 @@ SettingsChange changeFrom(const QCommandLineParser& parser, LineOptions& line)
     if (parser.isSet(QStringLiteral("profile"))) {
         const Profile profile = loadProfile(parser.value(QStringLiteral("profile")));
         if (parser.isSet(QStringLiteral("type")) && !(profile.type == line.type))
-            throw CliError(u"--type " + line.type.identifier() + u"与设置文件中的模块类型" +
-                           profile.type.identifier() + u"不同");
+            throw CliError(
+                QCoreApplication::translate("SetCommand", "--type %1与设置文件中的模块类型%2不同")
+                    .arg(line.type.identifier(), profile.type.identifier()));
         line.type = profile.type;
         change = SettingsChange::of(profile.values);
     }
@@ -57,13 +60,16 @@ SettingsChange changeFrom(const QCommandLineParser& parser, LineOptions& line)
         const QString power = parser.value(QStringLiteral("power"));
         change.power = decimalInteger(power);
         if (!change.power)
-            throw CliError(u"--power " + printable(power) + u"：应为功率序号（十进制）");
+            throw CliError(
+                QCoreApplication::translate("SetCommand", "--power %1：应为功率序号（十进制）")
+                    .arg(printable(power)));
     }
     if (parser.isSet(QStringLiteral("module-baud")))
         change.moduleSpeed = moduleSpeedFrom(parser.value(QStringLiteral("module-baud")));
     if (change.named().isEmpty())
-        throw CliError(QStringLiteral("quilmar-cli set：没有要设置的项（--id、--net、--power、"
-                                      "--module-baud、--channel、--user 或 --profile）"));
+        throw CliError(QCoreApplication::translate(
+            "SetCommand", "quilmar-cli set：没有要设置的项（--id、--net、--power、"
+                          "--module-baud、--channel、--user 或 --profile）"));
     return change;
 }
 
@@ -71,7 +77,9 @@ QString errorLines(const QList<ParameterError>& errors)
 {
     QStringList lines;
     for (const ParameterError& error : errors)
-        lines.append(optionOf(error.field) + u"：" + printable(error.message));
+        //: An option, and what is wrong with its value.
+        lines.append(QCoreApplication::translate("SetCommand", "%1：%2")
+                         .arg(optionOf(error.field), printable(error.message)));
     return lines.join(u'\n');
 }
 
@@ -79,16 +87,16 @@ void print(const SetOutcome& outcome, const QString& port, bool json)
 {
     Output output(json);
     if (!outcome.before.isEmpty())
-        output.line(u"读取:" + outcome.before);
+        output.line(QCoreApplication::translate("SetCommand", "读取:%1").arg(outcome.before));
     if (!outcome.sent.isEmpty())
-        output.line(u"发出命令:" + outcome.sent);
+        output.line(QCoreApplication::translate("SetCommand", "发出命令:%1").arg(outcome.sent));
     if (!outcome.confirmation.isEmpty())
-        output.line(u"确认:" + outcome.confirmation);
+        output.line(QCoreApplication::translate("SetCommand", "确认:%1").arg(outcome.confirmation));
     if (!outcome.readBack.isEmpty())
-        output.line(u"读回:" + outcome.readBack);
+        output.line(QCoreApplication::translate("SetCommand", "读回:%1").arg(outcome.readBack));
     const bool verified = outcome.verdict == SetOutcome::Verdict::Verified;
     if (verified)
-        output.line(QStringLiteral("设置完成，读回核对一致."));
+        output.line(QCoreApplication::translate("SetCommand", "设置完成，读回核对一致."));
     output.setDocument(QJsonObject{{QStringLiteral("port"), port},
                                    {QStringLiteral("before"), outcome.before},
                                    {QStringLiteral("sent"), outcome.sent},
@@ -104,23 +112,32 @@ void print(const SetOutcome& outcome, const QString& port, bool json)
 int setCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(QStringLiteral("set"),
-                        QStringLiteral("设置模块参数：先读取模块当前的设置，改变给出的各项（其余"
-                                       "保持不变），检查，生成命令字，发送，等待确认(5B)，再查询"
-                                       "核对读回的设置。"),
+                        QCoreApplication::translate(
+                            "SetCommand", "设置模块参数：先读取模块当前的设置，改变给出的各项（其余"
+                                          "保持不变），检查，生成命令字，发送，等待确认(5B)，再查询"
+                                          "核对读回的设置。"),
                         CommandLine::kModuleOptions);
     command.parser().addOptions({
-        {QStringLiteral("id"), QStringLiteral("模块ID，四位十六进制。"), QStringLiteral("HHHH")},
-        {QStringLiteral("net"), QStringLiteral("组网ID，四位十六进制。"), QStringLiteral("HHHH")},
-        {QStringLiteral("power"), QStringLiteral("RF功率序号（按模块类型的功率列表）。"),
+        {QStringLiteral("id"), QCoreApplication::translate("SetCommand", "模块ID，四位十六进制。"),
+         QStringLiteral("HHHH")},
+        {QStringLiteral("net"), QCoreApplication::translate("SetCommand", "组网ID，四位十六进制。"),
+         QStringLiteral("HHHH")},
+        {QStringLiteral("power"),
+         QCoreApplication::translate("SetCommand", "RF功率序号（按模块类型的功率列表）。"),
          QStringLiteral("N")},
         {QStringLiteral("module-baud"),
-         u"模块波特率：序号0~6，或 " + moduleSpeedList() + u"。串口随之改用新的波特率核对。",
+         QCoreApplication::translate("SetCommand",
+                                     "模块波特率：序号0~6，或 %1。串口随之改用新的波特率核对。")
+             .arg(moduleSpeedList()),
          QStringLiteral("N")},
-        {QStringLiteral("channel"), QStringLiteral("RF信道，两位十六进制。"), QStringLiteral("HH")},
-        {QStringLiteral("user"), QStringLiteral("自定义数据，四位十六进制。"),
+        {QStringLiteral("channel"),
+         QCoreApplication::translate("SetCommand", "RF信道，两位十六进制。"), QStringLiteral("HH")},
+        {QStringLiteral("user"),
+         QCoreApplication::translate("SetCommand", "自定义数据，四位十六进制。"),
          QStringLiteral("HHHH")},
         {QStringLiteral("profile"),
-         QStringLiteral("从设置文件读取全部设置（其他选项可改变其中的项）。"),
+         QCoreApplication::translate("SetCommand",
+                                     "从设置文件读取全部设置（其他选项可改变其中的项）。"),
          QStringLiteral("FILE")},
     });
     if (!command.parse(arguments))
@@ -140,14 +157,17 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
     case SetOutcome::Verdict::Verified:
         return 0;
     case SetOutcome::Verdict::Refused:
-        throw WorkflowError(FailureKind::Input, u"模块当前的设置不适用于 " +
-                                                    line.type.identifier() +
-                                                    u"（--type 是否正确？或给出这些项）：\n" +
-                                                    errorLines(outcome.problems));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate(
+                "SetCommand", "模块当前的设置不适用于 %1（--type 是否正确？或给出这些项）：\n%2")
+                .arg(line.type.identifier(), errorLines(outcome.problems)));
     case SetOutcome::Verdict::LineFailed:
         throw WorkflowError(FailureKind::Port, outcome.detail);
     case SetOutcome::Verdict::Failed:
         break;
     }
-    throw WorkflowError(FailureKind::Module, u"设置失败：" + outcome.detail);
+    throw WorkflowError(
+        FailureKind::Module,
+        QCoreApplication::translate("SetCommand", "设置失败：%1").arg(outcome.detail));
 }

@@ -1,5 +1,7 @@
 #include "common/ModuleType.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -58,19 +60,24 @@ int ModuleType::highestChannel() const
     return isNV80A() ? 127 : 100;
 }
 
-QString ModuleType::channelRangeMessage() const
+QString ModuleType::channelRangeMessage(Wording wording) const
 {
     return isNV80A()
-               ? QStringLiteral("输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间")
-               : QStringLiteral("输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间");
+               ? worded(wording, "ModuleType",
+                        QT_TRANSLATE_NOOP("ModuleType",
+                                          "输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间"))
+               : worded(wording, "ModuleType",
+                        QT_TRANSLATE_NOOP(
+                            "ModuleType",
+                            "输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间"));
 }
 
 QString ModuleType::channelHint() const
 {
     if (!model())
-        return QStringLiteral("(16进制单字节0~80)");
-    return isNV80A() ? QStringLiteral("(16进制单字节0x00~0x80)")
-                     : QStringLiteral("(16进制单字节0x00~0x64)");
+        return QCoreApplication::translate("ModuleType", "(16进制单字节0~80)");
+    return isNV80A() ? QCoreApplication::translate("ModuleType", "(16进制单字节0x00~0x80)")
+                     : QCoreApplication::translate("ModuleType", "(16进制单字节0x00~0x64)");
 }
 
 QStringList ModuleType::powerItems() const
@@ -91,18 +98,19 @@ bool ModuleType::baudAdjustable() const
     return model() != Model::ARVB;
 }
 
-QString ModuleType::baudHint() const
+QString ModuleType::baudHint(Wording wording) const
 {
     switch (model().value_or(Model::NV80A)) {
     case Model::NV80A:
         return QString();
     case Model::ARVA:
-        return QStringLiteral("Baud 1Byte(0~6)波特率,分别对应600/1200/2400/4800/9600/19200/38400, "
-                              "默认9600 即4");
+        return worded(wording, "ModuleType",
+                      QT_TRANSLATE_NOOP("ModuleType", "Baud 1Byte(0~6)波特率,分别对应600/1200/2400/"
+                                                      "4800/9600/19200/38400, 默认9600 即4"));
     case Model::ARVB:
         break;
     }
-    return QStringLiteral("波特率9600bps不可调整");
+    return worded(wording, "ModuleType", QT_TRANSLATE_NOOP("ModuleType", "波特率9600bps不可调整"));
 }
 
 QStringList ModuleType::explainedPowerNames() const
@@ -143,19 +151,19 @@ QStringList ModuleType::powerNamesB()
 
 QStringList ModuleType::powerListA()
 {
-    return {QStringLiteral("0:  12dbm(默认)"), QStringLiteral("1:  10dbm"),
-            QStringLiteral("2:  9dbm"),        QStringLiteral("3:  8dbm"),
-            QStringLiteral("4:  6dbm"),        QStringLiteral("5:  3dbm"),
-            QStringLiteral("6:  0dbm"),        QStringLiteral("7:  -2dbm"),
-            QStringLiteral("8:  -5dbm"),       QStringLiteral("9:  -10dbm"),
-            QStringLiteral("10: -15dbm"),      QStringLiteral("11: -20dbm"),
-            QStringLiteral("12: -25dbm"),      QStringLiteral("13: -30dbm"),
-            QStringLiteral("14: -35dbm")};
+    QStringList items{QCoreApplication::translate("ModuleType", "0:  12dbm(默认)")};
+    items +=
+        {QStringLiteral("1:  10dbm"),  QStringLiteral("2:  9dbm"),   QStringLiteral("3:  8dbm"),
+         QStringLiteral("4:  6dbm"),   QStringLiteral("5:  3dbm"),   QStringLiteral("6:  0dbm"),
+         QStringLiteral("7:  -2dbm"),  QStringLiteral("8:  -5dbm"),  QStringLiteral("9:  -10dbm"),
+         QStringLiteral("10: -15dbm"), QStringLiteral("11: -20dbm"), QStringLiteral("12: -25dbm"),
+         QStringLiteral("13: -30dbm"), QStringLiteral("14: -35dbm")};
+    return items;
 }
 
 QStringList ModuleType::powerListB()
 {
-    QStringList items{QStringLiteral("0: -10dBm(默认)")};
+    QStringList items{QCoreApplication::translate("ModuleType", "0: -10dBm(默认)")};
     for (int code = 1; code <= 30; ++code)
         items.append(QString::number(code) + u": " + QString::number(code - 10) + u"dBm");
     return items;
@@ -163,6 +171,6 @@ QStringList ModuleType::powerListB()
 
 QStringList ModuleType::powerListC()
 {
-    return {QStringLiteral("0: 6dBm(默认)"), QStringLiteral("1: 3dBm"), QStringLiteral("2: 1dBm"),
-            QStringLiteral("3:-2dBm"), QStringLiteral("4:-8dBm")};
+    return {QCoreApplication::translate("ModuleType", "0: 6dBm(默认)"), QStringLiteral("1: 3dBm"),
+            QStringLiteral("2: 1dBm"), QStringLiteral("3:-2dBm"), QStringLiteral("4:-8dBm")};
 }

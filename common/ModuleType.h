@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Wording.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -34,14 +36,16 @@ public:
 
     // The RF channel values the channel check passes: 0 to this.
     int highestChannel() const;
-    QString channelRangeMessage() const;
+    QString channelRangeMessage(Wording wording = Wording::Shown) const;
 
-    // What the setup group shows for the type; an identifier other than the three keeps the
-    // window's design (list A, the design hint, an adjustable baud rate without a hint).
+    // What the setup group shows for the type, in the operator's language; an identifier other
+    // than the three keeps the window's design (list A, the design hint, an adjustable baud rate
+    // without a hint).
     QString channelHint() const;
     QStringList powerItems() const; // an item's position is its power code
     bool baudAdjustable() const;    // otherwise fixed at the factory speed, 9600 bit/s
-    QString baudHint() const;
+    // Also the reason a field check gives for a baud rate the type does not take.
+    QString baudHint(Wording wording = Wording::Shown) const;
 
     // The explainer's power names: NV_80A's 15, the 5 of ARV_B for every other identifier.
     QStringList explainedPowerNames() const;
@@ -52,7 +56,8 @@ public:
     static QStringList powerNames();  // NV_80A, 15 levels
     static QStringList powerNamesB(); // ARV_B, 5 levels
 
-    // The power lists of the three models: A (NV_80A), B (ARV_A, 31 levels), C (ARV_B).
+    // The power lists of the three models: A (NV_80A), B (ARV_A, 31 levels), C (ARV_B), as the
+    // setup group lists them: the default's mark in the operator's language.
     static QStringList powerListA();
     static QStringList powerListB();
     static QStringList powerListC();

@@ -10,8 +10,9 @@ enum class CheckedField { NodeId, NetId, Channel, UserData };
 
 // The status messages a field check writes, in its rules' order: length, then characters, then
 // (the channel only) range for the module type. The last one is the one the operator sees; an
-// empty list means the text passed.
-QStringList fieldCheckMessages(CheckedField field, QStringView text, const ModuleType& type);
+// empty list means the text passed. Shown: in the operator's language; Recorded: in Chinese.
+QStringList fieldCheckMessages(CheckedField field, QStringView text, const ModuleType& type,
+                               Wording wording = Wording::Shown);
 
 struct ParameterFields;
 
@@ -19,7 +20,8 @@ struct ParameterFields;
 struct ParameterError {
     QString
         field; // "id", "net", "power", "baud", "channel" or "user", as profiles and plans name it
-    QString message;
+    QString message;  // in the operator's language
+    QString recorded; // the same in Chinese, as a batch's report keeps it
 };
 
 // Every value checked as the window checks it (the message that stays of each failing check, a

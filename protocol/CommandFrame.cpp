@@ -2,7 +2,19 @@
 
 #include "protocol/HexCodec.h"
 
+#include <QCoreApplication>
+
 #include <limits>
+
+namespace {
+
+// A problem's words, marked in this file's context.
+QString problemText(Wording wording, const char* source)
+{
+    return worded(wording, "CommandFrame", source);
+}
+
+} // namespace
 
 QStringView digitsOf(QStringView digits, FrameField field)
 {
@@ -89,20 +101,23 @@ bool CommandFrame::sameSettingsAs(const CommandFrame& other) const
     return true;
 }
 
-std::optional<QString> frameProblem(QByteArrayView bytes, FrameCommand command)
+std::optional<QString> frameProblem(QByteArrayView bytes, FrameCommand command, Wording wording)
 {
     const std::optional<CommandFrame> frame = CommandFrame::fromBytes(bytes);
     if (!frame)
-        return u"不是18字节的命令帧(收到" + QString::number(bytes.size()) + u"字节)";
+        return problemText(wording,
+                           QT_TRANSLATE_NOOP("CommandFrame", "不是18字节的命令帧(收到%1字节)"))
+            .arg(QString::number(bytes.size()));
     if (const quint16 header = frame->field(FrameField::Header); header != kFrameHeader)
-        return u"帧头不是AA(收到" + ByteToHex2(header) + u')';
+        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "帧头不是AA(收到%1)"))
+            .arg(ByteToHex2(header));
     if (frame->commandCode() != codeOf(command))
-        return u"命令字不是" + ByteToHex2(codeOf(command)) + u"(收到" +
-               ByteToHex2(frame->commandCode()) + u')';
+        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "命令字不是%1(收到%2)"))
+            .arg(ByteToHex2(codeOf(command)), ByteToHex2(frame->commandCode()));
     const quint16 checksum = frame->field(FrameField::Checksum);
     if (checksum != frame->expectedChecksum())
-        return u"校验码错误(应为" + ByteToHex2(frame->expectedChecksum()) + u"，收到" +
-               ByteToHex2(checksum) + u')';
+        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "校验码错误(应为%1，收到%2)"))
+            .arg(ByteToHex2(frame->expectedChecksum()), ByteToHex2(checksum));
     return std::nullopt;
 }
 
@@ -112,17 +127,20 @@ QStringList frameFaults(QByteArrayView bytes)
     if (!frame) {
         if (bytes.size() == kVersionReplyBytes)
             return {};
-        return {u"长度错误：命令帧是 " + QString::number(kFrameBytes) + u" 字节，这里有 " +
-                QString::number(bytes.size()) + u" 字节"};
+        return {QCoreApplication::translate("CommandFrame",
+                                            "长度错误：命令帧是 %1 字节，这里有 %2 字节")
+                    .arg(QString::number(kFrameBytes), QString::number(bytes.size()))};
     }
     QStringList faults;
     const quint8 length = frame->commandCode() == codeOf(FrameCommand::Version) ? 0 : kFrameLength;
     if (frame->field(FrameField::Length) != length)
-        faults.append(u"长度字节错误：应为 " + ByteToHex2(length) + u"，这里是 " +
-                      frame->digits(FrameField::Length));
+        faults.append(
+            QCoreApplication::translate("CommandFrame", "长度字节错误：应为 %1，这里是 %2")
+                .arg(ByteToHex2(length), frame->digits(FrameField::Length)));
     if (frame->field(FrameField::Checksum) != frame->expectedChecksum())
-        faults.append(u"校验码错误：应为 " + ByteToHex2(frame->expectedChecksum()) + u"，这里是 " +
-                      frame->digits(FrameField::Checksum));
+        faults.append(
+            QCoreApplication::translate("CommandFrame", "校验码错误：应为 %1，这里是 %2")
+                .arg(ByteToHex2(frame->expectedChecksum()), frame->digits(FrameField::Checksum)));
     return faults;
 }
 

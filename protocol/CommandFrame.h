@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Wording.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -129,12 +131,13 @@ private:
 };
 
 // Why `frame` is not a whole frame with `command`: its length, header or checksum. Nothing when it
-// is one.
-std::optional<QString> frameProblem(QByteArrayView frame, FrameCommand command);
+// is one. Shown: in the operator's language; Recorded: in Chinese, for a batch's report.
+std::optional<QString> frameProblem(QByteArrayView frame, FrameCommand command,
+                                    Wording wording = Wording::Shown);
 
 // What is wrong with bytes explained as a frame: a size that is neither a frame's nor a version
-// reply's, a length byte other than the command's, a checksum other than the sum. Empty when
-// nothing is.
+// reply's, a length byte other than the command's, a checksum other than the sum, in the
+// operator's language. Empty when nothing is.
 QStringList frameFaults(QByteArrayView bytes);
 
 // The fixed frames, as the window shows and sends them.

@@ -5,6 +5,8 @@
 #include "protocol/HexCodec.h"
 #include "protocol/ModuleSpeeds.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr qsizetype kFrameDigits = 2 * kFrameBytes;
@@ -13,11 +15,11 @@ constexpr qsizetype kVersionDigits = 2 * kVersionReplyBytes;
 QString commandName(const QString& code)
 {
     if (code == ByteToHex2(codeOf(FrameCommand::Set)))
-        return QStringLiteral("设置");
+        return QCoreApplication::translate("FrameExplanation", "设置");
     if (code == ByteToHex2(codeOf(FrameCommand::Confirmation)))
-        return QStringLiteral("设置确认(返回)");
+        return QCoreApplication::translate("FrameExplanation", "设置确认(返回)");
     if (code == ByteToHex2(codeOf(FrameCommand::Query)))
-        return QStringLiteral("查询");
+        return QCoreApplication::translate("FrameExplanation", "查询");
     return QStringLiteral("-");
 }
 
@@ -41,19 +43,20 @@ QString powerText(int value, const ModuleType& type)
 {
     const QStringList names = type.explainedPowerNames();
     if (value >= 0 && value < names.size())
-        return u"发射功率:" + names.at(value);
-    return QStringLiteral("发射功率:设置错误.");
+        return QCoreApplication::translate("FrameExplanation", "发射功率:%1").arg(names.at(value));
+    return QCoreApplication::translate("FrameExplanation", "发射功率:设置错误.");
 }
 
 // Only NV_80A modules change their speed; the others are read as fixed at 9600 bit/s.
 QString baudText(int value, const ModuleType& type)
 {
     if (!type.isNV80A())
-        return value == 4 ? QStringLiteral("波特率:9600bps") : QStringLiteral("波特率固定9600bps)");
+        return value == 4 ? QCoreApplication::translate("FrameExplanation", "波特率:9600bps")
+                          : QCoreApplication::translate("FrameExplanation", "波特率固定9600bps)");
     const QStringList names = moduleSpeedNames();
     if (value >= 0 && value < names.size())
-        return u"波特率:" + names.at(value);
-    return QStringLiteral("波特率:设置错误.");
+        return QCoreApplication::translate("FrameExplanation", "波特率:%1").arg(names.at(value));
+    return QCoreApplication::translate("FrameExplanation", "波特率:设置错误.");
 }
 
 } // namespace
@@ -62,11 +65,13 @@ FrameExplanation explainFrame(QStringView frameText, const ModuleType& type)
 {
     const bool nv80a = type.isNV80A();
     FrameExplanation shown;
-    shown.caption = u"（" + type.identifier() + u"）模块 命令字解析";
+    shown.caption = QCoreApplication::translate("FrameExplanation", "（%1）模块 命令字解析")
+                        .arg(type.identifier());
     shown.powerCaption =
         nv80a ? QStringLiteral("RF Power 1Byte(0~14)") : QStringLiteral("RF Power 1Byte(0~4) ");
     shown.baudCaption =
-        nv80a ? QStringLiteral("Baud 1Byte(0~6)波特率") : QStringLiteral("Baud 1Byte(4)波特率");
+        nv80a ? QCoreApplication::translate("FrameExplanation", "Baud 1Byte(0~6)波特率")
+              : QCoreApplication::translate("FrameExplanation", "Baud 1Byte(4)波特率");
 
     const QByteArray digits = toGbk(withoutBlanks(frameText));
     for (qsizetype n = 0; n < kFrameBytes; ++n)
@@ -75,15 +80,21 @@ FrameExplanation explainFrame(QStringView frameText, const ModuleType& type)
 
     if (digits.size() == kFrameDigits) {
         shown.results = {commandName(field(FrameField::Command)),
-                         u"模块ID:0x" + field(FrameField::ModuleId),
-                         u"网络ID:0x" + field(FrameField::NetworkId),
+                         QCoreApplication::translate("FrameExplanation", "模块ID:0x%1")
+                             .arg(field(FrameField::ModuleId)),
+                         QCoreApplication::translate("FrameExplanation", "网络ID:0x%1")
+                             .arg(field(FrameField::NetworkId)),
                          powerText(decimalOf(field(FrameField::Power)), type),
                          baudText(decimalOf(field(FrameField::ModuleSpeed)), type),
-                         u"通信信道:0x" + field(FrameField::Channel),
-                         u"自定义数据:0x" + field(FrameField::UserData)};
+                         QCoreApplication::translate("FrameExplanation", "通信信道:0x%1")
+                             .arg(field(FrameField::Channel)),
+                         QCoreApplication::translate("FrameExplanation", "自定义数据:0x%1")
+                             .arg(field(FrameField::UserData))};
     } else {
-        shown.results[0] = digits.size() == kVersionDigits ? QStringLiteral("模块版本参数")
-                                                           : QStringLiteral("设置参数长度错误");
+        shown.results[0] =
+            digits.size() == kVersionDigits
+                ? QCoreApplication::translate("FrameExplanation", "模块版本参数")
+                : QCoreApplication::translate("FrameExplanation", "设置参数长度错误");
     }
     return shown;
 }

@@ -3,6 +3,8 @@
 #include "common/GbkText.h"
 #include "common/PrintableText.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace {
@@ -24,6 +26,18 @@ int digitValue(char16_t u)
 int digitAt(QByteArrayView text, qsizetype index)
 {
     return index < text.size() ? digitValue(static_cast<quint8>(text[index])) : -1;
+}
+
+// What parseTypedHex says of a character: %1 its position, from 1, and %2 the character.
+QString loneDigitProblem()
+{
+    return QCoreApplication::translate(
+        "HexCodec", "第 %1 个字符“%2”缺少同一字节的第二位数字（每个字节两位十六进制数字）");
+}
+
+QString badDigitProblem()
+{
+    return QCoreApplication::translate("HexCodec", "第 %1 个字符“%2”不是十六进制数字");
 }
 
 } // namespace
@@ -102,10 +116,9 @@ QString withoutBlanks(QStringView text)
 TypedHex parseTypedHex(QStringView text)
 {
     TypedHex typed;
-    const auto fail = [&typed, text](qsizetype index, QStringView why) {
+    const auto fail = [&typed, text](qsizetype index, const QString& problem) {
         typed.bytes.clear();
-        typed.problem = u"第 " + QString::number(index + 1) + u" 个字符“" +
-                        printable(text.mid(index, 1)) + u"”" + why;
+        typed.problem = problem.arg(QString::number(index + 1), printable(text.mid(index, 1)));
         return typed;
     };
     int high = -1; // the first digit of a pair not yet complete
@@ -113,12 +126,12 @@ TypedHex parseTypedHex(QStringView text)
         const char16_t c = text.at(i).unicode();
         if (c == u' ' || c == u'\t') {
             if (high >= 0)
-                return fail(i - 1, u"缺少同一字节的第二位数字（每个字节两位十六进制数字）");
+                return fail(i - 1, loneDigitProblem());
             continue;
         }
         const int digit = digitValue(c);
         if (digit < 0)
-            return fail(i, u"不是十六进制数字");
+            return fail(i, badDigitProblem());
         if (high < 0) {
             high = digit;
             continue;
@@ -127,6 +140,6 @@ TypedHex parseTypedHex(QStringView text)
         high = -1;
     }
     if (high >= 0)
-        return fail(text.size() - 1, u"缺少同一字节的第二位数字（每个字节两位十六进制数字）");
+        return fail(text.size() - 1, loneDigitProblem());
     return typed;
 }

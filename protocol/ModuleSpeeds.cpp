@@ -1,5 +1,7 @@
 #include "protocol/ModuleSpeeds.h"
 
+#include <QCoreApplication>
+
 std::optional<qint32> moduleSpeedAt(int index)
 {
     if (index < 0 || index >= int(kModuleSpeeds.size()))
@@ -28,5 +30,6 @@ QString moduleSpeedList()
     QStringList speeds;
     for (const qint32 speed : kModuleSpeeds)
         speeds.append(QString::number(speed));
-    return speeds.join(u'、');
+    //: The separator between the speeds of a list in a message.
+    return speeds.join(QCoreApplication::translate("ModuleSpeeds", "、"));
 }

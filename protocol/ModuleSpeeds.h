@@ -18,5 +18,5 @@ std::optional<qint32> moduleSpeedAt(int index);
 std::optional<int> moduleSpeedIndexOf(qint32 bitsPerSecond);
 // "600bps" … "38400bps", by index: the names the window lists and the decoders show.
 QStringList moduleSpeedNames();
-// "600、1200、…、38400", for messages that list them.
+// "600、1200、…、38400", for messages that list them: separated in the operator's language.
 QString moduleSpeedList();

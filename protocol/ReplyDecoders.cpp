@@ -5,18 +5,23 @@
 #include "protocol/HexCodec.h"
 #include "protocol/ModuleSpeeds.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace {
 
 using NameOf = std::function<std::optional<QString>(int index)>;
 
-QString namedValue(QStringView label, QStringView digits, const NameOf& nameOf)
+// A field's digits with the name of their value: `named` with the digits as %1 and the name as
+// %2, or `unnamed` with the digits as %1 when the table has no such value.
+QString namedValue(const QString& named, const QString& unnamed, QStringView digits,
+                   const NameOf& nameOf)
 {
     const std::optional<int> index = decimalValueOf(digits);
     if (const std::optional<QString> name = index ? nameOf(*index) : std::nullopt)
-        return label + digits + u'(' + *name + u')';
-    return label + digits + u"(返回参数错误)";
+        return named.arg(digits, *name);
+    return unnamed.arg(digits);
 }
 
 NameOf tableNames(const QStringList& names)
@@ -31,12 +36,18 @@ NameOf tableNames(const QStringList& names)
 SettingsReadBack decodeWith(QStringView reply, const NameOf& powerName)
 {
     const QString digits = withoutBlanks(reply);
-    return {u"模块ID:" + digitsOf(digits, FrameField::ModuleId),
-            u"组网ID:" + digitsOf(digits, FrameField::NetworkId),
-            namedValue(u"RF Power:", digitsOf(digits, FrameField::Power), powerName),
-            namedValue(u"波特率:", digitsOf(digits, FrameField::ModuleSpeed),
-                       tableNames(moduleSpeedNames())),
-            u"RF信道:" + digitsOf(digits, FrameField::Channel)};
+    return {QCoreApplication::translate("ReplyDecoders", "模块ID:%1")
+                .arg(digitsOf(digits, FrameField::ModuleId)),
+            QCoreApplication::translate("ReplyDecoders", "组网ID:%1")
+                .arg(digitsOf(digits, FrameField::NetworkId)),
+            namedValue(QStringLiteral("RF Power:%1(%2)"),
+                       QCoreApplication::translate("ReplyDecoders", "RF Power:%1(返回参数错误)"),
+                       digitsOf(digits, FrameField::Power), powerName),
+            namedValue(QCoreApplication::translate("ReplyDecoders", "波特率:%1(%2)"),
+                       QCoreApplication::translate("ReplyDecoders", "波特率:%1(返回参数错误)"),
+                       digitsOf(digits, FrameField::ModuleSpeed), tableNames(moduleSpeedNames())),
+            QCoreApplication::translate("ReplyDecoders", "RF信道:%1")
+                .arg(digitsOf(digits, FrameField::Channel))};
 }
 
 int versionNumber(QStringView digits, qsizetype byte)
@@ -69,9 +80,9 @@ SettingsFields settingsFieldsOf(QStringView frameText)
             field(FrameField::Channel),  field(FrameField::UserData)};
 }
 
-std::optional<QString> settingsReplyProblem(QStringView reply)
+std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
 {
-    return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query);
+    return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query, wording);
 }
 
 QString settingsFieldName(FrameField field)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Wording.h"
 #include "protocol/CommandFrame.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 
 class ModuleType;
 
-// What a settings reply shows in the five read-back labels.
+// What a settings reply shows in the five read-back labels, in the operator's language.
 struct SettingsReadBack {
     QString moduleId; // "模块ID:" ...
     QString netId;    // "组网ID:" ...
@@ -43,14 +44,15 @@ struct SettingsFields {
 SettingsFields settingsFieldsOf(QStringView frameText);
 
 // Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, its
-// checksum), or nothing when it is one.
-std::optional<QString> settingsReplyProblem(QStringView reply);
+// checksum), or nothing when it is one; worded as frameProblem words it.
+std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording = Wording::Shown);
 
-// The name of a settings field, as the read-back labels name it ("模块ID", "RF信道").
+// The name of a settings field, as the read-back labels name it ("模块ID", "RF信道"): always in
+// Chinese, as settingsDifferences writes it into a batch's report.
 QString settingsFieldName(FrameField field);
 
 // The settings fields in which `read` differs from `expected`, each as "<name> 读回<digits>，应为
-// <digits>", joined with "；".
+// <digits>", joined with "；". Always in Chinese: it goes into a batch's report.
 QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected);
 
 // The firmware version of a three-byte version reply: 01 00 05 gives "1.05". Throws AppError

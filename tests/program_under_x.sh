@@ -4,8 +4,8 @@
 # main window's title as the window system has it, and the settings file it repaired. Then closes
 # the window as a user does, while the splash still runs, and checks that the program ends on its
 # own, cleanly, with nothing reported on its error output (a sanitizer's report among others).
-# Started again with its diagnostic log on, it is sent SIGTERM, as a session's logout does: it
-# closes as through its close box, and its log is written.
+# Started again with its diagnostic log on, in English, it is sent SIGTERM, as a session's logout
+# does: it closes as through its close box, and its log is written, in Chinese as always.
 set -euo pipefail
 binary=$1
 version=$2
@@ -30,7 +30,7 @@ start_virtual_module "$vmodule"
 device=$module_device
 printf '[POPSetup]\r\nPort=%s\r\nDebug=yes\r\nHardwareMode=01\r\n' "$device" >"$work/Quilmar.ini"
 
-(cd / && exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
+(cd / && LC_ALL=C.UTF-8 exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
 program=$!
 
 expected="Quilmar (ARV_B) 模块设置工具 Ver$version"
@@ -65,15 +65,15 @@ fi
 
 printf '[POPSetup]\r\nPort=%s\r\nDebug=True\r\nHardwareMode=0\r\n' "$device" >"$work/Quilmar.ini"
 rm -f "$work"/Log*.log
-(cd / && exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
+(cd / && LC_ALL=en_US.UTF-8 exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
 program=$!
 id=""
 for _ in $(seq 200); do
-  id=$(xwininfo -root -tree | awk '/模块设置工具/ {print $1; exit}')
+  id=$(xwininfo -root -tree | awk '/Quilmar \(ARV_B\)/ {print $1; exit}')
   [[ -n "$id" ]] && break
   sleep 0.05
 done
-[[ -n "$id" ]] || { echo "FAIL: no main window the second time"; cat "$work/stderr"; exit 1; }
+[[ -n "$id" ]] || { echo "FAIL: no English main window the second time"; cat "$work/stderr"; exit 1; }
 kill -TERM "$program"
 for _ in $(seq 400); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
 status=0
@@ -81,5 +81,8 @@ wait "$program" || status=$?
 program=""
 [[ $status -eq 0 ]] || { echo "FAIL: exit status $status after SIGTERM"; cat "$work/stderr"; exit 1; }
 compgen -G "$work/Log*.log" >/dev/null || { echo "FAIL: no log written on SIGTERM"; ls "$work"; exit 1; }
+# The log is GBK, whatever the language of the window.
+iconv -f GBK -t UTF-8 "$work"/Log*.log | grep -q "★系统关闭" ||
+  { echo "FAIL: the log does not keep its Chinese words"; exit 1; }
 echo "PASS: title '$title', the settings file next to the program repaired, closed cleanly, and"
 echo "      closed by SIGTERM with its log written"

@@ -2,6 +2,85 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BatchCommand</name>
+    <message>
+        <source>quilmar-cli batch：需要 --plan、--report 和至少一个 --port</source>
+        <translation>quilmar-cli batch: needs --plan, --report and at least one --port</translation>
+    </message>
+    <message>
+        <source>按计划表批量设置模块：每个 --port 一个工位，同时进行。等模块应答，取计划中下一行，读版本，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），等模块取下。再次以同一报告运行时跳过已完成的行。Ctrl+C、SIGTERM、SIGHUP：各工位做完手上的模块并记入报告后停止。</source>
+        <translation>Set up modules in bulk from a plan: one jig per --port, all working at once. Each jig waits for a module to answer, takes the plan&apos;s next row, reads the version, sets, confirms, verifies, writes a report row (on disk before the next module is taken) and waits for the module to be removed. Run again with the same report to skip the rows already done. Ctrl+C, SIGTERM, SIGHUP: each jig finishes the module in hand, records it in the report and stops.</translation>
+    </message>
+    <message>
+        <source>计划表 PLAN.csv：列 id,net,power,baud,channel,user（顺序不限），id 为 next 表示上一行的 id 加 1；每个模块ID只能出现一次。</source>
+        <translation>Plan PLAN.csv: columns id,net,power,baud,channel,user (in any order); an id of next means the previous row&apos;s id plus 1; each module ID may appear only once.</translation>
+    </message>
+    <message>
+        <source>报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,detail,id。运行期间独占。</source>
+        <translation>Report REPORT.csv (UTF-8): time,port,row,version,before,after,result,detail,id. Held exclusively while the batch runs.</translation>
+    </message>
+    <message>
+        <source>只检查计划和报告，说明还要做几行，不打开端口。</source>
+        <translation>Only check the plan and the report and say how many rows are left; open no port.</translation>
+    </message>
+    <message>
+        <source>计划 %1 行，已完成 %2 行，还要做 %3 行.</source>
+        <translation>Plan rows: %1, done: %2, left to do: %3.</translation>
+    </message>
+    <message>
+        <source>计划中的 %1 行都已完成.</source>
+        <translation>All %1 rows of the plan are done.</translation>
+    </message>
+</context>
+<context>
+    <name>BatchDisplay</name>
+    <message>
+        <source>第%1行</source>
+        <extracomment>A line of the plan.</extracomment>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>上一个 %1 通过</source>
+        <translation>last %1 passed</translation>
+    </message>
+    <message>
+        <source>上一个 %1 失败：%2</source>
+        <translation>last %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>A jig&apos;s step, and why its port was lost.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>完成 %1</source>
+        <translation>done %1</translation>
+    </message>
+    <message>
+        <source>失败 %1</source>
+        <translation>failed %1</translation>
+    </message>
+    <message>
+        <source>完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4</source>
+        <translation>Modules done: %1, failed: %2, plan rows left: %3. Report: %4</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRun</name>
+    <message>
+        <source>模块 %1（计划第%2行，端口%3）已设置并核对，但没有记入报告：%4</source>
+        <translation>Module %1 (plan line %2, port %3) was set and verified but is not in the report: %4</translation>
+    </message>
+    <message>
+        <source>模块 %1（计划第%2行，端口%3）设置失败（%4），也没有记入报告：%5</source>
+        <translation>Module %1 (plan line %2, port %3) failed to set (%4) and is not in the report either: %5</translation>
+    </message>
+    <message>
+        <source>批量至少需要一个工位（端口）</source>
+        <translation>A batch needs at least one jig (port)</translation>
+    </message>
+</context>
+<context>
     <name>BatchSummary</name>
     <message>
         <source>进度</source>
@@ -21,6 +100,131 @@
     </message>
 </context>
 <context>
+    <name>CliMain</name>
+    <message>
+        <source>列出本机的串口</source>
+        <translation>List this machine&apos;s serial ports</translation>
+    </message>
+    <message>
+        <source>查询模块当前的设置</source>
+        <translation>Query the module&apos;s current settings</translation>
+    </message>
+    <message>
+        <source>读取模块的固件版本</source>
+        <translation>Read the module&apos;s firmware version</translation>
+    </message>
+    <message>
+        <source>恢复模块的出厂设置</source>
+        <translation>Restore the module&apos;s factory settings</translation>
+    </message>
+    <message>
+        <source>设置模块参数（只改给出的项），确认并读回核对</source>
+        <translation>Set module parameters (only those given), confirm and verify by reading back</translation>
+    </message>
+    <message>
+        <source>发送一个命令字，显示回复</source>
+        <translation>Send a frame and show the reply</translation>
+    </message>
+    <message>
+        <source>逐字节解释一个命令字</source>
+        <translation>Explain a frame byte by byte</translation>
+    </message>
+    <message>
+        <source>计算命令字的校验码</source>
+        <translation>Compute a frame&apos;s checksum</translation>
+    </message>
+    <message>
+        <source>在各串口上找模块（各种波特率和USB模式）</source>
+        <translation>Search the serial ports for modules (every baud rate and USB mode)</translation>
+    </message>
+    <message>
+        <source>按计划表批量设置模块，写报告</source>
+        <translation>Set up modules in bulk from a plan, writing a report</translation>
+    </message>
+    <message>
+        <source>用法：%1 命令 [选项]</source>
+        <translation>Usage: %1 COMMAND [options]</translation>
+    </message>
+    <message>
+        <source>命令：</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>%1 命令 --help 列出该命令的选项。</source>
+        <translation>%1 COMMAND --help lists that command&apos;s options.</translation>
+    </message>
+    <message>
+        <source>退出码：0 成功；1 模块没有响应、回复无效或核对失败；2 参数、取值、计划表或报告有误；3 端口错误；4 文件无法读取或写入；128+N 被信号 N 中止（Ctrl+C 为 130）。</source>
+        <translation>Exit codes: 0 success; 1 no answer from the module, an invalid reply or a failed verification; 2 a wrong argument, value, plan or report; 3 a port error; 4 a file that cannot be read or written; 128+N stopped by signal N (130 for Ctrl+C).</translation>
+    </message>
+    <message>
+        <source>%1：没有选项 %2</source>
+        <translation>%1: no such option %2</translation>
+    </message>
+    <message>
+        <source>%1：没有这个命令 %2</source>
+        <translation>%1: no such command %2</translation>
+    </message>
+    <message>
+        <source>已中断.</source>
+        <translation>Interrupted.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandFrame</name>
+    <message>
+        <source>不是18字节的命令帧(收到%1字节)</source>
+        <translation>not an 18-byte frame (%1 bytes received)</translation>
+    </message>
+    <message>
+        <source>帧头不是AA(收到%1)</source>
+        <translation>header is not AA (received %1)</translation>
+    </message>
+    <message>
+        <source>命令字不是%1(收到%2)</source>
+        <translation>command byte is not %1 (received %2)</translation>
+    </message>
+    <message>
+        <source>校验码错误(应为%1，收到%2)</source>
+        <translation>bad checksum (expected %1, received %2)</translation>
+    </message>
+    <message>
+        <source>长度错误：命令帧是 %1 字节，这里有 %2 字节</source>
+        <translation>wrong length: a frame has %1 bytes, this one %2</translation>
+    </message>
+    <message>
+        <source>长度字节错误：应为 %1，这里是 %2</source>
+        <translation>wrong length byte: %2, expected %1</translation>
+    </message>
+    <message>
+        <source>校验码错误：应为 %1，这里是 %2</source>
+        <translation>wrong checksum: %2, expected %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1：需要一个 --port</source>
+        <translation>%1: needs one --port</translation>
+    </message>
+    <message>
+        <source>%1：需要一个 --port（给出了 %2 个）</source>
+        <translation>%1: needs one --port (%2 given)</translation>
+    </message>
+    <message>
+        <source>%1：命令字的%2</source>
+        <translation>%1: in the frame, %2</translation>
+    </message>
+    <message>
+        <source>%1：需要命令字</source>
+        <translation>%1: needs a frame</translation>
+    </message>
+    <message>
+        <source>%1：命令字有 %2 字节，最多 %3 字节</source>
+        <translation>%1: the frame has %2 bytes, at most %3 are allowed</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>错误</source>
@@ -29,6 +233,151 @@
     <message>
         <source>系统硬件错误，关闭退出</source>
         <translation>System hardware error; the program will close</translation>
+    </message>
+</context>
+<context>
+    <name>FieldChecks</name>
+    <message>
+        <source>输入错误，【模块ID项】必须是四位的16进制</source>
+        <translation>Error: [Module ID] must be 4 hex digits</translation>
+    </message>
+    <message>
+        <source>输入错误，【模块ID项】包含非法字符</source>
+        <translation>Error: [Module ID] is not hex</translation>
+    </message>
+    <message>
+        <source>输入错误，【网络ID项】必须是四位的16进制</source>
+        <translation>Error: [Network ID] must be 4 hex digits</translation>
+    </message>
+    <message>
+        <source>输入错误，【网络ID项】包含非法字符</source>
+        <translation>Error: [Network ID] is not hex</translation>
+    </message>
+    <message>
+        <source>输入错误，【通讯信道】必须是两位的16进制</source>
+        <translation>Error: [Channel] must be 2 hex digits</translation>
+    </message>
+    <message>
+        <source>输入错误，【通讯信道】包含非法字符</source>
+        <translation>Error: [Channel] is not hex</translation>
+    </message>
+    <message>
+        <source>输入错误，【自定义数据】必须是四位的16进制</source>
+        <translation>Error: [User data] must be 4 hex digits</translation>
+    </message>
+    <message>
+        <source>输入错误，【自定义数据】包含非法字符</source>
+        <translation>Error: [User data] is not hex</translation>
+    </message>
+    <message>
+        <source>输入错误，(%1)模块【通讯信道】范围应该是00~%2（十六进制）之间</source>
+        <translation>Error: [Channel] of (%1) modules must be 00~%2 (hex)</translation>
+    </message>
+    <message>
+        <source>输入错误，【RF Power】范围应该是0~%1之间</source>
+        <translation>Error: [RF Power] must be 0~%1</translation>
+    </message>
+    <message>
+        <source>输入错误，【波特率】范围应该是0~%1之间</source>
+        <translation>Error: [Baud rate] must be 0~%1</translation>
+    </message>
+    <message>
+        <source>输入错误，%1</source>
+        <translation>Error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FrameCommands</name>
+    <message>
+        <source>命令字：两位一组的十六进制数字，组间可有空格</source>
+        <translation>The frame: hex digits in pairs, spaces allowed between pairs</translation>
+    </message>
+    <message>
+        <source>按命令字解析窗口的方式逐字节解释一个命令字（--type 决定功率和波特率的名称）。</source>
+        <translation>Explain a frame byte by byte as the frame explainer window does (--type decides the power and baud rate names).</translation>
+    </message>
+    <message>
+        <source>问题：%1</source>
+        <translation>Problem: %1</translation>
+    </message>
+    <message>
+        <source>按“校验码生成”的方式计算命令字的校验码。</source>
+        <translation>Compute a frame&apos;s checksum as the checksum tool does.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameExplanation</name>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>设置确认(返回)</source>
+        <translation>Set confirmed</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>发射功率:%1</source>
+        <translation>TX power:%1</translation>
+    </message>
+    <message>
+        <source>发射功率:设置错误.</source>
+        <translation>TX power:invalid.</translation>
+    </message>
+    <message>
+        <source>波特率:9600bps</source>
+        <translation>Baud rate:9600bps</translation>
+    </message>
+    <message>
+        <source>波特率固定9600bps)</source>
+        <translation>Baud fixed:9600bps</translation>
+    </message>
+    <message>
+        <source>波特率:%1</source>
+        <translation>Baud rate:%1</translation>
+    </message>
+    <message>
+        <source>波特率:设置错误.</source>
+        <translation>Baud rate:invalid.</translation>
+    </message>
+    <message>
+        <source>（%1）模块 命令字解析</source>
+        <translation>Frame explained (%1 module)</translation>
+    </message>
+    <message>
+        <source>Baud 1Byte(0~6)波特率</source>
+        <translation>Baud 1Byte(0~6) line speed</translation>
+    </message>
+    <message>
+        <source>Baud 1Byte(4)波特率</source>
+        <translation>Baud 1Byte(4) line speed</translation>
+    </message>
+    <message>
+        <source>模块ID:0x%1</source>
+        <translation>Module ID:0x%1</translation>
+    </message>
+    <message>
+        <source>网络ID:0x%1</source>
+        <translation>Network ID:0x%1</translation>
+    </message>
+    <message>
+        <source>通信信道:0x%1</source>
+        <translation>Channel:0x%1</translation>
+    </message>
+    <message>
+        <source>自定义数据:0x%1</source>
+        <translation>User data:0x%1</translation>
+    </message>
+    <message>
+        <source>模块版本参数</source>
+        <translation>Version reply</translation>
+    </message>
+    <message>
+        <source>设置参数长度错误</source>
+        <translation>Bad frame length</translation>
     </message>
 </context>
 <context>
@@ -75,6 +424,48 @@
     </message>
 </context>
 <context>
+    <name>HexCodec</name>
+    <message>
+        <source>第 %1 个字符“%2”缺少同一字节的第二位数字（每个字节两位十六进制数字）</source>
+        <translation>character %1 &apos;%2&apos; lacks its byte&apos;s second digit (a byte is two hex digits)</translation>
+    </message>
+    <message>
+        <source>第 %1 个字符“%2”不是十六进制数字</source>
+        <translation>character %1 &apos;%2&apos; is not a hex digit</translation>
+    </message>
+</context>
+<context>
+    <name>Jig</name>
+    <message>
+        <source>等待模块</source>
+        <translation>Waiting for a module</translation>
+    </message>
+    <message>
+        <source>读取版本</source>
+        <translation>Reading version</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>核对</source>
+        <translation>Verifying</translation>
+    </message>
+    <message>
+        <source>等待取下模块</source>
+        <translation>Take the module out</translation>
+    </message>
+    <message>
+        <source>端口断开</source>
+        <translation>Port lost</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
     <name>JigTile</name>
     <message>
         <source>计划第%1行  ID %2</source>
@@ -100,6 +491,259 @@
     <message>
         <source>失败 %1</source>
         <translation>Failed %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobOptions</name>
+    <message>
+        <source>端口：COMn（本机第n个串口）或设备路径，如 /dev/ttyUSB0。</source>
+        <translation>Port: COMn (this machine&apos;s nth serial port) or a device path, such as /dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source>串口波特率：%1（默认9600）。</source>
+        <translation>Serial port baud rate: %1 (default 9600).</translation>
+    </message>
+    <message>
+        <source>USB模式：A（无流控，默认）或 B（RTS/CTS）。</source>
+        <translation>USB mode: A (no flow control, the default) or B (RTS/CTS).</translation>
+    </message>
+    <message>
+        <source>模块类型：NV_80A、ARV_A 或 ARV_B（默认ARV_B），决定取值范围和名称。</source>
+        <translation>Module type: NV_80A, ARV_A or ARV_B (default ARV_B); decides the value ranges and names.</translation>
+    </message>
+    <message>
+        <source>--%1 %2：%3</source>
+        <translation>--%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>串口波特率应为 %1</source>
+        <translation>the baud rate must be one of %1</translation>
+    </message>
+    <message>
+        <source>应为 A 或 B</source>
+        <translation>must be A or B</translation>
+    </message>
+    <message>
+        <source>应为 NV_80A、ARV_A 或 ARV_B</source>
+        <translation>must be NV_80A, ARV_A or ARV_B</translation>
+    </message>
+</context>
+<context>
+    <name>LineOptions</name>
+    <message>
+        <source>以一个JSON文档输出结果。</source>
+        <translation>Print the result as one JSON document.</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleCommands</name>
+    <message>
+        <source>模块没有响应（端口%1）：请检查接线、模块的设置引脚和串口波特率</source>
+        <translation>The module does not answer (port %1): check the wiring, the module&apos;s setup pin and the serial port&apos;s baud rate</translation>
+    </message>
+    <message>
+        <source>查询模块当前的设置，按主窗口的读回格式显示（功率按 --type 的功率表命名）。</source>
+        <translation>Query the module&apos;s current settings and show them as the main window&apos;s read-back does (power named from the --type power table).</translation>
+    </message>
+    <message>
+        <source>把读回的设置存为设置文件（profile）。</source>
+        <translation>Save the settings read back as a profile.</translation>
+    </message>
+    <message>
+        <source>模块的回复不是设置参数：%1</source>
+        <translation>The module&apos;s reply is not its settings: %1</translation>
+    </message>
+    <message>
+        <source>读回的功率或波特率不是有效的序号，不能存为设置文件</source>
+        <translation>The power or baud rate read back is not a valid index; cannot save it as a profile</translation>
+    </message>
+    <message>
+        <source>读取模块的固件版本。</source>
+        <translation>Read the module&apos;s firmware version.</translation>
+    </message>
+    <message>
+        <source>模块的回复不是版本信息：%1</source>
+        <translation>The module&apos;s reply is not a version: %1</translation>
+    </message>
+    <message>
+        <source>恢复模块的出厂设置，并显示模块的回复。</source>
+        <translation>Restore the module&apos;s factory settings and show its reply.</translation>
+    </message>
+    <message>
+        <source>按“发送”按钮的方式把命令字发给模块，并显示模块的回复。</source>
+        <translation>Send a frame to the module as the Send button does, and show its reply.</translation>
+    </message>
+    <message>
+        <source>命令字：两位一组的十六进制数字，组间可有空格，如 AA 5C 00 … 18</source>
+        <translation>The frame: hex digits in pairs, spaces allowed between pairs, e.g. AA 5C 00 … 18</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleSpeeds</name>
+    <message>
+        <source>、</source>
+        <extracomment>The separator between the speeds of a list in a message.</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>ModuleType</name>
+    <message>
+        <source>输入错误，(NV_80A)模块【通讯信道】范围应该是0~127之间</source>
+        <translation>Error: [Channel] of (NV_80A) modules must be 0~127</translation>
+    </message>
+    <message>
+        <source>输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间</source>
+        <translation>Error: [Channel] of (ARV_A)(ARV_B) modules must be 0~100</translation>
+    </message>
+    <message>
+        <source>(16进制单字节0~80)</source>
+        <translation>(hex byte, 0~80)</translation>
+    </message>
+    <message>
+        <source>(16进制单字节0x00~0x80)</source>
+        <translation>(hex, 1 byte, 0x00~0x80)</translation>
+    </message>
+    <message>
+        <source>(16进制单字节0x00~0x64)</source>
+        <translation>(hex, 1 byte, 0x00~0x64)</translation>
+    </message>
+    <message>
+        <source>Baud 1Byte(0~6)波特率,分别对应600/1200/2400/4800/9600/19200/38400, 默认9600 即4</source>
+        <translation>Baud 1Byte(0~6): 0~6 = 600/1200/2400/4800/9600/19200/38400, default 9600 (4)</translation>
+    </message>
+    <message>
+        <source>波特率9600bps不可调整</source>
+        <translation>Baud fixed at 9600bps</translation>
+    </message>
+    <message>
+        <source>0:  12dbm(默认)</source>
+        <translation>0:  12dbm(def.)</translation>
+    </message>
+    <message>
+        <source>0: -10dBm(默认)</source>
+        <translation>0: -10dBm(def.)</translation>
+    </message>
+    <message>
+        <source>0: 6dBm(默认)</source>
+        <translation>0: 6dBm(def.)</translation>
+    </message>
+</context>
+<context>
+    <name>Plan</name>
+    <message>
+        <source>计划大于 %1 MB</source>
+        <translation>the plan is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>……还有 %1 处错误</source>
+        <translation>… and %1 more problems</translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation>unclosed quotes</translation>
+    </message>
+    <message>
+        <source>有 %1 个单元格，计划的列是 id、net、power、baud、channel、user</source>
+        <translation>%1 cells; the plan&apos;s columns are id, net, power, baud, channel, user</translation>
+    </message>
+    <message>
+        <source>未知的列，计划的列是 id、net、power、baud、channel、user</source>
+        <translation>unknown column; the plan&apos;s columns are id, net, power, baud, channel, user</translation>
+    </message>
+    <message>
+        <source>此列出现了不止一次</source>
+        <translation>this column appears more than once</translation>
+    </message>
+    <message>
+        <source>缺少此列</source>
+        <translation>this column is missing</translation>
+    </message>
+    <message>
+        <source>有 %1 个单元格，表头有 %2 列</source>
+        <translation>%1 cells, but the header has %2 columns</translation>
+    </message>
+    <message>
+        <source>第一行不能是 next：没有上一行的模块ID</source>
+        <translation>the first row cannot be next: there is no previous module ID</translation>
+    </message>
+    <message>
+        <source>上一行的模块ID有误，无法加一</source>
+        <translation>the previous row&apos;s module ID is wrong, so it cannot be incremented</translation>
+    </message>
+    <message>
+        <source>上一行的模块ID已是 FFFF，无法加一</source>
+        <translation>the previous row&apos;s module ID is already FFFF and cannot be incremented</translation>
+    </message>
+    <message>
+        <source>不是十进制整数</source>
+        <translation>not a decimal integer</translation>
+    </message>
+    <message>
+        <source>与第 %1 行相同</source>
+        <translation>same as line %1</translation>
+    </message>
+    <message>
+        <source>计划多于 %1 行</source>
+        <translation>the plan has more than %1 rows</translation>
+    </message>
+    <message>
+        <source>计划中没有模块行</source>
+        <translation>the plan has no module rows</translation>
+    </message>
+</context>
+<context>
+    <name>PortCommands</name>
+    <message>
+        <source>列出本机的串口：COMn编号、设备、厂商、描述和VID:PID。</source>
+        <translation>List this machine&apos;s serial ports: COMn number, device, manufacturer, description and VID:PID.</translation>
+    </message>
+    <message>
+        <source>本机没有串口.</source>
+        <translation>This machine has no serial ports.</translation>
+    </message>
+    <message>
+        <source>在每个串口（或 --port 给出的串口）上依次试各种波特率（先9600）和USB模式A、B，查询模块，列出找到的模块。</source>
+        <translation>On every serial port (or those given with --port), try each baud rate (9600 first) and USB modes A and B, query for a module, and list the modules found.</translation>
+    </message>
+    <message>
+        <source>没有找到模块.</source>
+        <translation>No module found.</translation>
+    </message>
+</context>
+<context>
+    <name>PortOpening</name>
+    <message>
+        <source>端口%1不存在（quilmar-cli ports 列出本机串口）</source>
+        <translation>Port %1 does not exist (quilmar-cli ports lists this machine&apos;s serial ports)</translation>
+    </message>
+    <message>
+        <source>没有权限打开端口%1：请把用户加入 dialout 组（sudo usermod -aG dialout $USER），然后注销并重新登录</source>
+        <translation>No permission to open port %1: add the user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again</translation>
+    </message>
+    <message>
+        <source>端口%1已被其他程序占用</source>
+        <translation>Port %1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>端口%1无法打开：%2</source>
+        <translation>Port %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>端口%1已断开</source>
+        <translation>Port %1 was disconnected</translation>
+    </message>
+    <message>
+        <source>端口%1：%2</source>
+        <translation>Port %1: %2</translation>
+    </message>
+    <message>
+        <source>--port %1 给出了不止一次</source>
+        <translation>--port %1 is given more than once</translation>
+    </message>
+    <message>
+        <source>--port %1（即 %2） 给出了不止一次</source>
+        <translation>--port %1 (that is %2) is given more than once</translation>
     </message>
 </context>
 <context>
@@ -129,11 +773,11 @@
     </message>
     <message>
         <source>“继续”接着这份报告做剩下的行；“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。</source>
-        <translation>"Continue" does the rows left in this report; "New report…" starts afresh under another file name, and the old report is not overwritten.</translation>
+        <translation>&quot;Continue&quot; does the rows left in this report; &quot;New report…&quot; starts afresh under another file name, and the old report is not overwritten.</translation>
     </message>
     <message>
         <source>计划中的行都已完成。“新报告…”另选一个文件名从头开始，旧报告不会被覆盖。</source>
-        <translation>All rows of the plan are done. "New report…" starts afresh under another file name, and the old report is not overwritten.</translation>
+        <translation>All rows of the plan are done. &quot;New report…&quot; starts afresh under another file name, and the old report is not overwritten.</translation>
     </message>
     <message>
         <source>继续</source>
@@ -283,7 +927,7 @@
     </message>
     <message>
         <source>选好计划表，勾选工位，按“开始”。</source>
-        <translation>Choose a plan, tick the jigs and press "Start".</translation>
+        <translation>Choose a plan, tick the jigs and press &quot;Start&quot;.</translation>
     </message>
     <message>
         <source>工位状态</source>
@@ -308,6 +952,189 @@
     <message>
         <source>计划 %1 行。</source>
         <translation>Plan rows: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Profile</name>
+    <message>
+        <source>不是模块类型 %1 或 %2</source>
+        <translation>not a module type: %1 or %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>缺少此项</source>
+        <translation>this key is missing</translation>
+    </message>
+    <message>
+        <source>不是十进制整数</source>
+        <translation>not a decimal integer</translation>
+    </message>
+    <message>
+        <source>无法写入：不是普通文件，不能用设置文件替换</source>
+        <translation>cannot write: not a regular file, so it cannot be replaced with a profile</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyDecoders</name>
+    <message>
+        <source>模块ID:%1</source>
+        <translation>Mod. ID:%1</translation>
+    </message>
+    <message>
+        <source>组网ID:%1</source>
+        <translation>Net ID:%1</translation>
+    </message>
+    <message>
+        <source>RF Power:%1(返回参数错误)</source>
+        <translation>RF Power:%1(bad value)</translation>
+    </message>
+    <message>
+        <source>波特率:%1(%2)</source>
+        <translation>Baud rate:%1(%2)</translation>
+    </message>
+    <message>
+        <source>波特率:%1(返回参数错误)</source>
+        <translation>Baud rate:%1(bad value)</translation>
+    </message>
+    <message>
+        <source>RF信道:%1</source>
+        <translation>Channel:%1</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>另一个批量任务正在使用此报告</source>
+        <translation>another batch is using this report</translation>
+    </message>
+    <message>
+        <source>无法打开报告：不是普通文件</source>
+        <translation>cannot open the report: not a regular file</translation>
+    </message>
+    <message>
+        <source>无法打开报告</source>
+        <translation>cannot open the report</translation>
+    </message>
+    <message>
+        <source>无法读取报告</source>
+        <translation>cannot read the report</translation>
+    </message>
+    <message>
+        <source>无法写入报告</source>
+        <translation>cannot write the report</translation>
+    </message>
+    <message>
+        <source>不是批量报告：第一行应为 %1</source>
+        <translation>not a batch report: the first line must be %1</translation>
+    </message>
+    <message>
+        <source>报告中已完成的第 %1 行，计划 %2 中没有这一行（这份报告属于另一个计划？）</source>
+        <translation>row %1 is done in the report, but the plan %2 has no such row (does this report belong to another plan?)</translation>
+    </message>
+    <message>
+        <source>报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 %4（这份报告属于另一个计划？）</source>
+        <translation>row %1, done in the report, set module ID %2, but plan %3 has %4 (does this report belong to another plan?)</translation>
+    </message>
+    <message>
+        <source>报告中已完成的第 %1 行没有读回的设置，无法与计划 %2 核对（这份报告属于另一个计划？）</source>
+        <translation>row %1, done in the report, has no settings read back to verify against plan %2 (does this report belong to another plan?)</translation>
+    </message>
+    <message>
+        <source>报告中已完成的第 %1 行的设置与计划 %2 不同：%3（这份报告属于另一个计划？）</source>
+        <translation>row %1, done in the report, has settings that differ from plan %2: %3 (does this report belong to another plan?)</translation>
+    </message>
+    <message>
+        <source>无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录</source>
+        <translation>cannot write the report: it was deleted or replaced by another file, so later rows have nowhere to go</translation>
+    </message>
+</context>
+<context>
+    <name>SetCommand</name>
+    <message>
+        <source>--module-baud %1：应为模块波特率序号 0~%2 或 %3</source>
+        <translation>--module-baud %1: expected a module baud rate index 0 to %2 or one of %3</translation>
+    </message>
+    <message>
+        <source>--type %1与设置文件中的模块类型%2不同</source>
+        <translation>--type %1 differs from the module type %2 in the profile</translation>
+    </message>
+    <message>
+        <source>--power %1：应为功率序号（十进制）</source>
+        <translation>--power %1: expected a power index (decimal)</translation>
+    </message>
+    <message>
+        <source>quilmar-cli set：没有要设置的项（--id、--net、--power、--module-baud、--channel、--user 或 --profile）</source>
+        <translation>quilmar-cli set: nothing to set (--id, --net, --power, --module-baud, --channel, --user or --profile)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>An option, and what is wrong with its value.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>读取:%1</source>
+        <translation>Read:%1</translation>
+    </message>
+    <message>
+        <source>发出命令:%1</source>
+        <translation>Sent:%1</translation>
+    </message>
+    <message>
+        <source>确认:%1</source>
+        <translation>Confirmed:%1</translation>
+    </message>
+    <message>
+        <source>读回:%1</source>
+        <translation>Read back:%1</translation>
+    </message>
+    <message>
+        <source>设置完成，读回核对一致.</source>
+        <translation>Settings done; the read-back verifies.</translation>
+    </message>
+    <message>
+        <source>设置模块参数：先读取模块当前的设置，改变给出的各项（其余保持不变），检查，生成命令字，发送，等待确认(5B)，再查询核对读回的设置。</source>
+        <translation>Set module parameters: read the module&apos;s current settings, change the items given (the rest stay as they are), check them, build the frame, send it, wait for the confirmation (5B), then query and verify the settings read back.</translation>
+    </message>
+    <message>
+        <source>模块ID，四位十六进制。</source>
+        <translation>Module ID, four hex digits.</translation>
+    </message>
+    <message>
+        <source>组网ID，四位十六进制。</source>
+        <translation>Network ID, four hex digits.</translation>
+    </message>
+    <message>
+        <source>RF功率序号（按模块类型的功率列表）。</source>
+        <translation>RF power index (from the module type&apos;s power list).</translation>
+    </message>
+    <message>
+        <source>模块波特率：序号0~6，或 %1。串口随之改用新的波特率核对。</source>
+        <translation>Module baud rate: index 0 to 6, or %1. The serial port switches to the new rate to verify.</translation>
+    </message>
+    <message>
+        <source>RF信道，两位十六进制。</source>
+        <translation>RF channel, two hex digits.</translation>
+    </message>
+    <message>
+        <source>自定义数据，四位十六进制。</source>
+        <translation>User data, four hex digits.</translation>
+    </message>
+    <message>
+        <source>从设置文件读取全部设置（其他选项可改变其中的项）。</source>
+        <translation>Take all settings from a profile (other options may change its items).</translation>
+    </message>
+    <message>
+        <source>模块当前的设置不适用于 %1（--type 是否正确？或给出这些项）：
+%2</source>
+        <translation>The module&apos;s current settings do not suit %1 (is --type right? or give these items):
+%2</translation>
+    </message>
+    <message>
+        <source>设置失败：%1</source>
+        <translation>Setting failed: %1</translation>
     </message>
 </context>
 <context>
@@ -728,6 +1555,21 @@ Configured port: name the port in the settings file in the program folder:
     <message>
         <source>点击直达官方天猫旗舰店%1</source>
         <translation>Click to visit the official store at %1</translation>
+    </message>
+</context>
+<context>
+    <name>WorkflowError</name>
+    <message>
+        <source>无法读取</source>
+        <translation>cannot read</translation>
+    </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "workflows/PortOpening.h"
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -12,15 +13,18 @@ constexpr qint64 kReportCheckIntervalMs = 500;
 
 } // namespace
 
+// The record's detail goes in as it was recorded: the operator sees what the report would have.
 QString unrecordedText(const UnrecordedModule& module)
 {
     const ModuleRecord& record = module.record;
-    const QString which = u"模块 " + record.id + u"（计划第" + QString::number(record.planLine) +
-                          u"行，端口" + printable(record.port) + u"）";
-    const QString what = record.ok
-                             ? QStringLiteral("已设置并核对，但没有记入报告")
-                             : u"设置失败（" + printable(record.detail) + u"），也没有记入报告";
-    return which + what + u"：" + module.reason;
+    const QString line = QString::number(record.planLine);
+    if (record.ok)
+        return QCoreApplication::translate(
+                   "BatchRun", "模块 %1（计划第%2行，端口%3）已设置并核对，但没有记入报告：%4")
+            .arg(record.id, line, printable(record.port), module.reason);
+    return QCoreApplication::translate(
+               "BatchRun", "模块 %1（计划第%2行，端口%3）设置失败（%4），也没有记入报告：%5")
+        .arg(record.id, line, printable(record.port), printable(record.detail), module.reason);
 }
 
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
@@ -42,7 +46,8 @@ void BatchRun::prepare(Preparation preparation)
     const QList<PlanRow> plan = loadPlan(m_settings.plan, m_settings.type);
     m_planRows = plan.size();
     if (preparation == Preparation::Full && m_settings.ports.isEmpty())
-        throw WorkflowError(FailureKind::Input, QStringLiteral("批量至少需要一个工位（端口）"));
+        throw WorkflowError(FailureKind::Input, QCoreApplication::translate(
+                                                    "BatchRun", "批量至少需要一个工位（端口）"));
     requireDistinctPorts(m_settings.ports, *m_environment.mapping);
     if (preparation == Preparation::CheckOnly) {
         if (QFileInfo::exists(m_settings.report))

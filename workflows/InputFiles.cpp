@@ -2,6 +2,7 @@
 
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,8 +21,13 @@ std::optional<int> decimalInteger(QStringView text)
 void openForReading(QFile& file)
 {
     if (QFileInfo(file.fileName()).isDir())
-        throwFileError(file.fileName(), u"无法读取", EISDIR);
+        throwFileError(file.fileName(), QCoreApplication::translate("WorkflowError", "无法读取"),
+                       EISDIR);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throwFileError(file.fileName(), u"无法读取", errno != 0 ? errno : EIO);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Taken before anything else runs and may set it.
+        const int error = errno != 0 ? errno : EIO;
+        throwFileError(file.fileName(), QCoreApplication::translate("WorkflowError", "无法读取"),
+                       error);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "protocol/ReplyDecoders.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Waiting, the jig asks every half second, not at once after each answer.
@@ -17,21 +19,21 @@ QString jigStateName(JigState state)
 {
     switch (state) {
     case JigState::WaitingForModule:
-        return QStringLiteral("等待模块");
+        return QCoreApplication::translate("Jig", "等待模块");
     case JigState::Reading:
-        return QStringLiteral("读取版本");
+        return QCoreApplication::translate("Jig", "读取版本");
     case JigState::Writing:
-        return QStringLiteral("设置");
+        return QCoreApplication::translate("Jig", "设置");
     case JigState::Verifying:
-        return QStringLiteral("核对");
+        return QCoreApplication::translate("Jig", "核对");
     case JigState::WaitingForRemoval:
-        return QStringLiteral("等待取下模块");
+        return QCoreApplication::translate("Jig", "等待取下模块");
     case JigState::Lost:
-        return QStringLiteral("端口断开");
+        return QCoreApplication::translate("Jig", "端口断开");
     case JigState::Done:
         break;
     }
-    return QStringLiteral("结束");
+    return QCoreApplication::translate("Jig", "结束");
 }
 
 Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
@@ -119,6 +121,8 @@ void Jig::takeModule(const QString& reply, qint64 now)
 void Jig::onVersion(const TickResult& result, qint64 now)
 {
     if (result.failure || result.timedOut) {
+        // A record's detail is written to the report, which keeps its Chinese whatever the
+        // language: it is not translated.
         const QString detail = result.failure ? u"版本回复无效：" + *result.failure
                                               : QStringLiteral("读取版本时模块没有响应");
         if (finishModule(false, detail, {}))
@@ -151,7 +155,7 @@ void Jig::followSet(qint64 now)
     const SetOutcome outcome = m_set->outcome();
     if (outcome.verdict == SetOutcome::Verdict::LineFailed) {
         finishModule(false, outcome.detail + u"（设置帧已发出，没有核对）", outcome.readBack);
-        lose(outcome.detail);
+        lose(outcome.lineFault ? outcome.lineFault->message : outcome.detail);
         return;
     }
     // The module is asked at once whether it is still there: a swift hand may have put the

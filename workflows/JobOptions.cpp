@@ -5,23 +5,31 @@
 #include "workflows/WorkflowError.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups)
 {
     if (groups.line)
         parser.addOptions({
             {QStringLiteral("port"),
-             QStringLiteral("端口：COMn（本机第n个串口）或设备路径，如 /dev/ttyUSB0。"),
+             QCoreApplication::translate(
+                 "JobOptions", "端口：COMn（本机第n个串口）或设备路径，如 /dev/ttyUSB0。"),
              QStringLiteral("P")},
-            {QStringLiteral("baud"), u"串口波特率：" + moduleSpeedList() + u"（默认9600）。",
+            {QStringLiteral("baud"),
+             QCoreApplication::translate("JobOptions", "串口波特率：%1（默认9600）。")
+                 .arg(moduleSpeedList()),
              QStringLiteral("N"), QStringLiteral("9600")},
-            {QStringLiteral("mode"), QStringLiteral("USB模式：A（无流控，默认）或 B（RTS/CTS）。"),
+            {QStringLiteral("mode"),
+             QCoreApplication::translate("JobOptions",
+                                         "USB模式：A（无流控，默认）或 B（RTS/CTS）。"),
              QStringLiteral("A|B"), QStringLiteral("A")},
         });
     if (groups.type)
         parser.addOption(
             {QStringLiteral("type"),
-             QStringLiteral("模块类型：NV_80A、ARV_A 或 ARV_B（默认ARV_B），决定取值范围和名称。"),
+             QCoreApplication::translate(
+                 "JobOptions",
+                 "模块类型：NV_80A、ARV_A 或 ARV_B（默认ARV_B），决定取值范围和名称。"),
              QStringLiteral("TYPE"), QStringLiteral("ARV_B")});
 }
 
@@ -30,7 +38,8 @@ namespace {
 WorkflowError badValue(const QString& option, const QString& value, const QString& expected)
 {
     return WorkflowError(FailureKind::Input,
-                         u"--" + option + u' ' + printable(value) + u"：" + expected);
+                         QCoreApplication::translate("JobOptions", "--%1 %2：%3")
+                             .arg(option, printable(value), expected));
 }
 
 // The last of an option's values: a later one overrides an earlier one, as in most tools.
@@ -47,12 +56,15 @@ void readLine(const QCommandLineParser& parser, JobOptions& options)
         bool number = false;
         const int speed = value.toInt(&number);
         if (!number || !moduleSpeedIndexOf(speed))
-            throw badValue(QStringLiteral("baud"), value, u"串口波特率应为 " + moduleSpeedList());
+            throw badValue(QStringLiteral("baud"), value,
+                           QCoreApplication::translate("JobOptions", "串口波特率应为 %1")
+                               .arg(moduleSpeedList()));
         options.line.speed = speed;
     }
     const QString mode = lastValue(parser, QStringLiteral("mode"));
     if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
-        throw badValue(QStringLiteral("mode"), mode, QStringLiteral("应为 A 或 B"));
+        throw badValue(QStringLiteral("mode"), mode,
+                       QCoreApplication::translate("JobOptions", "应为 A 或 B"));
     options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
 }
 
@@ -61,7 +73,8 @@ void readType(const QCommandLineParser& parser, JobOptions& options)
     const QString type = lastValue(parser, QStringLiteral("type"));
     const std::optional<ModuleType> known = ModuleType::parse(type);
     if (!known)
-        throw badValue(QStringLiteral("type"), type, QStringLiteral("应为 NV_80A、ARV_A 或 ARV_B"));
+        throw badValue(QStringLiteral("type"), type,
+                       QCoreApplication::translate("JobOptions", "应为 NV_80A、ARV_A 或 ARV_B"));
     options.type = *known;
 }
 

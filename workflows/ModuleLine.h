@@ -15,9 +15,14 @@ struct LineSettings {
 };
 
 // Why a line cannot be used any more (the adapter went away, a write failed, a setting was
-// refused), for the operator.
+// refused). The operator reads it in their language; a batch report keeps the Chinese whatever
+// the language, so the fault carries that too.
 struct LineFault {
-    QString message;
+    QString message; // for the operator, in their language
+    // The same in Chinese, for the files the programs write; empty: `message` is that already.
+    QString recorded = {};
+
+    const QString& recordedText() const { return recorded.isEmpty() ? message : recorded; }
 };
 
 // What a module job does to the line its module is on: the port of a session driver in use, a

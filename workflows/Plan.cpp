@@ -6,6 +6,7 @@
 #include "workflows/InputFiles.h"
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -99,7 +100,8 @@ private:
         const QByteArray chunk = m_file.read(kChunkBytes);
         if (chunk.isEmpty()) {
             if (m_file.error() != QFileDevice::NoError)
-                throwFileError(m_file.fileName(), u"无法读取", EIO);
+                throwFileError(m_file.fileName(),
+                               QCoreApplication::translate("WorkflowError", "无法读取"), EIO);
             m_ended = true;
             return;
         }
@@ -112,8 +114,9 @@ private:
     [[noreturn]] void tooLarge() const
     {
         throw WorkflowError(FailureKind::Input,
-                            printable(m_file.fileName()) + u": 计划大于 " +
-                                QString::number(kLargestPlanBytes / (1024 * 1024)) + u" MB");
+                            printable(m_file.fileName()) + u": " +
+                                QCoreApplication::translate("Plan", "计划大于 %1 MB")
+                                    .arg(kLargestPlanBytes / (1024 * 1024)));
     }
 
     QFile m_file;
@@ -173,7 +176,8 @@ public:
     {
         QStringList lines = m_listed;
         if (m_count > kListedPlanProblems)
-            lines.append(u"……还有 " + QString::number(m_count - kListedPlanProblems) + u" 处错误");
+            lines.append(QCoreApplication::translate("Plan", "……还有 %1 处错误")
+                             .arg(m_count - kListedPlanProblems));
         throw WorkflowError(FailureKind::Input, lines.join(u'\n'));
     }
 
@@ -226,12 +230,13 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
     QList<PlanError> found;
     const Cells cells = splitCells(header.text);
     if (!cells.quotesClosed)
-        found.append({-1, {}, u"引号没有闭合"_s});
+        found.append({-1, {}, QCoreApplication::translate("Plan", "引号没有闭合")});
     if (cells.count > Cells::kKept) {
         found.append({-1,
                       {},
-                      u"有 " + QString::number(cells.count) +
-                          u" 个单元格，计划的列是 id、net、power、baud、channel、user"});
+                      QCoreApplication::translate(
+                          "Plan", "有 %1 个单元格，计划的列是 id、net、power、baud、channel、user")
+                          .arg(cells.count)});
         errors.addLine(header.number, found);
         return positions;
     }
@@ -240,9 +245,11 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
         const QString shown = name.isEmpty() ? u"\"\""_s : printable(name);
         const auto column = columnNamed(name, Qt::CaseInsensitive);
         if (!column) {
-            found.append({i, shown, u"未知的列，计划的列是 id、net、power、baud、channel、user"_s});
+            found.append({i, shown,
+                          QCoreApplication::translate(
+                              "Plan", "未知的列，计划的列是 id、net、power、baud、channel、user")});
         } else if (positions.at(static_cast<std::size_t>(*column)) >= 0) {
-            found.append({i, shown, u"此列出现了不止一次"_s});
+            found.append({i, shown, QCoreApplication::translate("Plan", "此列出现了不止一次")});
         } else {
             positions.at(static_cast<std::size_t>(*column)) = i;
         }
@@ -250,7 +257,8 @@ ColumnPositions readHeader(const TextLine& header, PlanErrors& errors)
     const int count = static_cast<int>(cells.cells.size());
     for (int i = 0; i < kColumnCount; ++i)
         if (positions.at(i) < 0)
-            found.append({count + i, kColumnNames.at(i).toString(), u"缺少此列"_s});
+            found.append({count + i, kColumnNames.at(i).toString(),
+                          QCoreApplication::translate("Plan", "缺少此列")});
     errors.addLine(header.number, found);
     return positions;
 }
@@ -299,10 +307,10 @@ bool RowReader::splitRow(const TextLine& line)
     m_cells = cells.cells;
     QString reason;
     if (!cells.quotesClosed)
-        reason = u"引号没有闭合"_s;
+        reason = QCoreApplication::translate("Plan", "引号没有闭合");
     else if (cells.count != kColumnCount)
-        reason = u"有 " + QString::number(cells.count) + u" 个单元格，表头有 " +
-                 QString::number(kColumnCount) + u" 列";
+        reason = QCoreApplication::translate("Plan", "有 %1 个单元格，表头有 %2 列")
+                     .arg(QString::number(cells.count), QString::number(kColumnCount));
     if (!reason.isEmpty())
         m_errors->append({-1, {}, reason});
     return reason.isEmpty();
@@ -314,11 +322,12 @@ std::optional<QString> RowReader::nodeId(int row)
     if (text.compare(u"next", Qt::CaseInsensitive) != 0)
         return text.toUpper();
     if (row == 1)
-        fail(Column::Id, u"第一行不能是 next：没有上一行的模块ID"_s);
+        fail(Column::Id,
+             QCoreApplication::translate("Plan", "第一行不能是 next：没有上一行的模块ID"));
     else if (!m_previousId)
-        fail(Column::Id, u"上一行的模块ID有误，无法加一"_s);
+        fail(Column::Id, QCoreApplication::translate("Plan", "上一行的模块ID有误，无法加一"));
     else if (*m_previousId >= 0xFFFF)
-        fail(Column::Id, u"上一行的模块ID已是 FFFF，无法加一"_s);
+        fail(Column::Id, QCoreApplication::translate("Plan", "上一行的模块ID已是 FFFF，无法加一"));
     else
         return QStringLiteral("%1").arg(*m_previousId + 1, 4, 16, QLatin1Char('0')).toUpper();
     return std::nullopt;
@@ -329,14 +338,14 @@ void RowReader::readIndex(Column column, int& value)
     if (const auto number = decimalInteger(cell(column)))
         value = *number;
     else
-        fail(column, u"不是十进制整数"_s);
+        fail(column, QCoreApplication::translate("Plan", "不是十进制整数"));
 }
 
 // Ids are numbers: 0FFF + 1 and 1000 are one module ID.
 void RowReader::requireNewId(int id, int line)
 {
     if (const auto first = m_lineOfId.constFind(id); first != m_lineOfId.cend())
-        fail(Column::Id, u"与第 " + QString::number(*first) + u" 行相同");
+        fail(Column::Id, QCoreApplication::translate("Plan", "与第 %1 行相同").arg(*first));
     else
         m_lineOfId.insert(id, line);
 }
@@ -389,15 +398,19 @@ QList<PlanRow> loadPlan(const QString& path, const ModuleType& type)
     int row = 0;
     while (const std::optional<TextLine> line = header ? lines.next() : std::nullopt) {
         if (++row > kMostPlanRows)
-            throw WorkflowError(FailureKind::Input, printable(path) + u": 计划多于 " +
-                                                        QString::number(kMostPlanRows) + u" 行");
+            throw WorkflowError(
+                FailureKind::Input,
+                printable(path) + u": " +
+                    QCoreApplication::translate("Plan", "计划多于 %1 行").arg(kMostPlanRows));
         QList<PlanError> found;
         if (auto read = reader.read(*line, row, found))
             rows.append(std::move(*read));
         errors.addLine(line->number, found);
     }
     if (row == 0)
-        throw WorkflowError(FailureKind::Input, printable(path) + u": 计划中没有模块行");
+        throw WorkflowError(FailureKind::Input,
+                            printable(path) + u": " +
+                                QCoreApplication::translate("Plan", "计划中没有模块行"));
     if (!errors.isEmpty())
         errors.throwAll();
     return rows;

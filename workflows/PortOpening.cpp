@@ -3,6 +3,7 @@
 #include "common/PrintableText.h"
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -10,22 +11,32 @@
 
 namespace {
 
-WorkflowError openFailure(const QString& port, const EComPort& error)
+// A fault told on the screen in the operator's language and kept in a report in Chinese: the
+// source text, marked for lupdate with QT_TRANSLATE_NOOP, filled in both.
+template <typename... Args> LineFault faultOf(const char* source, const Args&... args)
+{
+    return {QCoreApplication::translate("PortOpening", source).arg(args...),
+            QString::fromUtf8(source).arg(args...)};
+}
+
+LineFault openFault(const QString& port, const EComPort& error)
 {
     const QString name = printable(port);
     switch (error.systemError()) {
     case ENOENT:
-        return WorkflowError(FailureKind::Port,
-                             u"端口" + name + u"不存在（quilmar-cli ports 列出本机串口）");
+        return faultOf(
+            QT_TRANSLATE_NOOP("PortOpening", "端口%1不存在（quilmar-cli ports 列出本机串口）"),
+            name);
     case EACCES:
-        return WorkflowError(FailureKind::Port,
-                             u"没有权限打开端口" + name +
-                                 u"：请把用户加入 dialout 组（sudo usermod -aG dialout $USER），"
-                                 u"然后注销并重新登录");
+        return faultOf(QT_TRANSLATE_NOOP("PortOpening",
+                                         "没有权限打开端口%1：请把用户加入 dialout 组"
+                                         "（sudo usermod -aG dialout $USER），然后注销并重新登录"),
+                       name);
     case EBUSY:
-        return WorkflowError(FailureKind::Port, u"端口" + name + u"已被其他程序占用");
+        return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1已被其他程序占用"), name);
     default:
-        return WorkflowError(FailureKind::Port, u"端口" + name + u"无法打开：" + error.message());
+        return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1无法打开：%2"), name,
+                       error.message());
     }
 }
 
@@ -41,7 +52,8 @@ QString deviceOf(const QString& port, const PortMapping& mapping)
 
 } // namespace
 
-void openPort(TComPort& line, const QString& port, const LineSettings& settings)
+std::optional<LineFault> tryOpenPort(TComPort& line, const QString& port,
+                                     const LineSettings& settings)
 {
     line.setPort(port);
     line.setBaudRate(speedCodeOf(settings.speed));
@@ -49,18 +61,26 @@ void openPort(TComPort& line, const QString& port, const LineSettings& settings)
     try {
         line.open();
     } catch (const EComPort& error) {
-        throw openFailure(port, error);
+        return openFault(port, error);
     }
+    return std::nullopt;
+}
+
+void openPort(TComPort& line, const QString& port, const LineSettings& settings)
+{
+    if (const std::optional<LineFault> fault = tryOpenPort(line, port, settings))
+        throw WorkflowError(FailureKind::Port, fault->message);
 }
 
 LineFault portLost(const QString& port)
 {
-    return {u"端口" + printable(port) + u"已断开"};
+    return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1已断开"), printable(port));
 }
 
 LineFault portFailure(const QString& port, const EComPort& error)
 {
-    return {u"端口" + printable(port) + u"：" + error.message()};
+    return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1：%2"), printable(port),
+                   error.message());
 }
 
 void requireDistinctPorts(const QStringList& ports, const PortMapping& mapping)
@@ -69,9 +89,14 @@ void requireDistinctPorts(const QStringList& ports, const PortMapping& mapping)
     for (const QString& port : ports) {
         const QString device = deviceOf(port, mapping);
         if (const auto first = named.constFind(device); first != named.cend()) {
-            const QString same = *first == port ? QString() : u"（即 " + printable(*first) + u"）";
-            throw WorkflowError(FailureKind::Input,
-                                u"--port " + printable(port) + same + u" 给出了不止一次");
+            throw WorkflowError(
+                FailureKind::Input,
+                *first == port
+                    ? QCoreApplication::translate("PortOpening", "--port %1 给出了不止一次")
+                          .arg(printable(port))
+                    : QCoreApplication::translate("PortOpening",
+                                                  "--port %1（即 %2） 给出了不止一次")
+                          .arg(printable(port), printable(*first)));
         }
         named.insert(device, port);
     }

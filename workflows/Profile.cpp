@@ -8,6 +8,7 @@
 #include "workflows/InputFiles.h"
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,7 +30,10 @@ struct KeyError {
 QString notATypeReason()
 {
     const QStringList names = ModuleType::identifiers();
-    return u"不是模块类型 " + names.mid(0, names.size() - 1).join(u'、') + u" 或 " + names.last();
+    // The list's separator is the language's own, as its word for "or" is.
+    return QCoreApplication::translate("Profile", "不是模块类型 %1 或 %2")
+        .arg(names.mid(0, names.size() - 1).join(QCoreApplication::translate("Profile", "、")),
+             names.last());
 }
 
 class ProfileReader {
@@ -43,7 +47,7 @@ public:
     std::optional<QString> text(const QString& key)
     {
         if (!m_ini.lineOf(kSection, key)) {
-            fail(key, u"缺少此项"_s);
+            fail(key, QCoreApplication::translate("Profile", "缺少此项"));
             return std::nullopt;
         }
         return m_ini.readString(kSection, key, QString());
@@ -56,7 +60,7 @@ public:
             return std::nullopt;
         const auto number = decimalInteger(*value);
         if (!number)
-            fail(key, u"不是十进制整数"_s);
+            fail(key, QCoreApplication::translate("Profile", "不是十进制整数"));
         return number;
     }
 
@@ -96,6 +100,8 @@ bool checkedWithoutType(const QString& field)
 void saveProfile(const QString& path, const Profile& profile)
 {
     const ParameterFields& values = profile.values;
+    // The file's keys and values are the same in every language: a profile saved in one is
+    // loaded in another.
     const QByteArray content = gbkLines(
         {u'[' + kSection + u']', u"type=" + profile.type.identifier(), u"id=" + values.nodeId,
          u"net=" + values.netId, u"power=" + QString::number(values.powerIndex),
@@ -105,9 +111,11 @@ void saveProfile(const QString& path, const Profile& profile)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
         throw WorkflowError(FailureKind::File,
-                            printable(path) + u": 无法写入：不是普通文件，不能用设置文件替换");
+                            printable(path) + u": " +
+                                QCoreApplication::translate(
+                                    "Profile", "无法写入：不是普通文件，不能用设置文件替换"));
     if (const int error = writeFileAtomically(path, content))
-        throwFileError(path, u"无法写入", error);
+        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
 }
 
 Profile loadProfile(const QString& path)

@@ -7,6 +7,7 @@
 #include "workflows/InputFiles.h"
 #include "workflows/WorkflowError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -18,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The columns of the first version, then the module ID it set.
+// The columns of the first version, then the module ID it set. What the report says is never
+// translated: one report reads alike in every language, and a later run reads it back.
 const QStringList kColumns{u"time"_s,  u"port"_s,   u"row"_s,    u"version"_s, u"before"_s,
                            u"after"_s, u"result"_s, u"detail"_s, u"id"_s};
 constexpr qsizetype kFirstVersionColumns = 8;
@@ -45,6 +47,12 @@ QByteArray lineOf(const QStringList& fields)
     return written.join(u',').toUtf8() + kNewLine;
 }
 
+// The report's path as messages name it, a location in front of what is said of it.
+QString located(const QString& path)
+{
+    return printable(QDir::toNativeSeparators(path)) + u": ";
+}
+
 // Far longer than any row a batch writes; a longer record is no row of ours.
 constexpr qsizetype kLongestRecord = 64 * 1024;
 
@@ -69,24 +77,27 @@ void Report::open()
     LockedFile::Opened opened = LockedFile::Opened::Existing;
     if (const int error = m_file.open(m_path, &opened)) {
         if (error == EAGAIN)
-            throw WorkflowError(FailureKind::Input, printable(QDir::toNativeSeparators(m_path)) +
-                                                        u": 另一个批量任务正在使用此报告");
+            throw WorkflowError(FailureKind::Input,
+                                located(m_path) + QCoreApplication::translate(
+                                                      "Report", "另一个批量任务正在使用此报告"));
         if (error == LockedFile::kNotAFile)
-            throw WorkflowError(FailureKind::File, printable(QDir::toNativeSeparators(m_path)) +
-                                                       u": 无法打开报告：不是普通文件");
-        throwFileError(m_path, u"无法打开报告", error);
+            throw WorkflowError(FailureKind::File,
+                                located(m_path) + QCoreApplication::translate(
+                                                      "Report", "无法打开报告：不是普通文件"));
+        throwFileError(m_path, QCoreApplication::translate("Report", "无法打开报告"), error);
     }
     m_created = opened == LockedFile::Opened::Created;
     if (m_file.size() > 0) {
         read([this](const std::function<void(QByteArrayView)>& take) {
             if (const int error = m_file.read(take))
-                throwFileError(m_path, u"无法读取报告", error);
+                throwFileError(m_path, QCoreApplication::translate("Report", "无法读取报告"),
+                               error);
         });
         return;
     }
     m_columns = kColumns.size();
     if (const int error = m_file.append(lineOf(kColumns)))
-        throwFileError(m_path, u"无法写入报告", error);
+        throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
 }
 
 void Report::openToCheck()
@@ -101,7 +112,7 @@ void Report::openToCheck()
             take(piece);
         }
         if (file.error() != QFileDevice::NoError)
-            throwFileError(m_path, u"无法读取报告", EIO);
+            throwFileError(m_path, QCoreApplication::translate("Report", "无法读取报告"), EIO);
     });
 }
 
@@ -111,9 +122,11 @@ void Report::read(const Source& source)
     const auto take = [this, &header](const QStringList& fields, int line) {
         if (std::exchange(header, false)) {
             if (fields != kColumns && fields != kColumns.mid(0, kFirstVersionColumns))
-                throw WorkflowError(FailureKind::Input,
-                                    printable(QDir::toNativeSeparators(m_path)) +
-                                        u":1: 不是批量报告：第一行应为 " + kColumns.join(u','));
+                throw WorkflowError(
+                    FailureKind::Input,
+                    printable(QDir::toNativeSeparators(m_path)) + u":1: " +
+                        QCoreApplication::translate("Report", "不是批量报告：第一行应为 %1")
+                            .arg(kColumns.join(u',')));
             m_columns = fields.size();
             return;
         }
@@ -158,36 +171,49 @@ void Report::requireMatches(const QList<PlanRow>& plan, const QString& planPath)
         requireRowMatches(row, m_done.value(row), planned.value(row), planPath);
 }
 
+// Each refusal is one sentence, the row's place in the report in front of it.
 void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
                                const QString& planPath) const
 {
-    const QString where = printable(QDir::toNativeSeparators(m_path)) + u':' +
-                          QString::number(done.line) + u": 报告中已完成的第 " +
-                          QString::number(row) + u" 行";
+    const QString where =
+        printable(QDir::toNativeSeparators(m_path)) + u':' + QString::number(done.line) + u": ";
+    const QString rowNumber = QString::number(row);
     const auto refuse = [&](const QString& why) {
-        throw WorkflowError(FailureKind::Input, where + why + u"（这份报告属于另一个计划？）");
+        throw WorkflowError(FailureKind::Input, where + why);
     };
     if (!planned)
-        refuse(u"，计划 " + printable(planPath) + u" 中没有这一行");
-    const QString planLine = u"计划 " + printable(planPath) + u':' + QString::number(planned->line);
+        refuse(QCoreApplication::translate(
+                   "Report",
+                   "报告中已完成的第 %1 行，计划 %2 中没有这一行（这份报告属于另一个计划？）")
+                   .arg(rowNumber, printable(planPath)));
+    const QString planLine = printable(planPath) + u':' + QString::number(planned->line);
     if (!done.id.isEmpty() && HexToInt(done.id) != HexToInt(planned->values.nodeId))
-        refuse(u"设置的模块ID是 " + printable(done.id) + u"，" + planLine + u" 是 " +
-               planned->values.nodeId);
+        refuse(QCoreApplication::translate("Report",
+                                           "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
+                                           "%4（这份报告属于另一个计划？）")
+                   .arg(rowNumber, printable(done.id), planLine, planned->values.nodeId));
     if (!done.after)
-        refuse(u"没有读回的设置，无法与" + planLine + u" 核对");
+        refuse(QCoreApplication::translate("Report", "报告中已完成的第 %1 行没有读回的设置，无法与"
+                                                     "计划 %2 核对（这份报告属于另一个计划？）")
+                   .arg(rowNumber, planLine));
     const std::optional<CommandFrame> set =
         CommandFrame::fromText(frameTextOf(composeFrameFields(planned->values)));
     if (!set || !done.after->sameSettingsAs(*set))
-        refuse(u"的设置与" + planLine + u" 不同：" +
-               settingsDifferences(*done.after, set.value_or(CommandFrame())));
+        refuse(QCoreApplication::translate(
+                   "Report",
+                   "报告中已完成的第 %1 行的设置与计划 %2 不同：%3（这份报告属于另一个计划？）")
+                   .arg(rowNumber, planLine,
+                        settingsDifferences(*done.after, set.value_or(CommandFrame()))));
 }
 
 void Report::requireInPlace() const
 {
     if (!m_file.stillInPlace())
-        throw WorkflowError(FailureKind::File,
-                            printable(QDir::toNativeSeparators(m_path)) +
-                                u": 无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录");
+        throw WorkflowError(
+            FailureKind::File,
+            located(m_path) +
+                QCoreApplication::translate(
+                    "Report", "无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录"));
 }
 
 void Report::append(const ModuleRecord& record)
@@ -204,7 +230,7 @@ void Report::append(const ModuleRecord& record)
                        record.id};
     const QByteArray line = m_endOfTail + lineOf(fields.mid(0, m_columns));
     if (const int error = m_file.append(line))
-        throwFileError(m_path, u"无法写入报告", error);
+        throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
     m_endOfTail.clear();
     m_written = true;
     if (record.ok)

@@ -1,7 +1,6 @@
 #include "workflows/SessionDriver.h"
 
 #include "workflows/PortOpening.h"
-#include "workflows/WorkflowError.h"
 
 namespace {
 
@@ -119,10 +118,5 @@ std::optional<LineFault> SessionDriver::reopen(const LineSettings& settings)
 {
     close();
     m_session.forgetReceived();
-    try {
-        open(settings);
-    } catch (const WorkflowError& error) {
-        return LineFault{error.message()};
-    }
-    return std::nullopt;
+    return tryOpenPort(m_session.port(), m_port, settings);
 }

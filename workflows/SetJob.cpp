@@ -4,6 +4,9 @@
 #include "protocol/ModuleSpeeds.h"
 #include "protocol/ReplyDecoders.h"
 
+// An outcome's detail goes into a batch's report, which keeps its Chinese whatever the language:
+// the texts that make it are not translated.
+
 namespace {
 
 // A module confirms at once; a slow one is still given a second, as long as a query and more.
@@ -13,7 +16,7 @@ QString fieldsText(const QList<ParameterError>& errors)
 {
     QStringList lines;
     for (const ParameterError& error : errors)
-        lines.append(error.field + u": " + error.message);
+        lines.append(error.field + u": " + error.recorded);
     return lines.join(u'\n');
 }
 
@@ -69,7 +72,7 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const QSt
     if (result.finished != Request::Query)
         return false;
     reply = result.reply.trimmed();
-    if (const auto problem = settingsReplyProblem(reply)) {
+    if (const auto problem = settingsReplyProblem(reply, Wording::Recorded)) {
         finish(SetOutcome::Verdict::Failed, notSettings + *problem);
         return false;
     }
@@ -108,7 +111,8 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     }
     m_outcome.confirmation = result.reply.trimmed();
     if (const auto problem =
-            frameProblem(HexTextToBytes(withoutBlanks(result.reply)), FrameCommand::Confirmation)) {
+            frameProblem(HexTextToBytes(withoutBlanks(result.reply)), FrameCommand::Confirmation,
+                         Wording::Recorded)) {
         finish(SetOutcome::Verdict::Failed, u"确认帧无效：" + *problem);
         return;
     }
@@ -149,9 +153,13 @@ bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
     return true;
 }
 
+// The detail goes into a batch's report, which keeps its Chinese: the fault's own words stay
+// with the outcome for the screen.
 void SetJob::lineLost(const LineFault& fault)
 {
-    finish(SetOutcome::Verdict::LineFailed, fault.message);
+    if (m_step != Step::Done)
+        m_outcome.lineFault = fault;
+    finish(SetOutcome::Verdict::LineFailed, fault.recordedText());
 }
 
 void SetJob::finish(SetOutcome::Verdict verdict, const QString& detail)

@@ -13,12 +13,14 @@ struct SetOutcome {
         LineFailed,
     };
     Verdict verdict = Verdict::Failed;
-    QString before;                 // the module's settings frame before, spaced hex
-    QString sent;                   // the set frame, as the compose button makes it
-    QString confirmation;           // the module's 5B frame, empty without one
-    QString readBack;               // the query's reply after the set, empty without one
-    QString detail;                 // why it was not verified, for the operator
-    QList<ParameterError> problems; // why it was refused
+    QString before;       // the module's settings frame before, spaced hex
+    QString sent;         // the set frame, as the compose button makes it
+    QString confirmation; // the module's 5B frame, empty without one
+    QString readBack;     // the query's reply after the set, empty without one
+    // Why it was not verified, in Chinese whatever the language: a batch's report keeps it.
+    QString detail;
+    std::optional<LineFault> lineFault; // LineFailed: why, in the operator's language
+    QList<ParameterError> problems;     // why it was refused
     // The set frame went out: the module may hold the new settings whatever the verdict.
     bool setSent = false;
 };

@@ -24,5 +24,5 @@ private:
     FailureKind m_kind;
 };
 
-// "<path>: <what>：<the system's reason>", a File failure.
+// "<path>: <what>：<the system's reason>", a File failure; `what` comes translated.
 [[noreturn]] void throwFileError(const QString& path, QStringView what, int errorNumber);

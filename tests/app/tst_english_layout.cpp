@@ -1,6 +1,6 @@
-// The windows of fixed layout keep it in English: every label, button, check box and group title
-// needs no more width than its place gives it, in the window's own font, so no text is cut. The
-// same holds for the Chinese texts the places were drawn for.
+// The windows of fixed layout keep it in English: every label, button, check box, group title and
+// list item needs no more width than its place gives it, in the window's own font, so no text is
+// cut. The same holds for the Chinese texts the places were drawn for.
 #include "app/explainer/CmdMemo.h"
 #include "app/help/Help.h"
 #include "app/types/ModeTypeSelect.h"
@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTranslator>
 
@@ -53,11 +55,24 @@ int textPlace(const QWidget& control)
         return style.subElementRect(QStyle::SE_PushButtonContents, &option, &control).width();
     if (qobject_cast<const QGroupBox*>(&control))
         return control.width() - 16;
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        QStyleOptionComboBox box;
+        box.initFrom(combo);
+        box.editable = combo->isEditable();
+        return style.subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, combo)
+            .width();
+    }
     return control.contentsRect().width();
 }
 
 std::optional<QString> shownText(const QWidget& control)
 {
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        QStringList items; // the widest decides
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        return items.isEmpty() ? std::nullopt : std::optional(items.join(u'\n'));
+    }
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
             return std::nullopt;

@@ -32,9 +32,16 @@ struct Run {
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
-Run cli(const QStringList& arguments)
+// quilmar-cli run with these arguments, in the programs' own language unless `locale` says
+// another.
+Run cli(const QStringList& arguments, const QString& locale = {})
 {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, locale);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(QUILMAR_CLI), arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -477,6 +484,33 @@ private slots:
             {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, first.device()});
         QCOMPARE(again.exitCode, 0);
         QVERIFY(again.out.contains(u"都已完成"_s));
+    }
+
+    // In English the tool speaks English, and the report it writes keeps its Chinese words, as
+    // every report does, so that it reads the same on every machine and resumes in any language.
+    void inEnglishTheReportKeepsItsChinese()
+    {
+        const BatchFiles files(2);
+        VirtualModuleProcess good({u"--swap-after-set"_s, u"100"_s});
+        VirtualModuleProcess faulty({u"--ignore-set"_s, u"--swap-after-set"_s, u"100"_s});
+        const Run run = cli({u"batch"_s, u"--plan"_s, files.plan, u"--report"_s, files.report,
+                             u"--port"_s, faulty.device(), u"--port"_s, good.device()},
+                            u"en_US.UTF-8"_s);
+        QVERIFY2(run.out.contains(u"Modules done: 2, failed: "_s), qPrintable(run.out));
+        QVERIFY(!run.out.contains(u"完成"_s));
+        QCOMPARE(contentOf(files.report).split('\n').first().trimmed(),
+                 QByteArray("time,port,row,version,before,after,result,detail,id"));
+        int failed = 0;
+        for (const QStringList& row : reportRows(files.report)) {
+            if (row.at(6) != u"failed")
+                continue;
+            ++failed;
+            QVERIFY2(row.at(7).startsWith(u"读回的设置与所设置的不同："_s), qPrintable(row.at(7)));
+        }
+        QVERIFY(failed > 0); // both jigs took a row at the start
+        const Run check =
+            cli({u"batch"_s, u"--check"_s, u"--plan"_s, files.plan, u"--report"_s, files.report});
+        QVERIFY2(check.out.contains(u"还要做 0 行"_s), qPrintable(check.out + check.err));
     }
 
     // Stopped by Ctrl+C, a logout or a closed terminal in the middle of a set, a batch finishes
