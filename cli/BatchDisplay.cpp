@@ -20,7 +20,7 @@ QString resultOf(const ModuleRecord& record)
     if (record.ok)
         return QCoreApplication::translate("BatchDisplay", "上一个 %1 通过").arg(record.id);
     return QCoreApplication::translate("BatchDisplay", "上一个 %1 失败：%2")
-        .arg(record.id, printable(record.detail));
+        .arg(record.id, printable(record.shownDetail));
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void BatchDisplay::recorded(const ModuleRecord& record)
         return;
     print(QStringList{reportTime(record.time), printable(record.port), planLine(record.planLine),
                       record.id, record.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                      printable(record.detail)}
+                      printable(record.shownDetail)}
               .join(u"  ")
               .trimmed() +
           u'\n');

@@ -7,7 +7,6 @@
 #include "protocol/CommandFrame.h"
 #include "protocol/FrameExplanation.h"
 #include "protocol/HexCodec.h"
-#include "records/TrafficLines.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -80,9 +79,11 @@ int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
     const std::optional<QString> replaced = withChecksumReplaced(frame, work.remainder);
 
     Output output(command.line().json);
-    output.line(sumLine(work.sum));
-    output.line(remainderLine(work.remainder));
-    output.line(checksumLine(work.remainder));
+    // The traffic view's own lines stay Chinese, as the traffic it saves; these are the command's.
+    output.line(QCoreApplication::translate("FrameCommands", "总和%1").arg(work.sum));
+    output.line(QCoreApplication::translate("FrameCommands", "余数%1").arg(work.remainder));
+    output.line(QCoreApplication::translate("FrameCommands", "校验码:%1")
+                    .arg(ByteToHex2(work.remainder & 0xFF)));
     if (replaced)
         output.line(*replaced);
     output.setDocument(QJsonObject{{QStringLiteral("sum"), work.sum},

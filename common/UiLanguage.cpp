@@ -29,11 +29,17 @@ UiLanguage uiLanguageOf(const QProcessEnvironment& environment)
     const QString locale = messagesLocale(environment);
     if (isProgramsOwn(locale))
         return UiLanguage::Chinese;
-    QString language = locale;
-    if (const QString preferred = environment.value(QStringLiteral("LANGUAGE")).section(u':', 0, 0);
-        !preferred.isEmpty())
-        language = preferred;
-    return language.startsWith(u"zh") ? UiLanguage::Chinese : UiLanguage::English;
+    // As gettext goes down LANGUAGE to the first language it has: Chinese, its own, or English;
+    // a language it has neither of gives way to the next.
+    const QStringList preferred =
+        environment.value(QStringLiteral("LANGUAGE")).split(u':', Qt::SkipEmptyParts);
+    for (const QString& language : preferred) {
+        if (language.startsWith(u"zh"))
+            return UiLanguage::Chinese;
+        if (language.startsWith(u"en"))
+            return UiLanguage::English;
+    }
+    return locale.startsWith(u"zh") ? UiLanguage::Chinese : UiLanguage::English;
 }
 
 bool installUiLanguage(QCoreApplication& application, UiLanguage language)

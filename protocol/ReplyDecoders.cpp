@@ -85,35 +85,38 @@ std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
     return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query, wording);
 }
 
-QString settingsFieldName(FrameField field)
+QString settingsFieldName(FrameField field, Wording wording)
 {
     switch (field) {
     case FrameField::ModuleId:
-        return QStringLiteral("模块ID");
+        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "模块ID"));
     case FrameField::NetworkId:
-        return QStringLiteral("组网ID");
+        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "组网ID"));
     case FrameField::Power:
         return QStringLiteral("RF Power");
     case FrameField::ModuleSpeed:
-        return QStringLiteral("波特率");
+        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "波特率"));
     case FrameField::Channel:
-        return QStringLiteral("RF信道");
+        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "RF信道"));
     case FrameField::UserData:
-        return QStringLiteral("自定义数据");
+        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "自定义数据"));
     default:
         break;
     }
     return {};
 }
 
-QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected)
+QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected, Wording wording)
 {
     QStringList differences;
     for (const FrameField field : kSettingsFields)
         if (read.field(field) != expected.field(field))
-            differences.append(settingsFieldName(field) + u" 读回" + read.digits(field) +
-                               u"，应为" + expected.digits(field));
-    return differences.join(u"；");
+            differences.append(worded(wording, "ReplyDecoders",
+                                      QT_TRANSLATE_NOOP("ReplyDecoders", "%1 读回%2，应为%3"))
+                                   .arg(settingsFieldName(field, wording), read.digits(field),
+                                        expected.digits(field)));
+    return differences.join(
+        worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "；")));
 }
 
 QString decodeVersionReply(QStringView reply)

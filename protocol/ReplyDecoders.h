@@ -47,13 +47,13 @@ SettingsFields settingsFieldsOf(QStringView frameText);
 // checksum), or nothing when it is one; worded as frameProblem words it.
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording = Wording::Shown);
 
-// The name of a settings field, as the read-back labels name it ("模块ID", "RF信道"): always in
-// Chinese, as settingsDifferences writes it into a batch's report.
-QString settingsFieldName(FrameField field);
+// The name of a settings field, as the read-back labels name it ("模块ID", "RF信道").
+QString settingsFieldName(FrameField field, Wording wording);
 
 // The settings fields in which `read` differs from `expected`, each as "<name> 读回<digits>，应为
-// <digits>", joined with "；". Always in Chinese: it goes into a batch's report.
-QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected);
+// <digits>", joined with "；". Recorded, as a batch's report keeps it, unless it is for a screen.
+QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected,
+                            Wording wording = Wording::Recorded);
 
 // The firmware version of a three-byte version reply: 01 00 05 gives "1.05". Throws AppError
 // when a byte is not two decimal digits, as a settings reply in its place would be.

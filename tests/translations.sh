@@ -14,14 +14,28 @@ for catalogue in "$root"/translations/*_en.ts; do
   "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h -I "$root" \
     "$root/app" "$root/cli" "$root/workflows" "$root/protocol" "$root/operations" "$root/link" \
     "$root/records" "$root/common" "$root/tools" -ts "$copy"
-  # Each message with no English, or English not marked finished, is named by its source text.
-  missing=$(awk '/<source>/ { source = $0 } /<translation type="unfinished"|<translation\/>|<translation><\/translation>/ { print source }' "$copy" |
-    sed 's/^ *<source>//; s/<\/source>$//')
-  if [[ -n "$missing" ]]; then
-    echo "FAIL: $(basename "$catalogue") has no English for:"
-    printf '  %s\n' "$missing"
-    status=1
-  fi
+  # Each message without a finished English, with other placeholders than its source, or with
+  # Chinese left in its English, is named by its source text.
+  python3 - "$copy" <<'PY' || status=1
+import re, sys, xml.etree.ElementTree as tree
+faults = []
+for context in tree.parse(sys.argv[1]).getroot().iter("context"):
+    name = context.findtext("name")
+    for message in context.iter("message"):
+        source = message.findtext("source") or ""
+        translation = message.find("translation")
+        english = (translation.text or "") if translation is not None else ""
+        where = f"{name}: {source}"
+        if translation is None or translation.get("type") or not english.strip():
+            faults.append(f"no English for {where}")
+        elif sorted(re.findall(r"%\d+", source)) != sorted(re.findall(r"%\d+", english)):
+            faults.append(f"other placeholders in the English of {where}: {english}")
+        elif re.search(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]", english):
+            faults.append(f"Chinese left in the English of {where}: {english}")
+for fault in faults:
+    print("FAIL:", fault)
+sys.exit(1 if faults else 0)
+PY
 done
 ((status == 0)) && echo "PASS: every text has its English"
 exit "$status"

@@ -54,7 +54,7 @@
     </message>
     <message>
         <source>完成 %1</source>
-        <translation>done %1</translation>
+        <translation>passed %1</translation>
     </message>
     <message>
         <source>失败 %1</source>
@@ -62,7 +62,7 @@
     </message>
     <message>
         <source>完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4</source>
-        <translation>Modules done: %1, failed: %2, plan rows left: %3. Report: %4</translation>
+        <translation>Modules passed: %1, failed: %2, plan rows left: %3. Report: %4</translation>
     </message>
 </context>
 <context>
@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>%1：没有选项 %2</source>
-        <translation>%1: no such option %2</translation>
+        <translation>%1: unknown option %2</translation>
     </message>
     <message>
         <source>%1：没有这个命令 %2</source>
@@ -302,7 +302,19 @@
     </message>
     <message>
         <source>按“校验码生成”的方式计算命令字的校验码。</source>
-        <translation>Compute a frame&apos;s checksum as the checksum tool does.</translation>
+        <translation>Compute a frame&apos;s checksum as the Checksum button does.</translation>
+    </message>
+    <message>
+        <source>总和%1</source>
+        <translation>Sum %1</translation>
+    </message>
+    <message>
+        <source>余数%1</source>
+        <translation>Remainder %1</translation>
+    </message>
+    <message>
+        <source>校验码:%1</source>
+        <translation>Checksum: %1</translation>
     </message>
 </context>
 <context>
@@ -313,7 +325,7 @@
     </message>
     <message>
         <source>设置确认(返回)</source>
-        <translation>Set confirmed</translation>
+        <translation>Set confirmation (reply)</translation>
     </message>
     <message>
         <source>查询</source>
@@ -404,7 +416,7 @@
     </message>
     <message>
         <source>%1：没有选项 %2</source>
-        <translation>%1: no option %2</translation>
+        <translation>%1: unknown option %2</translation>
     </message>
     <message>
         <source>%1：%2 缺少取值</source>
@@ -420,7 +432,7 @@
     </message>
     <message>
         <source>%1：多余的参数 %2</source>
-        <translation>%1: extra argument %2</translation>
+        <translation>%1: extra arguments: %2</translation>
     </message>
 </context>
 <context>
@@ -454,7 +466,7 @@
     </message>
     <message>
         <source>等待取下模块</source>
-        <translation>Take the module out</translation>
+        <translation>Waiting for removal</translation>
     </message>
     <message>
         <source>端口断开</source>
@@ -464,12 +476,24 @@
         <source>结束</source>
         <translation>Done</translation>
     </message>
+    <message>
+        <source>版本回复无效：%1</source>
+        <translation>Invalid version reply: %1</translation>
+    </message>
+    <message>
+        <source>读取版本时模块没有响应</source>
+        <translation>No answer from the module to the version request</translation>
+    </message>
+    <message>
+        <source>%1（设置帧已发出，没有核对）</source>
+        <translation>%1 (the set frame went out; not verified)</translation>
+    </message>
 </context>
 <context>
     <name>JigTile</name>
     <message>
         <source>计划第%1行  ID %2</source>
-        <translation>Plan row %1  ID %2</translation>
+        <translation>Plan line %1  ID %2</translation>
     </message>
     <message>
         <source>通过 %1   失败 %2</source>
@@ -762,7 +786,7 @@
     </message>
     <message>
         <source>只能给一个计划表，多出 %1</source>
-        <translation>Only one plan may be given; extra: %1</translation>
+        <translation>only one plan may be given; extra: %1</translation>
     </message>
 </context>
 <context>
@@ -809,7 +833,7 @@
     </message>
     <message>
         <source>计划中的 %1 行都已完成。</source>
-        <translation>All rows of the plan are done (%1).</translation>
+        <translation>All %1 rows of the plan are done.</translation>
     </message>
     <message>
         <source>运行中：放入模块即开始设置。</source>
@@ -851,7 +875,7 @@
     </message>
     <message>
         <source>Quilmar 生产批量</source>
-        <translation>Quilmar Production batch</translation>
+        <translation>Quilmar production batch</translation>
     </message>
     <message>
         <source>%1: 不是普通文件</source>
@@ -981,11 +1005,11 @@
     <name>ReplyDecoders</name>
     <message>
         <source>模块ID:%1</source>
-        <translation>Mod. ID:%1</translation>
+        <translation>Module ID:%1</translation>
     </message>
     <message>
         <source>组网ID:%1</source>
-        <translation>Net ID:%1</translation>
+        <translation>Network ID:%1</translation>
     </message>
     <message>
         <source>RF Power:%1(返回参数错误)</source>
@@ -1002,6 +1026,34 @@
     <message>
         <source>RF信道:%1</source>
         <translation>Channel:%1</translation>
+    </message>
+    <message>
+        <source>模块ID</source>
+        <translation>module ID</translation>
+    </message>
+    <message>
+        <source>组网ID</source>
+        <translation>network ID</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>baud rate</translation>
+    </message>
+    <message>
+        <source>RF信道</source>
+        <translation>channel</translation>
+    </message>
+    <message>
+        <source>自定义数据</source>
+        <translation>user data</translation>
+    </message>
+    <message>
+        <source>%1 读回%2，应为%3</source>
+        <translation>%1 read back %2, expected %3</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -1092,7 +1144,7 @@
     </message>
     <message>
         <source>设置完成，读回核对一致.</source>
-        <translation>Settings done; the read-back verifies.</translation>
+        <translation>Settings set and verified by reading back.</translation>
     </message>
     <message>
         <source>设置模块参数：先读取模块当前的设置，改变给出的各项（其余保持不变），检查，生成命令字，发送，等待确认(5B)，再查询核对读回的设置。</source>
@@ -1135,6 +1187,37 @@
     <message>
         <source>设置失败：%1</source>
         <translation>Setting failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SetJob</name>
+    <message>
+        <source>模块没有响应</source>
+        <translation>No answer from the module</translation>
+    </message>
+    <message>
+        <source>模块的回复不是设置参数：%1</source>
+        <translation>The module&apos;s reply is not its settings: %1</translation>
+    </message>
+    <message>
+        <source>模块没有确认设置</source>
+        <translation>The module did not confirm the set</translation>
+    </message>
+    <message>
+        <source>确认帧无效：%1</source>
+        <translation>Invalid confirmation frame: %1</translation>
+    </message>
+    <message>
+        <source>设置后查询，模块没有响应</source>
+        <translation>No answer from the module to the query after the set</translation>
+    </message>
+    <message>
+        <source>设置后读回的不是设置参数：%1</source>
+        <translation>What was read back after the set is not settings: %1</translation>
+    </message>
+    <message>
+        <source>读回的设置与所设置的不同：%1</source>
+        <translation>The settings read back differ from those set: %1</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,7 @@ QString unrecordedText(const UnrecordedModule& module)
             .arg(record.id, line, printable(record.port), module.reason);
     return QCoreApplication::translate(
                "BatchRun", "模块 %1（计划第%2行，端口%3）设置失败（%4），也没有记入报告：%5")
-        .arg(record.id, line, printable(record.port), printable(record.detail), module.reason);
+        .arg(record.id, line, printable(record.port), printable(record.shownDetail), module.reason);
 }
 
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)

@@ -121,10 +121,13 @@ void Jig::takeModule(const QString& reply, qint64 now)
 void Jig::onVersion(const TickResult& result, qint64 now)
 {
     if (result.failure || result.timedOut) {
-        // A record's detail is written to the report, which keeps its Chinese whatever the
-        // language: it is not translated.
-        const QString detail = result.failure ? u"版本回复无效：" + *result.failure
-                                              : QStringLiteral("读取版本时模块没有响应");
+        // A record's detail is written to the report in Chinese, and shown in the operator's
+        // language.
+        const WordedText detail =
+            result.failure
+                ? WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "版本回复无效：%1"),
+                                 {*result.failure, *result.failure})
+                : WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "读取版本时模块没有响应"));
         if (finishModule(false, detail, {}))
             poll(now);
         return;
@@ -154,8 +157,11 @@ void Jig::followSet(qint64 now)
     }
     const SetOutcome outcome = m_set->outcome();
     if (outcome.verdict == SetOutcome::Verdict::LineFailed) {
-        finishModule(false, outcome.detail + u"（设置帧已发出，没有核对）", outcome.readBack);
-        lose(outcome.lineFault ? outcome.lineFault->message : outcome.detail);
+        finishModule(false,
+                     WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "%1（设置帧已发出，没有核对）"),
+                                    outcome.detail),
+                     outcome.readBack);
+        lose(outcome.detail.shown);
         return;
     }
     // The module is asked at once whether it is still there: a swift hand may have put the
@@ -165,7 +171,7 @@ void Jig::followSet(qint64 now)
         poll(now);
 }
 
-bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
+bool Jig::finishModule(bool ok, const WordedText& detail, const QString& after)
 {
     ModuleRecord record;
     record.port = m_port;
@@ -174,7 +180,8 @@ bool Jig::finishModule(bool ok, const QString& detail, const QString& after)
     record.before = m_before;
     record.after = after;
     record.ok = ok;
-    record.detail = detail;
+    record.detail = detail.recorded;
+    record.shownDetail = detail.shown;
     record.id = m_row->values.nodeId;
     record.planLine = m_row->line;
     m_last = record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Wording.h"
 #include "workflows/ModuleLine.h"
 #include "workflows/Report.h"
 #include "workflows/RowQueue.h"
@@ -66,7 +67,7 @@ private:
     void takeModule(const QString& reply, qint64 now);
     void followSet(qint64 now);
     // True when the jig goes on to wait for the module's removal.
-    bool finishModule(bool ok, const QString& detail, const QString& after);
+    bool finishModule(bool ok, const WordedText& detail, const QString& after);
     void giveRowBack();
     void poll(qint64 now);
     void pollWhenDue(const TickResult& result, qint64 now);

@@ -203,7 +203,8 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
                    "Report",
                    "报告中已完成的第 %1 行的设置与计划 %2 不同：%3（这份报告属于另一个计划？）")
                    .arg(rowNumber, planLine,
-                        settingsDifferences(*done.after, set.value_or(CommandFrame()))));
+                        settingsDifferences(*done.after, set.value_or(CommandFrame()),
+                                            Wording::Shown)));
 }
 
 void Report::requireInPlace() const

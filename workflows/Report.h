@@ -20,9 +20,10 @@ struct ModuleRecord {
     QString before; // the module's settings before and after, as read back
     QString after;
     bool ok = false;
-    QString detail;
-    QString id;       // the module ID the row sets
-    int planLine = 0; // not in the report: where the row stands in the plan, as displays name it
+    QString detail;      // why it failed, in Chinese as the report keeps it
+    QString id;          // the module ID the row sets
+    int planLine = 0;    // not in the report: where the row stands in the plan, as displays name it
+    QString shownDetail; // not in the report: the detail in the operator's language
 
     friend bool operator==(const ModuleRecord&, const ModuleRecord&) = default;
 };

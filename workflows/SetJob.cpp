@@ -12,12 +12,20 @@ namespace {
 // A module confirms at once; a slow one is still given a second, as long as a query and more.
 constexpr qint64 kConfirmationLimitMs = 1000;
 
-QString fieldsText(const QList<ParameterError>& errors)
+WordedText fieldsText(const QList<ParameterError>& errors)
 {
-    QStringList lines;
-    for (const ParameterError& error : errors)
-        lines.append(error.field + u": " + error.recorded);
-    return lines.join(u'\n');
+    QStringList shown;
+    QStringList recorded;
+    for (const ParameterError& error : errors) {
+        shown.append(error.field + u": " + error.message);
+        recorded.append(error.field + u": " + error.recorded);
+    }
+    return {shown.join(u'\n'), recorded.join(u'\n')};
+}
+
+WordedText said(const char* source)
+{
+    return WordedText::of("SetJob", source);
 }
 
 } // namespace
@@ -62,18 +70,20 @@ void SetJob::tick(const TickResult& result, qint64 now)
 
 // True once the query has ended with a settings reply, kept in `reply`; the job fails when it
 // ends with none.
-bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const QString& silence,
-                             QStringView notSettings)
+bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const char* silence,
+                             const char* notSettings)
 {
     if (result.timedOut) {
-        finish(SetOutcome::Verdict::Failed, silence);
+        finish(SetOutcome::Verdict::Failed, said(silence));
         return false;
     }
     if (result.finished != Request::Query)
         return false;
     reply = result.reply.trimmed();
     if (const auto problem = settingsReplyProblem(reply, Wording::Recorded)) {
-        finish(SetOutcome::Verdict::Failed, notSettings + *problem);
+        finish(SetOutcome::Verdict::Failed,
+               WordedText::of("SetJob", notSettings,
+                              {*settingsReplyProblem(reply, Wording::Shown), *problem}));
         return false;
     }
     return true;
@@ -81,8 +91,8 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const QSt
 
 void SetJob::onRead(const TickResult& result, qint64 now)
 {
-    if (settingsReplyIn(result, m_outcome.before, QStringLiteral("模块没有响应"),
-                        u"模块的回复不是设置参数："))
+    if (settingsReplyIn(result, m_outcome.before, QT_TRANSLATE_NOOP("SetJob", "模块没有响应"),
+                        QT_TRANSLATE_NOOP("SetJob", "模块的回复不是设置参数：%1")))
         sendSet(now);
 }
 
@@ -106,14 +116,19 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
 {
     if (result.completion != Completion::ReplyComplete) {
         if (now - m_sentAt > kConfirmationLimitMs)
-            finish(SetOutcome::Verdict::Failed, QStringLiteral("模块没有确认设置"));
+            finish(SetOutcome::Verdict::Failed,
+                   said(QT_TRANSLATE_NOOP("SetJob", "模块没有确认设置")));
         return;
     }
     m_outcome.confirmation = result.reply.trimmed();
+    const QByteArray confirmation = HexTextToBytes(withoutBlanks(result.reply));
     if (const auto problem =
-            frameProblem(HexTextToBytes(withoutBlanks(result.reply)), FrameCommand::Confirmation,
-                         Wording::Recorded)) {
-        finish(SetOutcome::Verdict::Failed, u"确认帧无效：" + *problem);
+            frameProblem(confirmation, FrameCommand::Confirmation, Wording::Recorded)) {
+        finish(
+            SetOutcome::Verdict::Failed,
+            WordedText::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"),
+                           {*frameProblem(confirmation, FrameCommand::Confirmation, Wording::Shown),
+                            *problem}));
         return;
     }
     // The module has answered at its old speed and listens at the new one from now on.
@@ -131,14 +146,17 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
 
 void SetJob::onReadBack(const TickResult& result)
 {
-    if (!settingsReplyIn(result, m_outcome.readBack, QStringLiteral("设置后查询，模块没有响应"),
-                         u"设置后读回的不是设置参数："))
+    if (!settingsReplyIn(result, m_outcome.readBack,
+                         QT_TRANSLATE_NOOP("SetJob", "设置后查询，模块没有响应"),
+                         QT_TRANSLATE_NOOP("SetJob", "设置后读回的不是设置参数：%1")))
         return;
     const CommandFrame read = *CommandFrame::fromText(m_outcome.readBack);
     const CommandFrame set = *CommandFrame::fromText(m_outcome.sent);
     if (!read.sameSettingsAs(set)) {
         finish(SetOutcome::Verdict::Failed,
-               u"读回的设置与所设置的不同：" + settingsDifferences(read, set));
+               WordedText::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1"),
+                              {settingsDifferences(read, set, Wording::Shown),
+                               settingsDifferences(read, set, Wording::Recorded)}));
         return;
     }
     finish(SetOutcome::Verdict::Verified);
@@ -153,16 +171,12 @@ bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
     return true;
 }
 
-// The detail goes into a batch's report, which keeps its Chinese: the fault's own words stay
-// with the outcome for the screen.
 void SetJob::lineLost(const LineFault& fault)
 {
-    if (m_step != Step::Done)
-        m_outcome.lineFault = fault;
-    finish(SetOutcome::Verdict::LineFailed, fault.recordedText());
+    finish(SetOutcome::Verdict::LineFailed, {fault.message, fault.recordedText()});
 }
 
-void SetJob::finish(SetOutcome::Verdict verdict, const QString& detail)
+void SetJob::finish(SetOutcome::Verdict verdict, const WordedText& detail)
 {
     if (m_step == Step::Done)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ModuleType.h"
+#include "common/Wording.h"
 #include "workflows/ModuleLine.h"
 #include "workflows/SettingsChange.h"
 
@@ -17,10 +18,9 @@ struct SetOutcome {
     QString sent;         // the set frame, as the compose button makes it
     QString confirmation; // the module's 5B frame, empty without one
     QString readBack;     // the query's reply after the set, empty without one
-    // Why it was not verified, in Chinese whatever the language: a batch's report keeps it.
-    QString detail;
-    std::optional<LineFault> lineFault; // LineFailed: why, in the operator's language
-    QList<ParameterError> problems;     // why it was refused
+    // Why it was not verified: shown, and recorded in Chinese as a batch's report keeps it.
+    WordedText detail;
+    QList<ParameterError> problems; // why it was refused
     // The set frame went out: the module may hold the new settings whatever the verdict.
     bool setSent = false;
 };
@@ -49,11 +49,13 @@ private:
     void onRead(const TickResult& result, qint64 now);
     void onConfirmation(const TickResult& result, qint64 now);
     void onReadBack(const TickResult& result);
-    bool settingsReplyIn(const TickResult& result, QString& reply, const QString& silence,
-                         QStringView notSettings);
+    // `silence` and `notSettings` (with %1, the reply's problem) are sources marked for
+    // translation in the context "SetJob".
+    bool settingsReplyIn(const TickResult& result, QString& reply, const char* silence,
+                         const char* notSettings);
     void sendSet(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes);
-    void finish(SetOutcome::Verdict verdict, const QString& detail = {});
+    void finish(SetOutcome::Verdict verdict, const WordedText& detail = {});
 
     ModuleLine& m_line;
     SettingsChange m_change;

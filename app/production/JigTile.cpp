@@ -124,7 +124,7 @@ void JigTile::showResult(const Jig& jig)
     setResultLook(*lbResult,
                   !last ? ResultLook::None : (last->ok ? ResultLook::Passed : ResultLook::Failed));
     lbResult->setVisible(last.has_value());
-    lbReason->setText(failed ? printable(last->detail) : QString());
+    lbReason->setText(failed ? printable(last->shownDetail) : QString());
     lbReason->setVisible(failed);
     QPalette palette = lbReason->palette();
     palette.setColor(QPalette::WindowText, lbResult->palette().color(QPalette::WindowText));

@@ -170,9 +170,8 @@ private slots:
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const Need& need = it.value();
             if (need.needs > qMax(need.has, chinese.value(it.key()).needs))
-                cut.append(u"%1: %2 (needs %3 px, has %4)"_s.arg(it.key(), need.text)
-                               .arg(need.needs)
-                               .arg(need.has));
+                cut.append(u"%1: %2 (needs %3 px, has %4)"_s.arg(
+                    it.key(), need.text, QString::number(need.needs), QString::number(need.has)));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }

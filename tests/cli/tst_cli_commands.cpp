@@ -496,7 +496,7 @@ private slots:
         const Run run = cli({u"batch"_s, u"--plan"_s, files.plan, u"--report"_s, files.report,
                              u"--port"_s, faulty.device(), u"--port"_s, good.device()},
                             u"en_US.UTF-8"_s);
-        QVERIFY2(run.out.contains(u"Modules done: 2, failed: "_s), qPrintable(run.out));
+        QVERIFY2(run.out.contains(u"Modules passed: 2, failed: "_s), qPrintable(run.out));
         QVERIFY(!run.out.contains(u"完成"_s));
         QCOMPARE(contentOf(files.report).split('\n').first().trimmed(),
                  QByteArray("time,port,row,version,before,after,result,detail,id"));

@@ -33,8 +33,12 @@ private slots:
             << QStringList{u"LC_ALL="_s, u"LANG=fr_FR.UTF-8"_s} << true;
         QTest::newRow("LANGUAGE first")
             << QStringList{u"LANG=en_US.UTF-8"_s, u"LANGUAGE=zh_CN:en"_s} << false;
-        QTest::newRow("LANGUAGE's first choice decides")
-            << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LANGUAGE=de:zh_CN"_s} << true;
+        QTest::newRow("LANGUAGE's first language the programs have decides")
+            << QStringList{u"LANG=en_US.UTF-8"_s, u"LANGUAGE=de:zh_CN:en"_s} << false;
+        QTest::newRow("LANGUAGE without Chinese or English leaves it to the locale")
+            << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LANGUAGE=de:fr"_s} << false;
+        QTest::newRow("English in LANGUAGE over a Chinese locale")
+            << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LANGUAGE=fr:en_GB"_s} << true;
         QTest::newRow("LANGUAGE ignored under C")
             << QStringList{u"LANG=C"_s, u"LANGUAGE=en"_s} << false;
     }

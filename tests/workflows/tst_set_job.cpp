@@ -118,7 +118,8 @@ private slots:
         module.run(job);
         QVERIFY(job.finished());
         QCOMPARE(int(job.outcome().verdict), verdict);
-        QCOMPARE(job.outcome().detail, detail);
+        QCOMPARE(job.outcome().detail.recorded, detail);
+        QCOMPARE(job.outcome().detail.shown, detail); // without a translator, the same words
         QTEST(module.commands(), "commands");
         QTEST(module.speeds(), "speeds");
         QCOMPARE(job.outcome().setSent, module.commands().contains(u"5A"_s));

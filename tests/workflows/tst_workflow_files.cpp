@@ -115,8 +115,9 @@ QString allMissingAt(int line)
 
 ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
 {
-    return {kTime,  u"/dev/ttyUSB0"_s, row, u"V1.2"_s, u"AA 5D 01"_s, u"AA 5D 02"_s, ok,
-            detail, u"1234"_s};
+    ModuleRecord record{kTime,  u"/dev/ttyUSB0"_s, row, u"V1.2"_s, u"AA 5D 01"_s, u"AA 5D 02"_s, ok,
+                        detail, u"1234"_s,         0,   detail};
+    return record;
 }
 
 // The line of reportRow(row, ok, detail) as written, without its line break; a report of the

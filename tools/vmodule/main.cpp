@@ -206,8 +206,9 @@ int main(int argc, char** argv)
     QString path;
     const int fd = openLine(setup->device, slave, path);
     if (fd < 0) {
+        const int error = errno; // before anything else can change it
         say(QCoreApplication::translate("quilmar-vmodule", "quilmar-vmodule：无法打开 %1：%2")
-                .arg(path, systemErrorText(errno)));
+                .arg(path, systemErrorText(error)));
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
