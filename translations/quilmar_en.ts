@@ -393,6 +393,85 @@
     </message>
 </context>
 <context>
+    <name>HelpPictures</name>
+    <message>
+        <source>设置模式接线</source>
+        <translation>Setup mode wiring</translation>
+    </message>
+    <message>
+        <source>NV_80A 模块设置模式接线</source>
+        <translation>NV_80A setup mode wiring</translation>
+    </message>
+    <message>
+        <source>ARV_A 模块设置模式接线</source>
+        <translation>ARV_A setup mode wiring</translation>
+    </message>
+    <message>
+        <source>ARV_B 模块设置模式接线</source>
+        <translation>ARV_B setup mode wiring</translation>
+    </message>
+    <message>
+        <source>3.3V 电源</source>
+        <translation>3.3V supply</translation>
+    </message>
+    <message>
+        <source>电源 VCC</source>
+        <translation>Supply VCC</translation>
+    </message>
+    <message>
+        <source>LED 常亮：模块处于设置模式</source>
+        <translation>LED steady: setup mode</translation>
+    </message>
+    <message>
+        <source>LED 闪烁：模块正在传输数据</source>
+        <translation>LED blinking: sending data</translation>
+    </message>
+    <message>
+        <source>SET 悬空为高电平，</source>
+        <translation>SET open: high level;</translation>
+    </message>
+    <message>
+        <source>低电平有效</source>
+        <translation>active low</translation>
+    </message>
+    <message>
+        <source>SET、CS 接地后上电，模块进入设置模式</source>
+        <translation>SET, CS to GND, then power: setup mode</translation>
+    </message>
+    <message>
+        <source>USB-TTL 的 Rx</source>
+        <translation>USB-TTL Rx</translation>
+    </message>
+    <message>
+        <source>USB-TTL 的 Tx</source>
+        <translation>USB-TTL Tx</translation>
+    </message>
+    <message>
+        <source>单片机 40 脚</source>
+        <translation>MCU, 40 pins</translation>
+    </message>
+    <message>
+        <source>无线模块</source>
+        <translation>Radio module</translation>
+    </message>
+    <message>
+        <source>模块 RXD 接单片机 TXD，模块 TXD 接单片机 RXD</source>
+        <translation>Module RXD to MCU TXD, module TXD to MCU RXD</translation>
+    </message>
+    <message>
+        <source>红色连线为模块进入设置模式必须连接的线</source>
+        <translation>Red wires: needed for setup mode</translation>
+    </message>
+    <message>
+        <source>正面</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>背面</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>显示本帮助后退出。</source>

@@ -3,7 +3,9 @@
 #include "app/LeftClick.h"
 #include "app/Pictures.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -12,6 +14,43 @@ namespace {
 
 // The room the design gives the frame and title bar around the first picture.
 constexpr QSize kFrameAllowance(10, 25);
+
+// The captions of the wiring pictures, in the operator's language when drawn.
+constexpr const char* kPictureCaptions[] = {
+    QT_TRANSLATE_NOOP("HelpPictures", "设置模式接线"),
+    QT_TRANSLATE_NOOP("HelpPictures", "NV_80A 模块设置模式接线"),
+    QT_TRANSLATE_NOOP("HelpPictures", "ARV_A 模块设置模式接线"),
+    QT_TRANSLATE_NOOP("HelpPictures", "ARV_B 模块设置模式接线"),
+    QT_TRANSLATE_NOOP("HelpPictures", "3.3V 电源"),
+    QT_TRANSLATE_NOOP("HelpPictures", "电源 VCC"),
+    QT_TRANSLATE_NOOP("HelpPictures", "LED 常亮：模块处于设置模式"),
+    QT_TRANSLATE_NOOP("HelpPictures", "LED 闪烁：模块正在传输数据"),
+    QT_TRANSLATE_NOOP("HelpPictures", "SET 悬空为高电平，"),
+    QT_TRANSLATE_NOOP("HelpPictures", "低电平有效"),
+    QT_TRANSLATE_NOOP("HelpPictures", "SET、CS 接地后上电，模块进入设置模式"),
+    QT_TRANSLATE_NOOP("HelpPictures", "USB-TTL 的 Rx"),
+    QT_TRANSLATE_NOOP("HelpPictures", "USB-TTL 的 Tx"),
+    QT_TRANSLATE_NOOP("HelpPictures", "单片机 40 脚"),
+    QT_TRANSLATE_NOOP("HelpPictures", "无线模块"),
+    QT_TRANSLATE_NOOP("HelpPictures", "模块 RXD 接单片机 TXD，模块 TXD 接单片机 RXD"),
+    QT_TRANSLATE_NOOP("HelpPictures", "红色连线为模块进入设置模式必须连接的线"),
+    QT_TRANSLATE_NOOP("HelpPictures", "正面"),
+    QT_TRANSLATE_NOOP("HelpPictures", "背面"),
+};
+
+// A wiring picture with its captions in the operator's language.
+QPixmap wiringPicture(const QString& file)
+{
+    QFile picture(file);
+    QByteArray svg = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    for (const char* caption : kPictureCaptions) {
+        const QString shown = QCoreApplication::translate("HelpPictures", caption);
+        const QByteArray source = '>' + QByteArray(caption) + '<';
+        const QByteArray words = '>' + shown.toHtmlEscaped().toUtf8() + '<';
+        svg.replace(source, words);
+    }
+    return svgPictureOf(svg, {}, Qt::white);
+}
 
 } // namespace
 
@@ -28,7 +67,7 @@ TF_Help::TF_Help(ModeTypeSource modeType, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* page = new QLabel(this);
         page->setObjectName(u"img" + QString::number(i + 1));
-        page->setPixmap(svgPicture(QString::fromLatin1(files[i]), {}, Qt::white));
+        page->setPixmap(wiringPicture(QString::fromLatin1(files[i])));
         page->setCursor(Qt::PointingHandCursor);
         page->installEventFilter(this);
         m_pages.append(page);
