@@ -33,13 +33,19 @@ printf '[POPSetup]\r\nPort=%s\r\nDebug=yes\r\nHardwareMode=01\r\n' "$device" >"$
 (cd / && LC_ALL=C.UTF-8 exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
 program=$!
 
+# The window whose title holds $1, once it is there: its id, or nothing after ten seconds.
+window_titled() {
+  local found=""
+  for _ in $(seq 200); do
+    found=$(xwininfo -root -tree | awk -v title="$1" 'index($0, title) {print $1; exit}')
+    [[ -n "$found" ]] && break
+    sleep 0.05
+  done
+  echo "$found"
+}
+
 expected="Quilmar (ARV_B) 模块设置工具 Ver$version"
-id=""
-for _ in $(seq 200); do
-  id=$(xwininfo -root -tree | awk '/模块设置工具/ {print $1; exit}')
-  [[ -n "$id" ]] && break
-  sleep 0.05
-done
+id=$(window_titled "模块设置工具")
 [[ -n "$id" ]] || { echo "FAIL: no main window"; cat "$work/stderr"; exit 1; }
 
 title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
@@ -67,12 +73,7 @@ printf '[POPSetup]\r\nPort=%s\r\nDebug=True\r\nHardwareMode=0\r\n' "$device" >"$
 rm -f "$work"/Log*.log
 (cd / && LC_ALL=en_US.UTF-8 exec "$work/quilmar" 2>"$work/stderr" {module_input}>&-) &
 program=$!
-id=""
-for _ in $(seq 200); do
-  id=$(xwininfo -root -tree | awk '/Quilmar \(ARV_B\)/ {print $1; exit}')
-  [[ -n "$id" ]] && break
-  sleep 0.05
-done
+id=$(window_titled "Quilmar (ARV_B) Module")
 [[ -n "$id" ]] || { echo "FAIL: no English main window the second time"; cat "$work/stderr"; exit 1; }
 kill -TERM "$program"
 for _ in $(seq 400); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done

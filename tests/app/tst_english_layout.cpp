@@ -1,9 +1,6 @@
 // The windows of fixed layout keep it in English: every label, button, check box, group title and
 // list item needs no more width than its place gives it, in the window's own font, so no text is
 // cut. The same holds for the Chinese texts the places were drawn for.
-#include "app/explainer/CmdMemo.h"
-#include "app/help/Help.h"
-#include "app/types/ModeTypeSelect.h"
 #include "common/UiLanguage.h"
 #include "protocol/CommandFrame.h"
 
@@ -22,7 +19,7 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "MainWindowFixture.h"
+#include "ShownWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,21 +116,6 @@ void useLanguage(UiLanguage language)
     installUiLanguage(*qApp, language);
 }
 
-QWidget& shownWindow(Fixture& f, const QString& window)
-{
-    QWidget* shown = &f.window();
-    if (window == u"explainer") {
-        f.window().explainer().setFrameText(kQueryFrame.toString());
-        shown = &f.window().explainer();
-    } else if (window == u"help") {
-        shown = &f.window().help();
-    } else if (window == u"chooser") {
-        shown = new TF_ModeTypeSelect(&f.window());
-    }
-    shown->show();
-    return *shown;
-}
-
 } // namespace
 
 class TestEnglishLayout : public QObject {
@@ -160,7 +142,7 @@ private slots:
             useLanguage(language);
             Fixture f;
             f.options.startModeType = ModuleType(moduleType);
-            return needsOf(shownWindow(f, window));
+            return needsOf(shownWindow(f, window, kQueryFrame));
         };
         const QHash<QString, Need> chinese = needsIn(UiLanguage::Chinese);
         const QHash<QString, Need> english = needsIn(UiLanguage::English);

@@ -2,9 +2,6 @@
 // fonts only where there are none: ctest runs this test a second time with FONTCONFIG_FILE naming
 // a configuration without font folders.
 #include "app/AppFont.h"
-#include "app/explainer/CmdMemo.h"
-#include "app/help/Help.h"
-#include "app/types/ModeTypeSelect.h"
 #include "protocol/CommandFrame.h"
 
 #include <QAbstractButton>
@@ -17,7 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "MainWindowFixture.h"
+#include "ShownWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,22 +69,6 @@ QString undrawable(const QString& text, const QFont& font)
             missing += QString::fromUcs4(&character, 1);
     }
     return missing;
-}
-
-// The window a row names, built as the program builds it and shown.
-QWidget& shownWindow(Fixture& f, const QString& window, QStringView frame)
-{
-    QWidget* shown = &f.window();
-    if (window == u"explainer") {
-        f.window().explainer().setFrameText(frame.toString());
-        shown = &f.window().explainer();
-    } else if (window == u"help") {
-        shown = &f.window().help();
-    } else if (window == u"chooser") {
-        shown = new TF_ModeTypeSelect(&f.window());
-    }
-    shown->show();
-    return *shown;
 }
 
 } // namespace
