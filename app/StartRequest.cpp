@@ -7,8 +7,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace {
 
 const QString kProgram = QStringLiteral("quilmar");
@@ -44,12 +42,6 @@ QString toolkitOptionName(const QString& argument)
                                                                                    : QString();
 }
 
-void print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
 void describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QCoreApplication::translate(
@@ -62,7 +54,7 @@ void describe(QCommandLineParser& parser)
 
 StartRequest refused(const QString& message)
 {
-    print(stderr, message + u'\n');
+    printText(stderr, message + u'\n');
     return {StartRequest::Kind::Refused, std::nullopt};
 }
 
@@ -91,11 +83,11 @@ StartRequest readStartRequest(const QStringList& arguments)
     if (!parser.parse(withoutToolkitOptions(arguments)))
         return refused(parseErrorText(parser, kProgram) + helpHint(kProgram));
     if (parser.isSet(QStringLiteral("help"))) {
-        print(stdout, helpText(parser, kProgram));
+        printText(stdout, helpText(parser, kProgram));
         return {StartRequest::Kind::Answered, std::nullopt};
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        print(stdout, kProgram + u' ' + GetFileVersionText() + u'\n');
+        printText(stdout, kProgram + u' ' + GetFileVersionText() + u'\n');
         return {StartRequest::Kind::Answered, std::nullopt};
     }
     if (!parser.isSet(QStringLiteral("production"))) {

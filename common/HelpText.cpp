@@ -63,3 +63,9 @@ QString extraArgumentsText(const QStringList& extra, const QString& invocation)
                .arg(invocation, printable(extra.join(u' '))) +
            helpHint(invocation);
 }
+
+void printText(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 class QCommandLineParser;
 
 // The programs answer --help in their own language. Qt's parser names the program by argv[0] (a
@@ -24,3 +26,6 @@ QString parseErrorText(const QCommandLineParser& parser, const QString& invocati
 QString helpHint(const QString& invocation);
 // "<invocation>：多余的参数 a b（… --help 列出用法）": arguments a program does not take.
 QString extraArgumentsText(const QStringList& extra, const QString& invocation);
+
+// Writes `text` to `stream` (standard output or error) in UTF-8, as the programs print.
+void printText(std::FILE* stream, const QString& text);

@@ -26,8 +26,7 @@ namespace {
 // A line on standard error.
 void say(const QString& text)
 {
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    printText(stderr, text + u'\n');
 }
 
 void runCommand(Player& player, QByteArrayView line)
@@ -104,24 +103,20 @@ void describeOptions(QCommandLineParser& parser)
 std::optional<int> answeredOrRefused(QCommandLineParser& parser)
 {
     const QString program = QStringLiteral("quilmar-vmodule");
-    const auto print = [](std::FILE* stream, const QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    };
     if (!parser.parse(QCoreApplication::arguments())) {
-        print(stderr, parseErrorText(parser, program) + helpHint(program) + u'\n');
+        say(parseErrorText(parser, program) + helpHint(program));
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        print(stdout, helpText(parser, program));
+        printText(stdout, helpText(parser, program));
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        print(stdout, program + u' ' + GetFileVersionText() + u'\n');
+        printText(stdout, program + u' ' + GetFileVersionText() + u'\n');
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, extraArgumentsText(parser.positionalArguments(), program) + u'\n');
+        say(extraArgumentsText(parser.positionalArguments(), program));
         return 2;
     }
     return std::nullopt;
