@@ -11,3 +11,8 @@ MsClock systemMsClock()
 {
     return [] { return QDeadlineTimer::current().deadline(); };
 }
+
+UsClock systemUsClock()
+{
+    return [] { return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs() / 1000; };
+}

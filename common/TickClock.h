@@ -23,3 +23,8 @@ TickClock systemTickClock();
 using MsClock = std::function<qint64()>;
 
 MsClock systemMsClock();
+
+// Microseconds of the same clock, for what is timed finer than a tick: a packet's trip over a link.
+using UsClock = std::function<qint64()>;
+
+UsClock systemUsClock();

@@ -306,6 +306,12 @@ void TComPort::handOver(QByteArrayView bytes, const QDeadlineTimer& deadline)
         throw EComPort(QStringLiteral("Port Not Open"));
 }
 
+void TComPort::post(QByteArrayView bytes)
+{
+    if (!connected() || m_port.write(bytes.data(), bytes.size()) != bytes.size())
+        throw EComPort(QStringLiteral("Port Not Open"));
+}
+
 QByteArray TComPort::read(int maxCount)
 {
     if (!connected())

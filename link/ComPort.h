@@ -90,6 +90,12 @@ public:
     // later), EPortLost when the device goes away meanwhile.
     qint64 write(QByteArrayView bytes);
     QByteArray read(int maxCount);
+    // Hands the bytes to the driver and returns at once, for a caller that paces its own writes
+    // and must go on reading meanwhile. Throws EComPort when the port is not open; a device that
+    // goes away is reported through `portLost`.
+    void post(QByteArrayView bytes);
+    // Bytes posted that the driver has not taken yet.
+    qint64 queuedBytes() const { return m_port.bytesToWrite(); }
 
     static std::chrono::milliseconds writeTimeout(qsizetype byteCount);
 

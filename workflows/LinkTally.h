@@ -1,0 +1,80 @@
+#pragma once
+
+#include "workflows/LinkPacket.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What became of one packet sent.
+enum class PacketFate { Arrived, Reordered, Duplicated, Corrupted, Lost };
+
+// One packet sent, and when it arrived whole (first time).
+struct PacketTrip {
+    quint32 sequence = 0;
+    qint64 sentUs = 0;
+    std::optional<qint64> receivedUs;
+    PacketFate fate = PacketFate::Lost;
+
+    std::optional<double> latencyMs() const;
+};
+
+// Latency over the packets that arrived whole, in milliseconds.
+struct LatencyFigures {
+    double min = 0;
+    double p50 = 0;
+    double p95 = 0;
+    double max = 0;
+};
+
+// The figures of one direction. Every packet sent counts once: it arrived whole (`received`),
+// arrived only damaged (`corrupted`) or never (`lost`); `duplicated` and `reordered` count
+// arrivals of packets that also count as received.
+struct LinkFigures {
+    int sent = 0;
+    int received = 0;
+    int lost = 0;
+    int corrupted = 0;
+    int duplicated = 0;
+    int reordered = 0;
+    double lossPercent = 0; // of the packets sent, those that did not arrive whole
+    std::optional<LatencyFigures> latency;
+    double bytesPerSecond = 0; // whole packets' bytes, from the first sent to the last in
+};
+
+// The packets of one direction: what was sent, what came back of it.
+class LinkTally {
+public:
+    explicit LinkTally(int packetBytes = LinkPacket::kOverhead);
+
+    void sent(quint32 sequence, qint64 atUs);
+    void arrived(const LinkArrival& arrival);
+
+    LinkFigures figures() const;
+    // Of the packets sent before the last one that arrived, the share in percent that did not
+    // arrive whole: a figure that packets still under way do not spoil.
+    double lossSoFarPercent() const;
+    std::optional<double> lastLatencyMs() const { return m_lastLatencyMs; }
+    int sentCount() const { return int(m_trips.size()); }
+    int receivedCount() const { return m_received; }
+    // Every packet sent has arrived, whole or damaged.
+    bool allIn() const { return m_received + m_corrupted == m_trips.size(); }
+    const QList<PacketTrip>& trips() const { return m_trips; }
+
+private:
+    QList<PacketTrip> m_trips;
+    int m_packetBytes;
+    int m_received = 0;
+    int m_corrupted = 0;
+    int m_duplicated = 0;
+    int m_reordered = 0;
+    std::optional<quint32> m_highest;
+    std::optional<double> m_lastLatencyMs;
+    qint64 m_lastInUs = 0;
+};
+
+// The word a packet's fate is written with in a CSV file.
+QString fateName(PacketFate fate);
+// The word of a direction in files and JSON.
+QString directionName(LinkDirection direction, bool echo);
