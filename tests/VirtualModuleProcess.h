@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,7 +13,14 @@
 class VirtualModuleProcess {
 public:
     explicit VirtualModuleProcess(const QStringList& arguments = {})
+        : VirtualModuleProcess(arguments, QProcessEnvironment::systemEnvironment())
     {
+    }
+
+    // With an environment of its own, such as the runtime folder its air lies in.
+    VirtualModuleProcess(const QStringList& arguments, const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QUILMAR_VMODULE));
         m_process.setArguments(arguments);
         m_process.start();
@@ -93,6 +101,20 @@ public:
             if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
                 return printed(line) >= times;
         return true;
+    }
+
+    // The bytes of each whole line it printed that begins with this word, such as "AIR" for a
+    // packet it put on its line or "DROP" for one it lost.
+    QList<QByteArray> printedBytes(QByteArrayView word)
+    {
+        const QByteArray start = word.toByteArray() + ' ';
+        QList<QByteArray> lines = outputLines();
+        lines.removeLast(); // not yet a whole line
+        QList<QByteArray> packets;
+        for (const QByteArray& line : lines)
+            if (line.startsWith(start))
+                packets.append(QByteArray::fromHex(line.sliced(start.size())));
+        return packets;
     }
 
 private:

@@ -2,10 +2,16 @@
 #include "VirtualModuleProcess.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,8 +32,9 @@ QByteArray fieldsWith(qsizetype field, quint8 value)
     return fields;
 }
 
-constexpr qsizetype kSpeedField = 7;   // byte 10
-constexpr qsizetype kChannelField = 9; // byte 12
+constexpr qsizetype kNetworkIdField = 2; // bytes 5 and 6
+constexpr qsizetype kSpeedField = 7;     // byte 10
+constexpr qsizetype kChannelField = 9;   // byte 12
 
 QByteArray setFrame(quint8 speedIndex, quint8 command = 0x5A)
 {
@@ -82,8 +89,38 @@ public:
         return bytes;
     }
 
+    // What the module has sent and nobody read yet, without waiting for more.
+    QByteArray readAvailable()
+    {
+        QByteArray bytes;
+        char buffer[64];
+        for (ssize_t got = 0; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    }
+
 private:
     int m_fd;
+};
+
+// Virtual modules on an air of their own: the runtime folder it lies in is this test's alone.
+class SharedAir {
+public:
+    SharedAir() { m_environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path()); }
+
+    QStringList arguments(QStringList more) const { return more << u"--air"_s << m_name; }
+    const QProcessEnvironment& environment() const { return m_environment; }
+    // The sockets of the modules on it, by their process IDs.
+    QStringList sockets() const
+    {
+        return QDir(m_runtime.path() + u"/quilmar-air/"_s + m_name)
+            .entryList(QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QString m_name = u"test-%1"_s.arg(QCoreApplication::applicationPid());
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
 } // namespace
@@ -354,6 +391,245 @@ private slots:
         QVERIFY(module.waitForPrinted("IN", 1));
         QVERIFY(line.write(kQuery));
         QCOMPARE(line.read(18), kFactoryReply);
+    }
+
+    void passesDataOverTheAir_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<speed_t>("speed");
+        QTest::addColumn<QByteArray>("there");
+        QTest::addColumn<QByteArray>("back");
+        QByteArray many;
+        for (int i = 0; i < 2500; ++i)
+            many.append(char(i * 7));
+        QTest::newRow("a query is data to pass, not to answer")
+            << QStringList{} << speed_t(B9600) << kQuery << QByteArray("OK\r\n");
+        QTest::newRow("slow modules, at 600 bit/s")
+            << QStringList{u"--baud"_s, u"600"_s} << speed_t(B600) << QByteArray("slow and steady")
+            << QByteArray("ack");
+        QTest::newRow("a poor link, 300 ms late")
+            << QStringList{u"--delay"_s, u"300"_s} << speed_t(B9600) << QByteArray("late")
+            << QByteArray("later");
+        QTest::newRow("more than a packet holds, in order")
+            << QStringList{u"--baud"_s, u"38400"_s} << speed_t(B38400) << many << many.sliced(1);
+    }
+
+    // Two modules in normal mode on one air pass what their lines bring both ways, untouched.
+    void passesDataOverTheAir()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(speed_t, speed);
+        QFETCH(QByteArray, there);
+        QFETCH(QByteArray, back);
+        arguments << u"--transparent"_s;
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments(arguments), air.environment());
+        VirtualModuleProcess b(air.arguments(arguments), air.environment());
+        ToolLine lineA(a.device(), speed);
+        ToolLine lineB(b.device(), speed);
+        QVERIFY(lineA.write(there));
+        QCOMPARE(lineB.read(there.size()), there);
+        QVERIFY(lineB.write(back));
+        // An answer from A to the query would come before it.
+        QCOMPARE(lineA.read(back.size()), back);
+        QTRY_COMPARE_WITH_TIMEOUT(a.received(), there, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(b.printedBytes("AIR").join(), there, 10000);
+    }
+
+    void hearsOnlyWhereTuned_data()
+    {
+        QTest::addColumn<QByteArray>("fields"); // what B is set to before it goes normal
+        QTest::addColumn<bool>("hears");
+        QTest::newRow("the factory settings again") << ModuleSettings{}.fields << true;
+        QTest::newRow("another channel") << fieldsWith(kChannelField, 0x10) << false;
+        QTest::newRow("another network ID") << fieldsWith(kNetworkIdField, 0x12) << false;
+        QTest::newRow("another module speed") << fieldsWith(kSpeedField, 0x05) << false;
+    }
+
+    // B is set as the tool would set it, then switched to normal mode: only where A and C are
+    // tuned does it hear them.
+    void hearsOnlyWhereTuned()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(bool, hears);
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess b(air.arguments({}), air.environment());
+        VirtualModuleProcess c(air.arguments({u"--transparent"_s}), air.environment());
+        ToolLine lineA(a.device(), B9600);
+        ToolLine lineB(b.device(), B9600);
+        ToolLine lineC(c.device(), B9600);
+        QVERIFY(lineB.write(VirtualModule::frame(0x5A, fields)));
+        QCOMPARE(lineB.read(18), VirtualModule::frame(0x5B, fields));
+        QVERIFY(b.command("normal"));
+
+        QVERIFY(lineA.write("ping"));
+        QCOMPARE(lineC.read(4), QByteArray("ping"));
+        // A round trip after: B has long had A's packet when A has C's.
+        QVERIFY(lineC.write("pong"));
+        QCOMPARE(lineA.read(4), QByteArray("pong"));
+        if (hears) {
+            QCOMPARE(lineB.read(8), QByteArray("pingpong"));
+            return;
+        }
+        QCOMPARE(lineB.readAvailable(), QByteArray());
+        QCOMPARE(b.printedBytes("AIR"), QList<QByteArray>{});
+    }
+
+    // A module in setup mode keeps off the air; "normal" puts it on, "setup" takes it off again
+    // and it answers frames as before. C, in normal mode throughout, shows when a packet is out.
+    void setupModeKeepsOffTheAir()
+    {
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments({}), air.environment());
+        VirtualModuleProcess b(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess c(air.arguments({u"--transparent"_s}), air.environment());
+        ToolLine lineA(a.device(), B9600);
+        ToolLine lineB(b.device(), B9600);
+        ToolLine lineC(c.device(), B9600);
+        QVERIFY(lineB.write("unheard"));
+        QCOMPARE(lineC.read(7), QByteArray("unheard"));
+        QVERIFY(lineA.write("unsent"));
+        // A has dealt with B's packet, which reached it first.
+        QTRY_COMPARE_WITH_TIMEOUT(a.received(), QByteArray("unsent"), 10000);
+
+        QVERIFY(a.command("normal"));
+        QVERIFY(lineA.write("sent"));
+        // What went before would come first.
+        QCOMPARE(lineB.read(4), QByteArray("sent"));
+        QVERIFY(lineB.write("heard"));
+        QCOMPARE(lineA.read(5), QByteArray("heard"));
+
+        QVERIFY(a.command("setup"));
+        QVERIFY(lineA.write(kQuery));
+        QCOMPARE(lineA.read(18), kFactoryReply);
+        QVERIFY(lineB.write("unheard"));
+        QCOMPARE(lineC.read(16), QByteArray("sentheardunheard"));
+        QVERIFY(lineA.write(kVersionRequest));
+        QCOMPARE(lineA.read(3), QByteArray::fromHex("010005"));
+        QCOMPARE(a.printedBytes("AIR"), QList<QByteArray>{"heard"});
+    }
+
+    // Each packet is either put on the line or lost, never both; the same seed loses the same
+    // ones.
+    void losesPacketsAsSeeded()
+    {
+        const SharedAir air;
+        const QStringList lossy{u"--transparent"_s, u"--loss"_s, u"50"_s, u"--seed"_s, u"7"_s};
+        VirtualModuleProcess a(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess b(air.arguments(lossy), air.environment());
+        VirtualModuleProcess twin(air.arguments(lossy), air.environment());
+        ToolLine lineA(a.device(), B9600);
+        ToolLine lineB(b.device(), B9600);
+        QList<QByteArray> sent;
+        for (int i = 0; i < 20; ++i) {
+            sent.append("packet " + QByteArray::number(i));
+            QVERIFY(lineA.write(sent.last()));
+            // Each is heard or lost before the next goes, so that no two make one packet.
+            for (VirtualModuleProcess* module : {&b, &twin})
+                QTRY_COMPARE_WITH_TIMEOUT(module->printedBytes("AIR").size() +
+                                              module->printedBytes("DROP").size(),
+                                          i + 1, 10000);
+        }
+        const QList<QByteArray> dropped = b.printedBytes("DROP");
+        QList<QByteArray> kept;
+        std::copy_if(sent.cbegin(), sent.cend(), std::back_inserter(kept),
+                     [&dropped](const QByteArray& packet) { return !dropped.contains(packet); });
+        QCOMPARE(b.printedBytes("AIR"), kept);
+        QCOMPARE(lineB.read(kept.join().size()), kept.join());
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(!dropped.isEmpty());
+        QCOMPARE(twin.printedBytes("DROP"), dropped);
+    }
+
+    // A looped module sends back all it hears.
+    void loopSendsBack()
+    {
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess loop(air.arguments({u"--loop"_s}), air.environment());
+        QCOMPARE(loop.device(), u"loop"_s);
+        ToolLine line(a.device(), B9600);
+        QVERIFY(line.write("echo me"));
+        QCOMPARE(line.read(7), QByteArray("echo me"));
+        QTRY_COMPARE_WITH_TIMEOUT(loop.printedBytes("AIR"), QList<QByteArray>{"echo me"}, 10000);
+    }
+
+    // A module killed leaves its socket behind until a packet finds nobody there; one that ends
+    // takes its own away.
+    void leavesTheAirTidy()
+    {
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess killed(air.arguments({u"--transparent"_s}), air.environment());
+        VirtualModuleProcess b(air.arguments({u"--transparent"_s}), air.environment());
+        QCOMPARE(air.sockets().size(), 3);
+        killed.vanish();
+        ToolLine lineA(a.device(), B9600);
+        ToolLine lineB(b.device(), B9600);
+        QVERIFY(lineA.write("anyone?"));
+        QCOMPARE(lineB.read(7), QByteArray("anyone?"));
+        QTRY_COMPARE_WITH_TIMEOUT(air.sockets().size(), 2, 10000);
+        a.stop();
+        b.stop();
+        QVERIFY(a.exitedCleanly());
+        QVERIFY(b.exitedCleanly());
+        QCOMPARE(air.sockets(), QStringList{});
+    }
+
+    void refusesWhatItCannotDo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("deepRuntimeFolder");
+        QTest::addColumn<int>("exitCode");
+        const QString longest = u"a.b_c-D9"_s.repeated(4);
+        QTest::newRow("an air of 32 letters, digits, . _ and -")
+            << QStringList{u"--air"_s, longest} << false << 0;
+        QTest::newRow("an air of 33") << QStringList{u"--air"_s, longest + u'x'} << false << 2;
+        QTest::newRow("an air without a name") << QStringList{u"--air"_s, QString()} << false << 2;
+        QTest::newRow("a hidden air") << QStringList{u"--air"_s, u".air"_s} << false << 2;
+        QTest::newRow("an air in another folder")
+            << QStringList{u"--air"_s, u"../air"_s} << false << 2;
+        QTest::newRow("an air with a space") << QStringList{u"--air"_s, u"my air"_s} << false << 2;
+        QTest::newRow("an air too deep for a socket")
+            << QStringList{u"--air"_s, longest} << true << 1;
+        QTest::newRow("loss over 100") << QStringList{u"--loss"_s, u"100.5"_s} << false << 2;
+        QTest::newRow("loss in words") << QStringList{u"--loss"_s, u"half"_s} << false << 2;
+        QTest::newRow("a negative seed") << QStringList{u"--seed"_s, u"-7"_s} << false << 2;
+        QTest::newRow("a loop on a device")
+            << QStringList{u"--loop"_s, u"--device"_s, u"/dev/null"_s} << false << 2;
+    }
+
+    // A wrong value is refused on one line before anything starts; a right one at the edge is not.
+    void refusesWhatItCannotDo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, deepRuntimeFolder);
+        QFETCH(int, exitCode);
+        const QTemporaryDir runtime;
+        QString runtimePath = runtime.path();
+        if (deepRuntimeFolder) {
+            const QString deep = u"r"_s.repeated(80);
+            QVERIFY(QDir(runtimePath)
+                        .mkdir(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            runtimePath += u'/' + deep;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtimePath);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILMAR_VMODULE), arguments);
+        process.closeWriteChannel(); // a module that starts ends at once
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QList<QByteArray> said = process.readAllStandardError().split('\n');
+        if (exitCode == 0) {
+            QCOMPARE(said, QList<QByteArray>{""});
+            return;
+        }
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(said.size(), 2); // one line, and its end
     }
 };
 

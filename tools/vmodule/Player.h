@@ -1,8 +1,13 @@
 #pragma once
 
-// Plays the module on an open line: hears at its speed, answers as its behaviour says, and leaves
-// the jig and comes back when told. Prints "RX <hex>" for what reaches the jig, "NOISE <count>"
-// for bytes at another speed than the module's, and "OUT" or "IN" once a module left or came.
+// Plays the module on an open line: hears at its speed, answers as its behaviour says in setup
+// mode, passes what its line brings over the air and back in normal mode, and leaves the jig and
+// comes back when told. Prints "RX <hex>" for what reaches the jig, "NOISE <count>" for bytes at
+// another speed than the module's, and "OUT", "IN", "NORMAL" or "SETUP" once a module left or
+// came or its mode changed.
+#include "Air.h"
+#include "Output.h"
+#include "Radio.h"
 #include "SerialLine.h"
 #include "VirtualModule.h"
 
@@ -15,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -29,18 +35,35 @@ struct Behaviour {
     // "RX" lines begin with the time they were received, in microseconds since the epoch, for
     // benchmarks that time a module from the outside.
     bool stampReceived = false;
+    // Normal mode from the start, as with the SET pin high; setup mode otherwise.
+    bool transparent = false;
+    double lossPercent = 0;
+    quint32 lossSeed = 1;
 };
 
 class Player : public QObject {
 public:
-    Player(int fd, Behaviour behaviour, ModuleTraits traits)
+    // In place of a line: the module's TXD wired to its RXD, so what it sends comes straight back.
+    static constexpr int kLooped = -1;
+
+    // Without an air, what the line brings in normal mode goes nowhere.
+    Player(int fd, Behaviour behaviour, ModuleTraits traits, std::unique_ptr<Air> air = {})
         : m_fd(fd)
         , m_behaviour(behaviour)
         , m_module(std::move(traits))
         , m_hearingSpeed(m_module.speed())
-        , m_reader(fd, QSocketNotifier::Read)
+        , m_transparent(behaviour.transparent || fd == kLooped)
+        , m_radio(
+              std::move(air),
+              {.lossPercent = behaviour.lossPercent,
+               .seed = behaviour.lossSeed,
+               .delayMs = behaviour.delayMs},
+              [this] { return tuning(); }, [this](const QByteArray& bytes) { send(bytes); })
     {
-        connect(&m_reader, &QSocketNotifier::activated, this, &Player::onReadable);
+        if (fd != kLooped) {
+            m_reader.emplace(fd, QSocketNotifier::Read);
+            connect(&*m_reader, &QSocketNotifier::activated, this, &Player::onReadable);
+        }
         m_silence.start();
         connect(&m_partialCheck, &QTimer::timeout, this, [this] {
             if (m_module.hasPartialFrame() && m_silence.elapsed() > kSilenceDropsPartialMs)
@@ -62,6 +85,7 @@ public:
         m_swapBack.stop();
         m_module.takeOut();
         forgetAnswersInFlight();
+        m_radio.reset();
         announce("OUT");
     }
 
@@ -70,19 +94,34 @@ public:
         m_swapBack.stop();
         m_module.pressIn();
         forgetAnswersInFlight();
+        m_radio.reset();
         settleSpeed();
         announce("IN");
+    }
+
+    // The SET pin high: the module passes its line over the air.
+    void enterNormal()
+    {
+        changeMode(true);
+        announce("NORMAL");
+    }
+
+    // The SET pin low: the module answers frames. Not on a looped line, where it would answer its
+    // own answers without end (a settings reply reads as a query).
+    bool enterSetup()
+    {
+        if (m_fd == kLooped)
+            return false;
+        changeMode(false);
+        announce("SETUP");
+        return true;
     }
 
 private:
     static constexpr int kSilenceDropsPartialMs = 200;
     static inline const QByteArray kGarbage = QByteArray::fromHex("13FF00A5375A");
 
-    static void announce(const char* line)
-    {
-        std::printf("%s\n", line);
-        std::fflush(stdout);
-    }
+    static void announce(const char* line) { printLine(line); }
 
     void onReadable()
     {
@@ -93,11 +132,16 @@ private:
                 QThread::msleep(20);
             return;
         }
-        const QByteArray bytes(buffer, count);
+        receive(QByteArray(buffer, count));
+    }
+
+    // What the line brings the module.
+    void receive(const QByteArray& bytes)
+    {
         m_silence.restart();
         // An empty jig has no UART to misread the bits: what reaches it is shown as it is.
-        if (m_module.isIn() && !lineAtSpeed(m_fd, m_hearingSpeed)) {
-            std::printf("NOISE %zd\n", count);
+        if (m_module.isIn() && m_fd != kLooped && !lineAtSpeed(m_fd, m_hearingSpeed)) {
+            std::printf("NOISE %lld\n", static_cast<long long>(bytes.size()));
             std::fflush(stdout);
             m_module.dropPartialFrame();
             return;
@@ -107,8 +151,15 @@ private:
                                      std::chrono::duration_cast<std::chrono::microseconds>(
                                          std::chrono::system_clock::now().time_since_epoch())
                                          .count()));
-        std::printf("RX %s\n", bytes.toHex(' ').toUpper().constData());
-        std::fflush(stdout);
+        printBytes("RX", bytes);
+        if (!m_transparent)
+            answer(bytes);
+        else if (m_module.isIn())
+            m_radio.gather(bytes);
+    }
+
+    void answer(const QByteArray& bytes)
+    {
         const int verifiedBefore = m_module.verifiedSets();
         const QList<QByteArray> answers = m_module.receive(bytes);
         if (!m_behaviour.silent) {
@@ -171,8 +222,27 @@ private:
         m_answersInFlight = 0;
     }
 
+    void changeMode(bool transparent)
+    {
+        m_transparent = transparent;
+        m_module.dropPartialFrame();
+        m_radio.reset();
+    }
+
+    // Where the module listens on the air: only in normal mode, and only while it is in the jig.
+    std::optional<Tuning> tuning() const
+    {
+        if (!m_transparent || !m_module.isIn())
+            return std::nullopt;
+        return Tuning::of(m_module.settings());
+    }
+
     void send(const QByteArray& bytes)
     {
+        if (m_fd == kLooped) {
+            receive(bytes);
+            return;
+        }
         qsizetype sent = 0;
         while (sent < bytes.size()) {
             const ssize_t count = ::write(m_fd, bytes.constData() + sent, bytes.size() - sent);
@@ -201,7 +271,9 @@ private:
     std::optional<int> m_hearingSpeed;
     int m_answersInFlight = 0;
     quint64 m_moduleNumber = 0;
-    QSocketNotifier m_reader;
+    bool m_transparent;
+    Radio m_radio;
+    std::optional<QSocketNotifier> m_reader;
     QElapsedTimer m_silence;
     QTimer m_partialCheck;
     QTimer m_swapBack;

@@ -1,0 +1,61 @@
+#pragma once
+
+// The module's radio in normal (transparent) mode: what its line brings goes on the air in
+// packets, at the module's speed, and what it hears where it is tuned comes out on its line.
+// Prints "AIR <hex>" for each packet put on the line and "DROP <hex>" for each one the poor link
+// lost.
+#include "Air.h"
+#include "AirPacket.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+// How well the module hears: the share of packets lost, drawn from a seed so that a run can be
+// repeated, and how late the rest reach the line.
+struct Reception {
+    double lossPercent = 0;
+    quint32 seed = 1;
+    int delayMs = 0;
+};
+
+class Radio : public QObject {
+public:
+    // Where the module is tuned just now; none while it neither sends nor hears.
+    using TuningNow = std::function<std::optional<Tuning>()>;
+    using LineWriter = std::function<void(const QByteArray& bytes)>;
+
+    // Without an air, what the line brings goes nowhere and nothing is heard.
+    Radio(std::unique_ptr<Air> air, Reception reception, TuningNow tuning, LineWriter toLine);
+
+    // Bytes the line brought, while the module is tuned.
+    void gather(QByteArrayView bytes);
+    // Forgets all that is under way, as a module that leaves the jig or changes mode does: the
+    // packet being gathered, those waiting for or on the air, those heard but not yet on the line.
+    void reset();
+
+private:
+    void transmitGathered();
+    void transmit(QByteArray bytes);
+    void hear(const QByteArray& datagram);
+    void deliver(const QByteArray& bytes);
+
+    std::unique_ptr<Air> m_air;
+    Reception m_reception;
+    TuningNow m_tuning;
+    LineWriter m_toLine;
+    std::mt19937 m_random;
+    std::bernoulli_distribution m_loses;
+    QByteArray m_gathered;
+    QTimer m_quiet;
+    std::chrono::steady_clock::time_point m_airFreeAt;
+    // Timers started before a reset find another round when they fire, and do nothing.
+    quint64 m_round = 0;
+};
