@@ -11,8 +11,11 @@
 #include "link/PortNames.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -24,7 +27,7 @@ struct CommandEntry {
     const char* summary; // translated where the usage lists it
 };
 
-constexpr std::array<CommandEntry, 10> kCommands{{
+constexpr std::array<CommandEntry, 11> kCommands{{
     {u"ports", portsCommand, QT_TRANSLATE_NOOP("CliMain", "列出本机的串口")},
     {u"query", queryCommand, QT_TRANSLATE_NOOP("CliMain", "查询模块当前的设置")},
     {u"version", versionCommand, QT_TRANSLATE_NOOP("CliMain", "读取模块的固件版本")},
@@ -37,6 +40,8 @@ constexpr std::array<CommandEntry, 10> kCommands{{
     {u"discover", discoverCommand,
      QT_TRANSLATE_NOOP("CliMain", "在各串口上找模块（各种波特率和USB模式）")},
     {u"batch", batchCommand, QT_TRANSLATE_NOOP("CliMain", "按计划表批量设置模块，写报告")},
+    {u"linktest", linkTestCommand,
+     QT_TRANSLATE_NOOP("CliMain", "测试两个模块之间的无线链路：丢包和延迟")},
 }};
 
 QString usage()
@@ -83,12 +88,29 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
                    helpHint(program));
 }
 
+// The link test draws its plot with Qt's painter, which wants a GUI application; it never shows a
+// window, so the platform is the one that needs no display. Every other command starts without it.
+std::unique_ptr<QCoreApplication> applicationFor(int& argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "linktest") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The toolkit's start remarks on the session (no runtime folder over a plain remote
+        // login): nothing of it concerns the command, whose errors are one line each.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        auto application = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+        return application;
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int runCli(int& argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    installUiLanguage(app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
+    const std::unique_ptr<QCoreApplication> app = applicationFor(argc, argv);
+    installUiLanguage(*app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
     StopSignals stopSignals;
     try {

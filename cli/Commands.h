@@ -24,3 +24,4 @@ int checksumCommand(const QStringList& arguments, const CommandEnvironment& envi
 int portsCommand(const QStringList& arguments, const CommandEnvironment& environment);
 int discoverCommand(const QStringList& arguments, const CommandEnvironment& environment);
 int batchCommand(const QStringList& arguments, const CommandEnvironment& environment);
+int linkTestCommand(const QStringList& arguments, const CommandEnvironment& environment);

@@ -65,19 +65,41 @@ void LinkTally::arrived(const LinkArrival& arrival)
 
 LinkFigures LinkTally::figures() const
 {
+    return combinedFigures({this});
+}
+
+std::optional<qint64> LinkTally::lastInUs() const
+{
+    if (m_received == 0)
+        return std::nullopt;
+    return m_lastInUs;
+}
+
+LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
+{
     LinkFigures figures;
-    figures.sent = int(m_trips.size());
-    figures.received = m_received;
-    figures.lost = figures.sent - m_received - m_corrupted;
-    figures.corrupted = m_corrupted;
-    figures.duplicated = m_duplicated;
-    figures.reordered = m_reordered;
+    QList<double> latencies;
+    double bytesPerSecond = 0;
+    for (const LinkTally* tally : tallies) {
+        figures.sent += tally->sentCount();
+        figures.received += tally->receivedCount();
+        figures.corrupted += tally->corruptedCount();
+        figures.duplicated += tally->duplicatedCount();
+        figures.reordered += tally->reorderedCount();
+        for (const PacketTrip& trip : tally->trips())
+            if (const std::optional<double> latency = trip.latencyMs())
+                latencies.append(*latency);
+        if (const std::optional<qint64> lastIn = tally->lastInUs()) {
+            const qint64 spanUs = *lastIn - tally->trips().first().sentUs;
+            if (spanUs > 0)
+                bytesPerSecond += double(tally->receivedCount()) * tally->packetBytes() * 1e6 /
+                                  double(spanUs);
+        }
+    }
+    figures.lost = figures.sent - figures.received - figures.corrupted;
     if (figures.sent > 0)
         figures.lossPercent = 100.0 * (figures.sent - figures.received) / figures.sent;
-    QList<double> latencies;
-    for (const PacketTrip& trip : m_trips)
-        if (const std::optional<double> latency = trip.latencyMs())
-            latencies.append(*latency);
+    figures.bytesPerSecond = bytesPerSecond;
     if (latencies.isEmpty())
         return figures;
     std::sort(latencies.begin(), latencies.end());
@@ -85,9 +107,6 @@ LinkFigures LinkTally::figures() const
                                      .p50 = percentile(latencies, 50),
                                      .p95 = percentile(latencies, 95),
                                      .max = latencies.last()};
-    const qint64 spanUs = m_lastInUs - m_trips.first().sentUs;
-    if (spanUs > 0)
-        figures.bytesPerSecond = double(m_received) * m_packetBytes * 1e6 / double(spanUs);
     return figures;
 }
 

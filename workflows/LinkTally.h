@@ -61,6 +61,12 @@ public:
     // Every packet sent has arrived, whole or damaged.
     bool allIn() const { return m_received + m_corrupted == m_trips.size(); }
     const QList<PacketTrip>& trips() const { return m_trips; }
+    int duplicatedCount() const { return m_duplicated; }
+    int reorderedCount() const { return m_reordered; }
+    int corruptedCount() const { return m_corrupted; }
+    int packetBytes() const { return m_packetBytes; }
+    // When the last packet arrived whole; none before one did.
+    std::optional<qint64> lastInUs() const;
 
 private:
     QList<PacketTrip> m_trips;
@@ -73,6 +79,10 @@ private:
     std::optional<double> m_lastLatencyMs;
     qint64 m_lastInUs = 0;
 };
+
+// The figures of several directions taken together: counts added, latency over all their packets,
+// throughput added (the directions run at once).
+LinkFigures combinedFigures(const QList<const LinkTally*>& tallies);
 
 // The word a packet's fate is written with in a CSV file.
 QString fateName(PacketFate fate);

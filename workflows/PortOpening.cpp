@@ -40,7 +40,8 @@ LineFault openFault(const QString& port, const EComPort& error)
     }
 }
 
-// The device a name stands for, as the system knows it, to tell two names of one port.
+} // namespace
+
 QString deviceOf(const QString& port, const PortMapping& mapping)
 {
     const QString device = deviceForPortName(port, mapping);
@@ -49,8 +50,6 @@ QString deviceOf(const QString& port, const PortMapping& mapping)
     const QString canonical = QFileInfo(device).canonicalFilePath();
     return canonical.isEmpty() ? device : canonical;
 }
-
-} // namespace
 
 std::optional<LineFault> tryOpenPort(TComPort& line, const QString& port,
                                      const LineSettings& settings)

@@ -17,5 +17,8 @@ std::optional<LineFault> tryOpenPort(TComPort& line, const QString& port,
 LineFault portLost(const QString& port);
 LineFault portFailure(const QString& port, const EComPort& error);
 
+// The device a port name stands for, as the system knows it, to tell two names of one port.
+QString deviceOf(const QString& port, const PortMapping& mapping);
+
 // Refuses (input) a port named twice, under one name or two ("COM1" and the device it stands for).
 void requireDistinctPorts(const QStringList& ports, const PortMapping& mapping);

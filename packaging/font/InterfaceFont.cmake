@@ -32,6 +32,7 @@ function(quilmar_interface_font)
     ${PROJECT_SOURCE_DIR}/records/*.cpp ${PROJECT_SOURCE_DIR}/records/*.h
     ${PROJECT_SOURCE_DIR}/link/*.cpp ${PROJECT_SOURCE_DIR}/link/*.h
     ${PROJECT_SOURCE_DIR}/workflows/*.cpp ${PROJECT_SOURCE_DIR}/workflows/*.h
+    ${PROJECT_SOURCE_DIR}/cli/*.cpp ${PROJECT_SOURCE_DIR}/cli/*.h
     ${PROJECT_SOURCE_DIR}/translations/*.ts
     ${PROJECT_SOURCE_DIR}/assets/*.svg)
   # The web links as configured may hold texts of their own.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/StreamWriter.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class LinkTest;
+
+// What a link test shows while it runs: on a terminal one line redrawn in place (sent, received,
+// loss so far, last latency); elsewhere the same as a plain line each second. Then the summary, in
+// words or as a JSON document.
+class LinkDisplay {
+public:
+    explicit LinkDisplay(const LinkTest& test);
+
+    // How often `refresh` is worth calling, in milliseconds.
+    int refreshMs() const { return m_live ? 200 : 1000; }
+    void refresh();
+    // Ends the live line, then prints the summary of every direction.
+    void summary();
+
+private:
+    QString progressLine() const;
+
+    const LinkTest& m_test;
+    bool m_live = false;
+    bool m_shown = false;
+    StreamWriter m_output{stdout};
+};
+
+// The summary as the JSON document prints it.
+QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer);
+// The name a direction is shown by: A→B, B→A, or the round trip of an echo test.
+QString shownDirection(const LinkTest& test, int directionIndex);
