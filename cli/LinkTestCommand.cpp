@@ -14,11 +14,13 @@
 #include "workflows/PortOpening.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
+
+#include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -32,25 +34,37 @@ QString option(const char* name)
 
 void describeOptions(CommandLine& command)
 {
-    QCommandLineParser& parser = command.parser();
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("LinkTestCommand", source);
-    };
-    parser.addOptions({
-        {option("peer"), text("另一端模块所接的端口（同一台电脑上）。"), QStringLiteral("P")},
-        {option("echo"), text("远端模块的 TXD 与 RXD 相连：包发出后回到 --port，只测往返。")},
-        {option("count"), text("每个方向发送的包数（默认100）。"), QStringLiteral("N"),
-         QStringLiteral("100")},
-        {option("size"), text("每包的数据字节数（默认16；最多为线路一秒能传的字节数）。"),
+    command.parser().addOptions({
+        {option("peer"),
+         QCoreApplication::translate("LinkTestCommand", "另一端模块所接的端口（同一台电脑上）。"),
+         QStringLiteral("P")},
+        {option("echo"),
+         QCoreApplication::translate(
+             "LinkTestCommand", "远端模块的 TXD 与 RXD 相连：包发出后回到 --port，只测往返。")},
+        {option("count"),
+         QCoreApplication::translate("LinkTestCommand", "每个方向发送的包数（默认100）。"),
+         QStringLiteral("N"), QStringLiteral("100")},
+        {option("size"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "每包的数据字节数（默认16；最多为线路一秒能传的字节数）。"),
          QStringLiteral("BYTES"), QStringLiteral("16")},
-        {option("interval"), text("相邻两包的间隔毫秒数（默认：线路速度下一包的时间再加20%）。"),
+        {option("interval"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "相邻两包的间隔毫秒数（默认：线路速度下一包的时间再加20%）。"),
          QStringLiteral("MS")},
-        {option("both-ways"), text("B 也向 A 发包，与 A 的包交替。")},
-        {option("max-loss"), text("丢包率超过这个百分数时退出码为1（默认100，即从不）。"),
+        {option("both-ways"),
+         QCoreApplication::translate("LinkTestCommand", "B 也向 A 发包，与 A 的包交替。")},
+        {option("max-loss"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "丢包率超过这个百分数时退出码为1（默认100，即从不）。"),
          QStringLiteral("P"), QStringLiteral("100")},
-        {option("csv"), text("把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果。"),
+        {option("csv"),
+         QCoreApplication::translate(
+             "LinkTestCommand", "把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果。"),
          QStringLiteral("FILE")},
-        {option("plot"), text("把每个包的延迟画成图：FILE.svg 或 FILE.png。"),
+        {option("plot"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "把每个包的延迟画成图：FILE.svg 或 FILE.png。"),
          QStringLiteral("FILE")},
     });
 }
@@ -125,20 +139,29 @@ void requireOtherPort(const QString& port, const QString& peer, const PortMappin
                 .arg(printable(peer), printable(port)));
 }
 
-// A file the test will write at its end: refused now, before anything is sent, when its folder
-// cannot take it.
+// Why a file could not be written where it is named, as the system would say it; 0 when it could.
+int writeProblem(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return ENOENT;
+    if (!folder.isDir())
+        return ENOTDIR;
+    if (file.isDir())
+        return EISDIR;
+    const bool writable = file.exists() ? file.isWritable() : folder.isWritable();
+    return writable ? 0 : EACCES;
+}
+
+// A file the test will write at its end: refused now, before anything is sent, when it cannot be.
 void requireWritable(const QCommandLineParser& parser, const char* name)
 {
     if (!parser.isSet(option(name)))
         return;
     const QString path = parser.value(option(name));
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    if (folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable()))
-        return;
-    throw WorkflowError(FailureKind::File,
-                        printable(path) + u": " +
-                            QCoreApplication::translate("LinkTestCommand", "无法写入"));
+    if (const int error = writeProblem(path))
+        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
 }
 
 void requirePlotFormat(const QCommandLineParser& parser)

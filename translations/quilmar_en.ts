@@ -169,6 +169,10 @@
         <source>已中断.</source>
         <translation>Interrupted.</translation>
     </message>
+    <message>
+        <source>测试两个模块之间的无线链路：丢包和延迟</source>
+        <translation>test the radio link between two modules: loss and latency</translation>
+    </message>
 </context>
 <context>
     <name>CommandFrame</name>
@@ -636,6 +640,155 @@
     <message>
         <source>以一个JSON文档输出结果。</source>
         <translation>Print the result as one JSON document.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkDisplay</name>
+    <message>
+        <source>%1：发送 %2，收到 %3，丢失 %4，损坏 %5，重复 %6，乱序 %7，丢包率 %8%</source>
+        <translation>%1: sent %2, received %3, lost %4, corrupted %5, duplicated %6, out of order %7, loss %8%</translation>
+    </message>
+    <message>
+        <source>  延迟：没有包完整到达</source>
+        <translation>  latency: no packet arrived whole</translation>
+    </message>
+    <message>
+        <source>  延迟（毫秒）：最小 %1，中位 %2，95% %3，最大 %4</source>
+        <translation>  latency (ms): min %1, median %2, 95% %3, max %4</translation>
+    </message>
+    <message>
+        <source>  吞吐量：%1 字节/秒（线路上限 %2 字节/秒）</source>
+        <translation>  throughput: %1 bytes/s (line limit %2 bytes/s)</translation>
+    </message>
+    <message>
+        <source>往返</source>
+        <translation>round trip</translation>
+    </message>
+    <message>
+        <source>已发 %1  已收 %2  丢失 %3%  延迟 %4</source>
+        <translation>sent %1  received %2  lost %3%  latency %4</translation>
+    </message>
+    <message>
+        <source>%1 毫秒</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>LinkPlot</name>
+    <message>
+        <source>往返</source>
+        <translation>Round trip</translation>
+    </message>
+    <message>
+        <source>A→B</source>
+        <translation>A→B</translation>
+    </message>
+    <message>
+        <source>B→A</source>
+        <translation>B→A</translation>
+    </message>
+    <message>
+        <source>%1：%2 个包，丢失 %3%</source>
+        <translation>%1: %2 sent, %3% lost</translation>
+    </message>
+    <message>
+        <source>时间（秒）</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>延迟（毫秒）</source>
+        <translation>Latency (ms)</translation>
+    </message>
+    <message>
+        <source>中位数 %1 毫秒</source>
+        <translation>Median %1 ms</translation>
+    </message>
+    <message>
+        <source>丢失</source>
+        <translation>Lost</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTestCommand</name>
+    <message>
+        <source>--%1 %2：%3</source>
+        <translation>--%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>应为 %1 至 %2 的整数</source>
+        <translation>expected a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>应为 0 至 100 的百分数</source>
+        <translation>expected a percentage from 0 to 100</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：需要一个 --peer，或者 --echo（二者选一）</source>
+        <translation>quilmar-cli linktest: needs one --peer, or --echo (one of the two)</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：--both-ways 需要 --peer，不能与 --echo 同用</source>
+        <translation>quilmar-cli linktest: --both-ways needs --peer and cannot go with --echo</translation>
+    </message>
+    <message>
+        <source>--peer %1：与 --port %2 是同一个端口</source>
+        <translation>--peer %1: the same port as --port %2</translation>
+    </message>
+    <message>
+        <source>文件名应以 .svg 或 .png 结尾</source>
+        <translation>the file name should end in .svg or .png</translation>
+    </message>
+    <message>
+        <source>没有收到任何包。请检查：两个模块都不在设置模式（SET 和 CS 未接低电平）；两个模块的信道、网络ID和模块波特率相同；串口波特率（--baud）等于模块波特率；天线已接好。</source>
+        <translation>No packet arrived. Check that neither module is in setup mode (SET and CS not tied low); that both modules have the same channel, network ID and module baud rate; that the line speed (--baud) equals the module baud rate; that the antennas are connected.</translation>
+    </message>
+    <message>
+        <source>远端模块的 TXD 须与它自己的 RXD 相连。</source>
+        <translation> The far module's TXD must be wired to its own RXD.</translation>
+    </message>
+    <message>
+        <source>丢包率 %1% 超过 --max-loss %2%</source>
+        <translation>loss %1% is above --max-loss %2%</translation>
+    </message>
+    <message>
+        <source>在两个模块之间发送带序号、时间和校验的包，统计丢包、损坏、重复、乱序和单向延迟。两个模块都不在设置模式，信道、网络ID和模块波特率相同。</source>
+        <translation>Sends numbered, timed and checked packets between two modules and counts lost, corrupted, duplicated and out-of-order packets and the one-way latency. Neither module is in setup mode; both have the same channel, network ID and module baud rate.</translation>
+    </message>
+    <message>
+        <source>另一端模块所接的端口（同一台电脑上）。</source>
+        <translation>The port of the module at the other end (on this computer).</translation>
+    </message>
+    <message>
+        <source>远端模块的 TXD 与 RXD 相连：包发出后回到 --port，只测往返。</source>
+        <translation>The far module's TXD is wired to its RXD: packets come back to --port; only the round trip is measured.</translation>
+    </message>
+    <message>
+        <source>每个方向发送的包数（默认100）。</source>
+        <translation>Packets to send each way (default 100).</translation>
+    </message>
+    <message>
+        <source>每包的数据字节数（默认16；最多为线路一秒能传的字节数）。</source>
+        <translation>Payload bytes a packet (default 16; at most what the line carries in a second).</translation>
+    </message>
+    <message>
+        <source>相邻两包的间隔毫秒数（默认：线路速度下一包的时间再加20%）。</source>
+        <translation>Milliseconds between one packet and the next (default: a packet's time at the line speed, plus 20%).</translation>
+    </message>
+    <message>
+        <source>B 也向 A 发包，与 A 的包交替。</source>
+        <translation>B sends to A too, taking turns with A.</translation>
+    </message>
+    <message>
+        <source>丢包率超过这个百分数时退出码为1（默认100，即从不）。</source>
+        <translation>Exit with 1 when the loss is above this percentage (default 100, that is never).</translation>
+    </message>
+    <message>
+        <source>把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果。</source>
+        <translation>Write each packet as a CSV line: number, direction, sent time, received time, result.</translation>
+    </message>
+    <message>
+        <source>把每个包的延迟画成图：FILE.svg 或 FILE.png。</source>
+        <translation>Plot each packet's latency: FILE.svg or FILE.png.</translation>
     </message>
 </context>
 <context>
@@ -1737,24 +1890,12 @@ Configured port: name the port in the settings file in the program folder:
 <context>
     <name>quilmar-vmodule</name>
     <message>
-        <source>没有这个命令：%1（out、in）</source>
-        <translation>No such command: %1 (out, in)</translation>
-    </message>
-    <message>
-        <source>在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行输出所服务的设备路径。标准输入每行一个命令：out（模块取下）、in（放入新模块）；标准输入关闭或 Ctrl+C 时结束。</source>
-        <translation>Plays a radio module on a serial line (a new pseudo-terminal by default), to try and test quilmar without hardware. Its first line is the device it serves. Standard input takes one command a line: out (the module taken out), in (a new module pressed in). It ends when standard input closes, or on Ctrl+C.</translation>
-    </message>
-    <message>
         <source>服务这个设备，而不是新的伪终端。</source>
         <translation>Serve this device instead of a new pseudo-terminal.</translation>
     </message>
     <message>
         <source>从不应答。</source>
         <translation>Never answer.</translation>
-    </message>
-    <message>
-        <source>等这么多毫秒再应答。</source>
-        <translation>Answer after this many milliseconds.</translation>
     </message>
     <message>
         <source>以无意义的字节应答。</source>
@@ -1799,6 +1940,74 @@ Configured port: name the port in the settings file in the program folder:
     <message>
         <source>quilmar-vmodule：无法打开 %1：%2</source>
         <translation>quilmar-vmodule: cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>没有用户的运行时文件夹</source>
+        <translation>the user has no runtime folder</translation>
+    </message>
+    <message>
+        <source>套接字路径超过 %1 字节：%2</source>
+        <translation>socket path longer than %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>等这么多毫秒再应答；透明模式下，听到的每个空中数据包也晚这么多毫秒送到线路。</source>
+        <translation>Answer after this many milliseconds; in transparent mode, also put each packet heard on the air on the line this much later.</translation>
+    </message>
+    <message>
+        <source>以透明（正常）模式开始，而不是设置模式。</source>
+        <translation>Start in transparent (normal) mode instead of setup mode.</translation>
+    </message>
+    <message>
+        <source>加入本机上这个名字的空中：透明模式下，信道、网络 ID 和模块速度相同的虚拟模块互相传送数据。</source>
+        <translation>Join the air of this name on this machine: in transparent mode, virtual modules with the same channel, network ID and module speed pass data to each other.</translation>
+    </message>
+    <message>
+        <source>丢掉听到的空中数据包的这个百分比（0 至 100），每丢一个输出一行 DROP。</source>
+        <translation>Lose this percentage (0 to 100) of the packets heard on the air, with a DROP line for each.</translation>
+    </message>
+    <message>
+        <source>决定丢掉哪些数据包的种子：同一种子丢掉同样的数据包。</source>
+        <translation>The seed that picks the packets lost: the same seed loses the same packets.</translation>
+    </message>
+    <message>
+        <source>线路环回（TXD 接 RXD），不服务设备：写给线路的立即作为收到的回来；第一行输出 loop。总在透明模式；加入空中时把听到的都再发出去。</source>
+        <translation>Loop the line back (TXD to RXD), serving no device: what is written to the line comes straight back as received; the first line is loop. Always in transparent mode; on an air, everything heard is sent again.</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--loop 不服务设备，不能与 --device 同用</source>
+        <translation>quilmar-vmodule: --loop serves no device and cannot go with --device</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--air %1：应为 1 至 32 个字母、数字、“.”、“_”或“-”，且不以“.”开头</source>
+        <translation>quilmar-vmodule: --air %1: must be 1 to 32 letters, digits, &apos;.&apos;, &apos;_&apos; or &apos;-&apos;, not starting with &apos;.&apos;</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--loss %1：应为 0 至 100 的百分数</source>
+        <translation>quilmar-vmodule: --loss %1: must be a percentage, 0 to 100</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--seed %1：应为非负整数</source>
+        <translation>quilmar-vmodule: --seed %1: must be a whole number, 0 or more</translation>
+    </message>
+    <message>
+        <source>在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行输出所服务的设备路径（--loop 时为 loop）。标准输入每行一个命令：out（模块取下）、in（放入新模块）、normal（透明模式）、setup（设置模式）；标准输入关闭或 Ctrl+C 时结束。</source>
+        <translation>Plays a radio module on a serial line (a new pseudo-terminal by default), to try and test quilmar without hardware. Its first line is the device it serves (loop with --loop). Standard input takes one command a line: out (the module taken out), in (a new module pressed in), normal (transparent mode), setup (setup mode). It ends when standard input closes, or on Ctrl+C.</translation>
+    </message>
+    <message>
+        <source>环回线路上的模块只用透明模式：它会应答自己的应答</source>
+        <translation>A module on a looped line stays in transparent mode: it would answer its own answers</translation>
+    </message>
+    <message>
+        <source>没有这个命令：%1（out、in、normal、setup）</source>
+        <translation>No such command: %1 (out, in, normal, setup)</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：无法加入空中 %1：%2</source>
+        <translation>quilmar-vmodule: cannot join the air %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -234,32 +234,39 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
         const QStringList ports{u"linktest"_s, u"--port"_s, u"/dev/null"_s};
         const QStringList peer = ports + QStringList{u"--peer"_s, u"/dev/zero"_s};
-        QTest::newRow("no far end") << ports << u"--peer"_s;
-        QTest::newRow("peer and echo") << peer + QStringList{u"--echo"_s} << u"--echo"_s;
+        QTest::newRow("no far end") << ports << u"--peer"_s << 2;
+        QTest::newRow("peer and echo") << peer + QStringList{u"--echo"_s} << u"--echo"_s << 2;
         QTest::newRow("both ways in an echo")
-            << ports + QStringList{u"--echo"_s, u"--both-ways"_s} << u"--both-ways"_s;
+            << ports + QStringList{u"--echo"_s, u"--both-ways"_s} << u"--both-ways"_s << 2;
         QTest::newRow("bigger than a second of the line")
-            << peer + QStringList{u"--size"_s, u"942"_s} << u"--size 942"_s;
+            << peer + QStringList{u"--size"_s, u"942"_s} << u"--size 942"_s << 2;
         QTest::newRow("faster than the line")
-            << peer + QStringList{u"--interval"_s, u"36"_s} << u"--interval 36"_s;
-        QTest::newRow("no packets") << peer + QStringList{u"--count"_s, u"0"_s} << u"--count 0"_s;
+            << peer + QStringList{u"--interval"_s, u"36"_s} << u"--interval 36"_s << 2;
+        QTest::newRow("no packets")
+            << peer + QStringList{u"--count"_s, u"0"_s} << u"--count 0"_s << 2;
         QTest::newRow("a plot it cannot draw")
-            << peer + QStringList{u"--plot"_s, u"x.pdf"_s} << u"x.pdf"_s;
+            << peer + QStringList{u"--plot"_s, u"x.pdf"_s} << u"x.pdf"_s << 2;
         QTest::newRow("loss above all")
-            << peer + QStringList{u"--max-loss"_s, u"101"_s} << u"--max-loss 101"_s;
+            << peer + QStringList{u"--max-loss"_s, u"101"_s} << u"--max-loss 101"_s << 2;
         QTest::newRow("one port twice")
             << QStringList{u"linktest"_s, u"--port"_s, u"/dev/null"_s, u"--peer"_s, u"/dev/null"_s}
-            << u"/dev/null"_s;
+            << u"/dev/null"_s << 2;
+        // A file it could not write at the end is refused at the start.
+        QTest::newRow("a CSV in no folder")
+            << peer + QStringList{u"--csv"_s, u"/nonexistent/packets.csv"_s}
+            << u"/nonexistent/packets.csv"_s << 4;
     }
 
     void refusesBeforeSending()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
+        QFETCH(int, exitCode);
         const Run run = cli(arguments);
-        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.err.count(u'\n'), 1);
     }
