@@ -46,10 +46,11 @@ QString latencyLine(const LinkFigures& figures)
              oneDecimal(latency.max));
 }
 
-QString throughputLine(const LinkFigures& figures, qint32 lineSpeed)
+QString throughputLine(const LinkFigures& figures, const LinkTestPlan& plan)
 {
     return QCoreApplication::translate("LinkDisplay", "  吞吐量：%1 字节/秒（线路上限 %2 字节/秒）")
-        .arg(QString::number(qRound(figures.bytesPerSecond)), QString::number(lineSpeed / 10));
+        .arg(QString::number(qRound(figures.bytesPerSecond)),
+             QString::number(plan.lineBytesPerSecond()));
 }
 
 QJsonValue latencyJson(const std::optional<LatencyFigures>& latency)
@@ -78,43 +79,41 @@ QJsonObject figuresJson(const LinkFigures& figures)
 
 } // namespace
 
-QString shownDirection(const LinkTest& test, int directionIndex)
-{
-    if (test.plan().echo)
-        return QCoreApplication::translate("LinkDisplay", "往返");
-    return directionIndex == 0 ? QStringLiteral("A→B") : QStringLiteral("B→A");
-}
-
 LinkDisplay::LinkDisplay(const LinkTest& test)
     : m_test(test)
     , m_live(Output::toTerminal())
 {
 }
 
-QString LinkDisplay::progressLine() const
+QString LinkDisplay::progressLine(qint64 nowUs) const
 {
     int sent = 0;
     int received = 0;
-    double missing = 0;
+    LinkTally::Progress total;
     std::optional<double> lastLatency;
     for (const LinkTally* tally : talliesOf(m_test)) {
         sent += tally->sentCount();
         received += tally->receivedCount();
-        missing += tally->lossSoFarPercent() * tally->sentCount();
+        const LinkTally::Progress progress = tally->progress(nowUs, m_test.graceUs());
+        total.due += progress.due;
+        total.missing += progress.missing;
         if (tally->lastLatencyMs())
             lastLatency = tally->lastLatencyMs();
     }
-    return QCoreApplication::translate("LinkDisplay", "已发 %1  已收 %2  丢失 %3%  延迟 %4")
+    const auto orDash = [](bool known, const QString& text) {
+        return known ? text : QStringLiteral("-");
+    };
+    return QCoreApplication::translate("LinkDisplay", "已发 %1  已收 %2  丢失 %3  延迟 %4")
         .arg(QString::number(sent), QString::number(received),
-             oneDecimal(sent > 0 ? missing / sent : 0),
-             lastLatency ? QCoreApplication::translate("LinkDisplay", "%1 毫秒")
-                               .arg(oneDecimal(*lastLatency))
-                         : QStringLiteral("-"));
+             orDash(total.due > 0,
+                    oneDecimal(100.0 * total.missing / std::max(1, total.due)) + u'%'),
+             orDash(lastLatency.has_value(), QCoreApplication::translate("LinkDisplay", "%1 毫秒")
+                                                 .arg(oneDecimal(lastLatency.value_or(0)))));
 }
 
-void LinkDisplay::refresh()
+void LinkDisplay::refresh(qint64 nowUs)
 {
-    const QString line = progressLine();
+    const QString line = progressLine(nowUs);
     if (m_live)
         m_output.write((u"\r\x1b[2K" + fitted(line, Output::terminalColumns() - 1)).toUtf8());
     else
@@ -125,11 +124,10 @@ void LinkDisplay::refresh()
 void LinkDisplay::summary()
 {
     QStringList lines;
-    const QList<LinkDirection> directions = m_test.directions();
-    for (qsizetype i = 0; i < directions.size(); ++i) {
-        const LinkFigures figures = m_test.tally(directions.at(i)).figures();
-        lines << countsLine(shownDirection(m_test, int(i)), figures) << latencyLine(figures)
-              << throughputLine(figures, m_test.plan().lineSpeed);
+    for (const LinkDirection direction : m_test.directions()) {
+        const LinkFigures figures = m_test.tally(direction).figures();
+        lines << countsLine(shownDirectionName(direction, m_test.plan().echo), figures)
+              << latencyLine(figures) << throughputLine(figures, m_test.plan());
     }
     QString text = lines.join(u'\n') + u'\n';
     if (m_live && m_shown)
@@ -146,7 +144,7 @@ QJsonObject linkDocument(const LinkTest& test, const QString& port, const QStrin
     document.insert(u"echo"_s, plan.echo);
     document.insert(u"both_ways"_s, plan.bothWays);
     document.insert(u"line_speed"_s, plan.lineSpeed);
-    document.insert(u"line_bytes_per_second"_s, plan.lineSpeed / 10);
+    document.insert(u"line_bytes_per_second"_s, plan.lineBytesPerSecond());
     document.insert(u"size"_s, plan.payloadSize);
     document.insert(u"interval_ms"_s, plan.intervalMs);
     if (plan.bothWays) {

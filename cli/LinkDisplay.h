@@ -16,12 +16,12 @@ public:
 
     // How often `refresh` is worth calling, in milliseconds.
     int refreshMs() const { return m_live ? 200 : 1000; }
-    void refresh();
+    void refresh(qint64 nowUs);
     // Ends the live line, then prints the summary of every direction.
     void summary();
 
 private:
-    QString progressLine() const;
+    QString progressLine(qint64 nowUs) const;
 
     const LinkTest& m_test;
     bool m_live = false;
@@ -31,5 +31,3 @@ private:
 
 // The summary as the JSON document prints it.
 QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer);
-// The name a direction is shown by: A→B, B→A, or the round trip of an echo test.
-QString shownDirection(const LinkTest& test, int directionIndex);

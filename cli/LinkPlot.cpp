@@ -70,18 +70,10 @@ struct Series {
     QList<double> lostAt = {};
 };
 
-QString directionLabel(LinkDirection direction, bool echo)
-{
-    if (echo)
-        return QCoreApplication::translate("LinkPlot", "往返");
-    return direction == LinkDirection::AToB ? QCoreApplication::translate("LinkPlot", "A→B")
-                                            : QCoreApplication::translate("LinkPlot", "B→A");
-}
-
 Series seriesOf(const LinkTest& test, LinkDirection direction)
 {
     const LinkTally& tally = test.tally(direction);
-    Series series{.name = directionLabel(direction, test.plan().echo),
+    Series series{.name = shownDirectionName(direction, test.plan().echo),
                   .colour = direction == LinkDirection::AToB ? QColor(31, 100, 180)
                                                              : QColor(232, 118, 10),
                   .figures = tally.figures()};

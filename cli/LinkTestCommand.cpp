@@ -8,6 +8,7 @@
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
+#include "records/FileWriter.h"
 #include "workflows/InputFiles.h"
 #include "workflows/LinkCsv.h"
 #include "workflows/LinkTestDriver.h"
@@ -19,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -46,11 +46,13 @@ void describeOptions(CommandLine& command)
          QStringLiteral("N"), QStringLiteral("100")},
         {option("size"),
          QCoreApplication::translate("LinkTestCommand",
-                                     "每包的数据字节数（默认16；最多为线路一秒能传的字节数）。"),
+                                     "每包的数据字节数（默认16；包另有19字节，整个包最多为线路"
+                                     "一秒能传的字节数）。"),
          QStringLiteral("BYTES"), QStringLiteral("16")},
         {option("interval"),
          QCoreApplication::translate("LinkTestCommand",
-                                     "相邻两包的间隔毫秒数（默认：线路速度下一包的时间再加20%）。"),
+                                     "相邻两包的间隔毫秒数（默认：线路速度下一包的时间，--echo "
+                                     "时为两倍，再加20%）。"),
          QStringLiteral("MS")},
         {option("both-ways"),
          QCoreApplication::translate("LinkTestCommand", "B 也向 A 发包，与 A 的包交替。")},
@@ -93,7 +95,7 @@ double percentOption(const QCommandLineParser& parser, const char* name)
     const QString value = parser.value(option(name));
     bool ok = false;
     const double percent = value.toDouble(&ok);
-    if (!ok || percent < 0 || percent > 100)
+    if (!ok || !(percent >= 0 && percent <= 100)) // NaN too
         throw badValue(option(name), value,
                        QCoreApplication::translate("LinkTestCommand", "应为 0 至 100 的百分数"));
     return percent;
@@ -139,28 +141,13 @@ void requireOtherPort(const QString& port, const QString& peer, const PortMappin
                 .arg(printable(peer), printable(port)));
 }
 
-// Why a file could not be written where it is named, as the system would say it; 0 when it could.
-int writeProblem(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.exists())
-        return ENOENT;
-    if (!folder.isDir())
-        return ENOTDIR;
-    if (file.isDir())
-        return EISDIR;
-    const bool writable = file.exists() ? file.isWritable() : folder.isWritable();
-    return writable ? 0 : EACCES;
-}
-
 // A file the test will write at its end: refused now, before anything is sent, when it cannot be.
 void requireWritable(const QCommandLineParser& parser, const char* name)
 {
     if (!parser.isSet(option(name)))
         return;
     const QString path = parser.value(option(name));
-    if (const int error = writeProblem(path))
+    if (const int error = creationRefusal(path))
         throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
 }
 
@@ -182,7 +169,8 @@ int runToEnd(LinkTestDriver& driver, LinkDisplay* display, StopSignals& stopSign
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &driver, &LinkTestDriver::stop);
     QTimer refresh;
     if (display) {
-        QObject::connect(&refresh, &QTimer::timeout, &loop, [display] { display->refresh(); });
+        QObject::connect(&refresh, &QTimer::timeout, &loop,
+                         [display, &driver] { display->refresh(driver.now()); });
         refresh.start(display->refreshMs());
     }
     driver.start();
@@ -191,37 +179,66 @@ int runToEnd(LinkTestDriver& driver, LinkDisplay* display, StopSignals& stopSign
     return stopSignals.caught();
 }
 
-// What the operator should look at when nothing came through.
-QString adviceText(const LinkTestPlan& plan)
+// What the operator should look at when a direction brought nothing through whole.
+QString adviceText(const LinkTest& test, LinkDirection direction)
 {
-    QString text = QCoreApplication::translate(
-        "LinkTestCommand",
-        "没有收到任何包。请检查：两个模块都不在设置模式（SET 和 CS 未接低电平）；两个模块的信道、"
-        "网络ID和模块波特率相同；串口波特率（--baud）等于模块波特率；天线已接好。");
-    if (plan.echo)
+    const LinkFigures figures = test.tally(direction).figures();
+    QString text =
+        figures.corrupted > 0
+            ? QCoreApplication::translate(
+                  "LinkTestCommand",
+                  "只收到损坏的包。请检查：串口波特率（--baud）等于模块波特率；USB模式（--mode）与"
+                  "接线相符；附近没有干扰。")
+            : QCoreApplication::translate(
+                  "LinkTestCommand",
+                  "没有收到任何包。请检查：两个模块都不在设置模式（SET 和 CS 未接低电平）；两个模块"
+                  "的信道、网络ID和模块波特率相同；串口波特率（--"
+                  "baud）等于模块波特率；天线已接好。");
+    if (test.plan().echo && figures.corrupted == 0)
         text += QCoreApplication::translate("LinkTestCommand",
                                             "远端模块的 TXD 须与它自己的 RXD 相连。");
+    if (test.plan().bothWays)
+        //: A direction of the link, and what went wrong on it.
+        text = QCoreApplication::translate("LinkTestCommand", "%1：%2")
+                   .arg(shownDirectionName(direction, false), text);
     return text;
 }
 
 // The exit code the figures give, with what the operator is told about it.
 int verdict(const LinkTest& test, double maxLoss)
 {
-    for (const LinkDirection direction : test.directions())
-        if (test.tally(direction).receivedCount() == 0) {
-            Output::error(adviceText(test.plan()));
-            return int(ExitCode::ModuleFailed);
-        }
+    int code = int(ExitCode::Ok);
     for (const LinkDirection direction : test.directions()) {
+        if (test.tally(direction).receivedCount() == 0) {
+            Output::error(adviceText(test, direction));
+            code = int(ExitCode::ModuleFailed);
+            continue;
+        }
         const double loss = test.tally(direction).figures().lossPercent;
         if (loss > maxLoss) {
             Output::error(
-                QCoreApplication::translate("LinkTestCommand", "丢包率 %1% 超过 --max-loss %2%")
-                    .arg(QString::number(loss, 'f', 1), QString::number(maxLoss)));
-            return int(ExitCode::ModuleFailed);
+                QCoreApplication::translate("LinkTestCommand", "%1：丢包率 %2% 超过 --max-loss %3%")
+                    .arg(shownDirectionName(direction, test.plan().echo),
+                         QString::number(loss, 'g', 6), QString::number(maxLoss)));
+            code = int(ExitCode::ModuleFailed);
         }
     }
-    return int(ExitCode::Ok);
+    return code;
+}
+
+// Writes the files asked for; false, having said why, when one could not be written.
+bool writeFiles(const LinkTest& test, const QCommandLineParser& parser)
+{
+    try {
+        if (parser.isSet(option("csv")))
+            writeLinkCsv(test, parser.value(option("csv")));
+        if (parser.isSet(option("plot")))
+            writeLinkPlot(test, parser.value(option("plot")));
+    } catch (const WorkflowError& error) {
+        Output::error(error.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -260,13 +277,13 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
         display->summary();
     output.setDocument(linkDocument(test, port, peer));
     output.printDocument();
-    if (parser.isSet(option("csv")))
-        writeLinkCsv(test, parser.value(option("csv")));
-    if (parser.isSet(option("plot")))
-        writeLinkPlot(test, parser.value(option("plot")));
+    // What the test found is kept as far as it can be, whatever stopped it.
+    const bool written = writeFiles(test, parser);
     if (signal)
         throw Interrupted{signal};
     if (test.fault())
         throw WorkflowError(FailureKind::Port, test.fault()->message);
+    if (!written)
+        return int(ExitCode::FileFailed);
     return verdict(test, maxLoss);
 }

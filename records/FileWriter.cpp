@@ -19,9 +19,18 @@
 // failing write shows in append().
 namespace {
 
-// Why no file can be made at `path`, asked of the system itself: Qt keeps no error number, and
-// the calls it makes after the one that failed overwrite the system's.
+// Why no file could be made at `path`: the system's own reason where it shows one.
 int creationError(const QString& path)
+{
+    const int refusal = creationRefusal(path);
+    return refusal != 0 ? refusal : EIO;
+}
+
+} // namespace
+
+// Asked of the system itself: Qt keeps no error number, and the calls it makes after the one that
+// failed overwrite the system's.
+int creationRefusal(const QString& path)
 {
     const QFileInfo target(path);
     if (target.isDir())
@@ -34,10 +43,8 @@ int creationError(const QString& path)
     if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return errno;
 #endif
-    return EIO;
+    return 0;
 }
-
-} // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path)
     : m_file(path)

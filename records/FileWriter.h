@@ -37,6 +37,11 @@ private:
 // file systems report a full disk only here).
 bool syncToDisk(QFileDevice& file);
 
+// Why the system would refuse to make the file `path` (a folder in its place, no such folder, no
+// right to write the folder or the file); 0 when it shows no reason. A file written at the end of
+// a long job is checked with it at the start.
+int creationRefusal(const QString& path);
+
 // The whole file at once. Returns 0, or the system's error number when the file could not be
 // written.
 [[nodiscard]] int writeFileAtomically(const QString& path, QByteArrayView bytes);

@@ -661,32 +661,16 @@
         <translation>  throughput: %1 bytes/s (line limit %2 bytes/s)</translation>
     </message>
     <message>
-        <source>往返</source>
-        <translation>round trip</translation>
-    </message>
-    <message>
-        <source>已发 %1  已收 %2  丢失 %3%  延迟 %4</source>
-        <translation>sent %1  received %2  lost %3%  latency %4</translation>
-    </message>
-    <message>
         <source>%1 毫秒</source>
         <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>已发 %1  已收 %2  丢失 %3  延迟 %4</source>
+        <translation>sent %1  received %2  lost %3  latency %4</translation>
     </message>
 </context>
 <context>
     <name>LinkPlot</name>
-    <message>
-        <source>往返</source>
-        <translation>Round trip</translation>
-    </message>
-    <message>
-        <source>A→B</source>
-        <translation>A→B</translation>
-    </message>
-    <message>
-        <source>B→A</source>
-        <translation>B→A</translation>
-    </message>
     <message>
         <source>%1：%2 个包，丢失 %3%</source>
         <translation>%1: %2 sent, %3% lost</translation>
@@ -706,6 +690,21 @@
     <message>
         <source>丢失</source>
         <translation>Lost</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTest</name>
+    <message>
+        <source>往返</source>
+        <translation>Round trip</translation>
+    </message>
+    <message>
+        <source>A→B</source>
+        <translation>A→B</translation>
+    </message>
+    <message>
+        <source>B→A</source>
+        <translation>B→A</translation>
     </message>
 </context>
 <context>
@@ -744,11 +743,7 @@
     </message>
     <message>
         <source>远端模块的 TXD 须与它自己的 RXD 相连。</source>
-        <translation> The far module's TXD must be wired to its own RXD.</translation>
-    </message>
-    <message>
-        <source>丢包率 %1% 超过 --max-loss %2%</source>
-        <translation>loss %1% is above --max-loss %2%</translation>
+        <translation> The far module&apos;s TXD must be wired to its own RXD.</translation>
     </message>
     <message>
         <source>在两个模块之间发送带序号、时间和校验的包，统计丢包、损坏、重复、乱序和单向延迟。两个模块都不在设置模式，信道、网络ID和模块波特率相同。</source>
@@ -760,19 +755,11 @@
     </message>
     <message>
         <source>远端模块的 TXD 与 RXD 相连：包发出后回到 --port，只测往返。</source>
-        <translation>The far module's TXD is wired to its RXD: packets come back to --port; only the round trip is measured.</translation>
+        <translation>The far module&apos;s TXD is wired to its RXD: packets come back to --port; only the round trip is measured.</translation>
     </message>
     <message>
         <source>每个方向发送的包数（默认100）。</source>
         <translation>Packets to send each way (default 100).</translation>
-    </message>
-    <message>
-        <source>每包的数据字节数（默认16；最多为线路一秒能传的字节数）。</source>
-        <translation>Payload bytes a packet (default 16; at most what the line carries in a second).</translation>
-    </message>
-    <message>
-        <source>相邻两包的间隔毫秒数（默认：线路速度下一包的时间再加20%）。</source>
-        <translation>Milliseconds between one packet and the next (default: a packet's time at the line speed, plus 20%).</translation>
     </message>
     <message>
         <source>B 也向 A 发包，与 A 的包交替。</source>
@@ -788,7 +775,28 @@
     </message>
     <message>
         <source>把每个包的延迟画成图：FILE.svg 或 FILE.png。</source>
-        <translation>Plot each packet's latency: FILE.svg or FILE.png.</translation>
+        <translation>Plot each packet&apos;s latency: FILE.svg or FILE.png.</translation>
+    </message>
+    <message>
+        <source>每包的数据字节数（默认16；包另有19字节，整个包最多为线路一秒能传的字节数）。</source>
+        <translation>Payload bytes a packet (default 16; a packet has 19 more, and carries at most what the line carries in a second).</translation>
+    </message>
+    <message>
+        <source>相邻两包的间隔毫秒数（默认：线路速度下一包的时间，--echo 时为两倍，再加20%）。</source>
+        <translation>Milliseconds between one packet and the next (default: a packet's time at the line speed, twice that with --echo, plus 20%).</translation>
+    </message>
+    <message>
+        <source>只收到损坏的包。请检查：串口波特率（--baud）等于模块波特率；USB模式（--mode）与接线相符；附近没有干扰。</source>
+        <translation>Packets arrived only damaged. Check that the line speed (--baud) equals the module baud rate; that the USB mode (--mode) fits the wiring; that nothing nearby interferes.</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>A direction of the link, and what went wrong on it.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：丢包率 %2% 超过 --max-loss %3%</source>
+        <translation>%1: loss %2% is above --max-loss %3%</translation>
     </message>
 </context>
 <context>

@@ -83,30 +83,35 @@ QList<LinkArrival> LinkPacketReader::read(QByteArrayView bytes, qint64 nowUs)
 {
     m_pending.append(bytes);
     QList<LinkArrival> arrivals;
+    // The search walks on through what came; what it has passed is dropped once, at the end, so
+    // that a long run of false markers costs no more than its length.
+    qsizetype at = 0;
     for (;;) {
-        const qsizetype start = m_pending.indexOf(marker());
+        const qsizetype start = m_pending.indexOf(marker(), at);
         if (start < 0) {
             // Half a marker may end what came so far.
-            m_pending.remove(0, m_pending.endsWith(kMarker[0]) ? m_pending.size() - 1
-                                                               : m_pending.size());
-            return arrivals;
+            at = m_pending.endsWith(kMarker[0]) ? m_pending.size() - 1 : m_pending.size();
+            break;
         }
-        m_pending.remove(0, start);
-        if (m_pending.size() < m_packetBytes)
-            return arrivals;
-        const QByteArrayView candidate = QByteArrayView(m_pending).first(m_packetBytes);
+        at = start;
+        if (m_pending.size() - at < m_packetBytes)
+            break;
+        const QByteArrayView candidate = QByteArrayView(m_pending).sliced(at, m_packetBytes);
+        std::optional<LinkArrival> arrival = damagedAt(at, nowUs);
         if (crcOf(candidate) == fieldAt<quint16>(candidate, m_packetBytes - kCrcBytes)) {
-            if (std::optional<LinkArrival> arrival = damagedAt(0, nowUs)) {
+            if (arrival) {
                 arrival->intact = true;
                 arrivals.append(*arrival);
             }
-            m_pending.remove(0, m_packetBytes);
+            at += m_packetBytes;
             continue;
         }
-        if (std::optional<LinkArrival> damaged = damagedAt(0, nowUs))
-            arrivals.append(*damaged);
-        m_pending.remove(0, 1);
+        if (arrival)
+            arrivals.append(*arrival);
+        ++at;
     }
+    m_pending.remove(0, at);
+    return arrivals;
 }
 
 QList<LinkArrival> LinkPacketReader::finish(qint64 nowUs)

@@ -1,5 +1,7 @@
 #include "workflows/LinkTally.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,8 +94,8 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
         if (const std::optional<qint64> lastIn = tally->lastInUs()) {
             const qint64 spanUs = *lastIn - tally->trips().first().sentUs;
             if (spanUs > 0)
-                bytesPerSecond += double(tally->receivedCount()) * tally->packetBytes() * 1e6 /
-                                  double(spanUs);
+                bytesPerSecond +=
+                    double(tally->receivedCount()) * tally->packetBytes() * 1e6 / double(spanUs);
         }
     }
     figures.lost = figures.sent - figures.received - figures.corrupted;
@@ -110,15 +112,15 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
     return figures;
 }
 
-double LinkTally::lossSoFarPercent() const
+LinkTally::Progress LinkTally::progress(qint64 nowUs, qint64 graceUs) const
 {
-    if (!m_highest)
-        return m_trips.isEmpty() ? 0.0 : 100.0;
-    const qsizetype due = qsizetype(*m_highest) + 1;
-    int missing = 0;
+    qsizetype due = m_highest ? qsizetype(*m_highest) + 1 : 0;
+    while (due < m_trips.size() && m_trips.at(due).sentUs + graceUs <= nowUs)
+        ++due;
+    Progress progress{.due = int(due)};
     for (qsizetype i = 0; i < due; ++i)
-        missing += m_trips.at(i).receivedUs ? 0 : 1;
-    return 100.0 * missing / double(due);
+        progress.missing += m_trips.at(i).receivedUs ? 0 : 1;
+    return progress;
 }
 
 QString fateName(PacketFate fate)
@@ -136,6 +138,14 @@ QString fateName(PacketFate fate)
         break;
     }
     return QStringLiteral("lost");
+}
+
+QString shownDirectionName(LinkDirection direction, bool echo)
+{
+    if (echo)
+        return QCoreApplication::translate("LinkTest", "往返");
+    return direction == LinkDirection::AToB ? QCoreApplication::translate("LinkTest", "A→B")
+                                            : QCoreApplication::translate("LinkTest", "B→A");
 }
 
 QString directionName(LinkDirection direction, bool echo)

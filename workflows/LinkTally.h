@@ -52,9 +52,14 @@ public:
     void arrived(const LinkArrival& arrival);
 
     LinkFigures figures() const;
-    // Of the packets sent before the last one that arrived, the share in percent that did not
-    // arrive whole: a figure that packets still under way do not spoil.
-    double lossSoFarPercent() const;
+    // The packets that should have arrived by `nowUs`: those sent before the last one that did,
+    // and those sent more than `graceUs` ago; and how many of them did not arrive whole. Packets
+    // still under way do not count.
+    struct Progress {
+        int due = 0;
+        int missing = 0;
+    };
+    Progress progress(qint64 nowUs, qint64 graceUs) const;
     std::optional<double> lastLatencyMs() const { return m_lastLatencyMs; }
     int sentCount() const { return int(m_trips.size()); }
     int receivedCount() const { return m_received; }
@@ -86,5 +91,8 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies);
 
 // The word a packet's fate is written with in a CSV file.
 QString fateName(PacketFate fate);
+// The name a direction is shown by, in the operator's language: A→B, B→A, or the round trip of an
+// echo test.
+QString shownDirectionName(LinkDirection direction, bool echo);
 // The word of a direction in files and JSON.
 QString directionName(LinkDirection direction, bool echo);

@@ -36,6 +36,11 @@ int LinkTestPlan::defaultIntervalMs() const
     return int(std::ceil(shortestIntervalMs() * 1.2));
 }
 
+int LinkTestPlan::lineBytesPerSecond() const
+{
+    return lineSpeed / kBitsPerByte;
+}
+
 int LinkTestPlan::largestPayload(qint32 lineSpeed)
 {
     return lineSpeed / kBitsPerByte - LinkPacket::kOverhead;
@@ -65,8 +70,7 @@ void LinkTest::tick(qint64 nowUs)
 {
     if (!m_started || m_finished || nowUs < m_dueUs)
         return;
-    const int total = m_plan.count * (m_plan.bothWays ? 2 : 1);
-    if (m_sends < total) {
+    if (m_sends < m_plan.totalSends()) {
         sendNext(nowUs);
         return;
     }
@@ -86,13 +90,20 @@ void LinkTest::sendNext(qint64 nowUs)
     m_tallies[indexOf(direction)].sent(sequence, nowUs);
     ++m_sends;
     m_lastSentUs = nowUs;
-    const int total = m_plan.count * (m_plan.bothWays ? 2 : 1);
-    m_dueUs = m_sends < total ? nowUs + qint64(m_plan.intervalMs) * 1000 : nowUs + graceUs();
+    m_dueUs = m_sends < m_plan.totalSends() ? nextSendUs(nowUs) : nowUs + graceUs();
     LinkEnd& end = fromB ? *m_b : m_a;
     if (std::optional<LineFault> fault = end.transmit(packet.encoded())) {
         m_fault = std::move(fault);
         finish(nowUs);
     }
+}
+
+// On the plan's beat, so that a late timer does not slow the test down; but never before the
+// packet just sent has left the line, so that a very late one does not send two at once.
+qint64 LinkTest::nextSendUs(qint64 nowUs) const
+{
+    const qint64 onBeat = m_startedUs + qint64(m_sends) * m_plan.intervalMs * 1000;
+    return std::max(onBeat, nowUs + qint64(std::ceil(m_plan.packetMs() * 1000)));
 }
 
 qint64 LinkTest::graceUs() const
@@ -108,7 +119,7 @@ void LinkTest::received(LinkSide side, QByteArrayView bytes, qint64 nowUs)
     for (const LinkArrival& arrival : m_readers[indexOf(side)].read(bytes, nowUs))
         if (arrival.direction == expected)
             m_tallies[indexOf(expected)].arrived(arrival);
-    if (m_sends == m_plan.count * (m_plan.bothWays ? 2 : 1) && allIn())
+    if (m_sends == m_plan.totalSends() && allIn())
         finish(nowUs);
 }
 

@@ -19,6 +19,10 @@ struct LinkTestPlan {
     quint16 test = 0; // this test's number, so that packets of an earlier one are not taken
 
     int packetBytes() const { return LinkPacket::kOverhead + payloadSize; }
+    // Packets sent in all: `count` each way.
+    int totalSends() const { return count * (bothWays ? 2 : 1); }
+    // What the line carries at most, at 10 bits a byte.
+    int lineBytesPerSecond() const;
     // How long a packet takes on the line, in milliseconds.
     double packetMs() const;
     // The shortest gap the air allows: a packet's time, twice over where each packet crosses the
@@ -70,6 +74,7 @@ public:
 
 private:
     void sendNext(qint64 nowUs);
+    qint64 nextSendUs(qint64 nowUs) const;
     void finish(qint64 nowUs);
     bool allIn() const;
     LinkDirection expectedAt(LinkSide side) const;

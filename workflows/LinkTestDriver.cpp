@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-// One end's port. A line that has held its last packet longer than a write may take (CTS held
-// low) has stopped: a packet posted behind it would leave at no time anyone knows.
+// One end's port. A line that has held bytes longer than a write may take (CTS held low) has
+// stopped: a packet posted behind them would leave at no time anyone knows.
 class LinkTestDriver::End : public LinkEnd {
 public:
     End(QString port, std::shared_ptr<const PortMapping> mapping, UsClock clock)
@@ -21,8 +21,13 @@ public:
     std::optional<LineFault> transmit(QByteArrayView bytes) override
     {
         const qint64 now = m_clock();
-        const auto limitUs = std::chrono::microseconds(TComPort::writeTimeout(m_lastBytes)).count();
-        if (m_port.queuedBytes() > 0 && now - m_lastPostUs > limitUs)
+        if (m_port.queuedBytes() == 0)
+            m_heldSinceUs.reset();
+        else if (!m_heldSinceUs)
+            m_heldSinceUs = m_lastPostUs; // at the latest, what was posted then is still there
+        const auto limitUs =
+            std::chrono::microseconds(TComPort::writeTimeout(bytes.size())).count();
+        if (m_heldSinceUs && now - *m_heldSinceUs > limitUs)
             return portFailure(m_name, EComPort(u"Com port " + m_name + u": write timed out"));
         try {
             m_port.post(bytes);
@@ -30,7 +35,6 @@ public:
             return portFailure(m_name, error);
         }
         m_lastPostUs = now;
-        m_lastBytes = bytes.size();
         return std::nullopt;
     }
 
@@ -39,7 +43,8 @@ private:
     UsClock m_clock;
     TComPort m_port;
     qint64 m_lastPostUs = 0;
-    qsizetype m_lastBytes = 0;
+    // Since when the line has not taken what was posted; none while it takes everything.
+    std::optional<qint64> m_heldSinceUs;
 };
 
 LinkTestDriver::LinkTestDriver(const LinkTestPlan& plan, const QString& port, const QString& peer,

@@ -251,6 +251,8 @@ private slots:
             << peer + QStringList{u"--plot"_s, u"x.pdf"_s} << u"x.pdf"_s << 2;
         QTest::newRow("loss above all")
             << peer + QStringList{u"--max-loss"_s, u"101"_s} << u"--max-loss 101"_s << 2;
+        QTest::newRow("loss that is no number")
+            << peer + QStringList{u"--max-loss"_s, u"nan"_s} << u"--max-loss nan"_s << 2;
         QTest::newRow("one port twice")
             << QStringList{u"linktest"_s, u"--port"_s, u"/dev/null"_s, u"--peer"_s, u"/dev/null"_s}
             << u"/dev/null"_s << 2;

@@ -58,13 +58,14 @@ public:
     bool failing = false;
 };
 
+// A packet of 27 bytes takes 7 ms at 38400 bit/s: well inside the interval.
 LinkTestPlan plan(int count, bool bothWays = false)
 {
     return {.count = count,
             .payloadSize = kPayload,
             .intervalMs = 10,
             .bothWays = bothWays,
-            .lineSpeed = 9600,
+            .lineSpeed = 38400,
             .test = kTest};
 }
 
@@ -90,6 +91,7 @@ private slots:
     void lineLimits_data();
     void lineLimits();
     void packetsGoOnScheduleAndAreTimed();
+    void lateTimerKeepsTheBeatButNeverSendsTwoAtOnce();
     void bothWaysInterleaveAndEndWhenAllAreIn();
     void lostPacketsWaitForTheGraceThenCount();
     void failingLineEndsTheTest();
@@ -160,8 +162,11 @@ void LinkTestTest::tallyCountsEveryPacketOnce()
     QCOMPARE(tally.trips().at(2).fate, PacketFate::Duplicated);
     QCOMPARE(tally.trips().at(3).fate, PacketFate::Corrupted);
     QCOMPARE(tally.trips().at(5).fate, PacketFate::Lost);
-    // Packet 5, still under way after the last arrival, does not count as lost so far.
-    QCOMPARE(tally.lossSoFarPercent(), 20.0);
+    // Packet 5, sent after the last arrival, is still under way until the grace has passed.
+    QCOMPARE(tally.progress(5500, 1000).due, 5);
+    QCOMPARE(tally.progress(5500, 1000).missing, 1);
+    QCOMPARE(tally.progress(6000, 1000).due, 6);
+    QCOMPARE(tally.progress(6000, 1000).missing, 2);
 }
 
 void LinkTestTest::lineLimits_data()
@@ -212,6 +217,19 @@ void LinkTestTest::packetsGoOnScheduleAndAreTimed()
     QCOMPARE(figures.latency->max, 21.5);
     // A's own packets coming back to A are not B's: only an echo test takes them there.
     QCOMPARE(test.directions(), QList<LinkDirection>{LinkDirection::AToB});
+}
+
+void LinkTestTest::lateTimerKeepsTheBeatButNeverSendsTwoAtOnce()
+{
+    ScriptedEnd a;
+    ScriptedEnd b;
+    LinkTest test(plan(4), a, &b);
+    test.start(0);
+    test.tick(12'000); // 2 ms late: the next is still due on the beat
+    QCOMPARE(test.dueUs(), 20'000);
+    test.tick(29'000); // 9 ms late: the next waits until this packet has left the line
+    QCOMPARE(test.dueUs(), 29'000 + 7'032);
+    QCOMPARE(a.sent.size(), 3);
 }
 
 void LinkTestTest::bothWaysInterleaveAndEndWhenAllAreIn()
