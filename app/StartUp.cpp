@@ -2,13 +2,13 @@
 
 #include "app/AppFont.h"
 #include "app/ErrorReport.h"
-#include "app/FileLocations.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/StartRequest.h"
 #include "app/production/ProductionWindow.h"
 #include "common/StopSignals.h"
 #include "common/UiLanguage.h"
+#include "workflows/FileLocations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,11 +70,7 @@ int runStartUp(ErrorReport& errors, MainWindowOptions options)
 // Where this build keeps its files; an installed package's folders are made on the first start.
 MainWindowOptions optionsOfThisBuild()
 {
-#ifdef QUILMAR_PACKAGED
-    constexpr bool packaged = true;
-#else
-    constexpr bool packaged = false;
-#endif
+    const bool packaged = packagedBuild();
     const FileLocations locations = fileLocations(packaged, QCoreApplication::applicationDirPath(),
                                                   QProcessEnvironment::systemEnvironment());
     if (packaged) {

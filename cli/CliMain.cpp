@@ -27,7 +27,7 @@ struct CommandEntry {
     const char* summary; // translated where the usage lists it
 };
 
-constexpr std::array<CommandEntry, 11> kCommands{{
+constexpr std::array<CommandEntry, 12> kCommands{{
     {u"ports", portsCommand, QT_TRANSLATE_NOOP("CliMain", "列出本机的串口")},
     {u"query", queryCommand, QT_TRANSLATE_NOOP("CliMain", "查询模块当前的设置")},
     {u"version", versionCommand, QT_TRANSLATE_NOOP("CliMain", "读取模块的固件版本")},
@@ -42,6 +42,8 @@ constexpr std::array<CommandEntry, 11> kCommands{{
     {u"batch", batchCommand, QT_TRANSLATE_NOOP("CliMain", "按计划表批量设置模块，写报告")},
     {u"linktest", linkTestCommand,
      QT_TRANSLATE_NOOP("CliMain", "测试两个模块之间的无线链路：丢包和延迟")},
+    {u"records", recordsCommand,
+     QT_TRANSLATE_NOOP("CliMain", "查询生产记录：模块的记录、列表、导出、释放预留的ID")},
 }};
 
 QString usage()

@@ -27,8 +27,13 @@ CommandLine::CommandLine(const QString& command, const QString& description, Opt
 
 void CommandLine::takeFrame(const QString& description)
 {
-    m_takesFrame = true;
-    m_parser.addPositionalArgument(QStringLiteral("HEX"), description);
+    takeArguments(QStringLiteral("HEX"), description);
+}
+
+void CommandLine::takeArguments(const QString& name, const QString& description)
+{
+    m_takesArguments = true;
+    m_parser.addPositionalArgument(name, description);
 }
 
 bool CommandLine::parse(const QStringList& arguments)
@@ -40,7 +45,7 @@ bool CommandLine::parse(const QStringList& arguments)
         Output(false).line(helpText(m_parser, invocation).trimmed());
         return false;
     }
-    if (!m_takesFrame && !m_parser.positionalArguments().isEmpty())
+    if (!m_takesArguments && !m_parser.positionalArguments().isEmpty())
         throw CliError(extraArgumentsText(m_parser.positionalArguments(), invocation));
     return true;
 }

@@ -19,6 +19,8 @@ public:
     const QCommandLineParser& parser() const { return m_parser; }
     // The command takes a frame, its hex pairs as its arguments.
     void takeFrame(const QString& description);
+    // The command takes arguments of its own, read from `parser().positionalArguments()`.
+    void takeArguments(const QString& name, const QString& description);
     // False when --help was asked for, and answered. A bad command line is a CliError.
     bool parse(const QStringList& arguments);
     LineOptions line() const;
@@ -34,7 +36,7 @@ private:
 
     QString m_command;
     OptionGroups m_groups;
-    bool m_takesFrame = false;
+    bool m_takesArguments = false;
     QCommandLineParser m_parser;
 };
 

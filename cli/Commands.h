@@ -25,3 +25,4 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
 int discoverCommand(const QStringList& arguments, const CommandEnvironment& environment);
 int batchCommand(const QStringList& arguments, const CommandEnvironment& environment);
 int linkTestCommand(const QStringList& arguments, const CommandEnvironment& environment);
+int recordsCommand(const QStringList& arguments, const CommandEnvironment& environment);

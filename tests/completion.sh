@@ -24,7 +24,7 @@ devices=$(shopt -s nullglob; echo /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*)
 # A command line, completed at its end | what is offered, in any order
 cases=(
     "quilmar-cli ba|batch"
-    "quilmar-cli |ports query version reset set send explain checksum discover batch linktest"
+    "quilmar-cli |ports query version reset set send explain checksum discover batch linktest records"
     "quilmar-cli -|-h --help -v --version"
     "quilmar-cli batch --pl|--plan"
     "quilmar-cli ports |-h --help --json"
@@ -47,6 +47,10 @@ cases=(
     "quilmar-cli batch --port |COM1 /dev/ttyUSB7 COM2 /dev/ttyS0"
     "quilmar-cli batch --port C|COM1 COM2"
     "quilmar-cli linktest --pe|--peer"
+    "quilmar-cli records |-h --help export find list release"
+    "quilmar-cli records list --r|--records --result"
+    "quilmar-cli records list --result |failed ok rework taken"
+    "quilmar-cli records export --csv |a.csv plans"
     "quilmar-cli linktest --peer C|COM1 COM2"
     "quilmar-cli linktest --count |"
     "quilmar-cli linktest --plot |plans"

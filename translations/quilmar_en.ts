@@ -173,6 +173,10 @@
         <source>测试两个模块之间的无线链路：丢包和延迟</source>
         <translation>test the radio link between two modules: loss and latency</translation>
     </message>
+    <message>
+        <source>查询生产记录：模块的记录、列表、导出、释放预留的ID</source>
+        <translation>production records: a module's history, lists, export, releasing held IDs</translation>
+    </message>
 </context>
 <context>
     <name>CommandFrame</name>
@@ -783,7 +787,7 @@
     </message>
     <message>
         <source>相邻两包的间隔毫秒数（默认：线路速度下一包的时间，--echo 时为两倍，再加20%）。</source>
-        <translation>Milliseconds between one packet and the next (default: a packet's time at the line speed, twice that with --echo, plus 20%).</translation>
+        <translation>Milliseconds between one packet and the next (default: a packet&apos;s time at the line speed, twice that with --echo, plus 20%).</translation>
     </message>
     <message>
         <source>只收到损坏的包。请检查：串口波特率（--baud）等于模块波特率；USB模式（--mode）与接线相符；附近没有干扰。</source>
@@ -1239,6 +1243,192 @@
     <message>
         <source>无法写入：不是普通文件，不能用设置文件替换</source>
         <translation>cannot write: not a regular file, so it cannot be replaced with a profile</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCommand</name>
+    <message>
+        <source>记录库：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
+        <translation>The records store: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine's SQLite store).</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records：没有记录库（--records none）</source>
+        <translation>quilmar-cli records: there is no records store (--records none)</translation>
+    </message>
+    <message>
+        <source>%1 %2：应为四位十六进制数</source>
+        <translation>%1 %2: expected four hex digits</translation>
+    </message>
+    <message>
+        <source>%1 %2：应为日期 2026-12-15 或时刻 2026-12-15T08:30:00Z</source>
+        <translation>%1 %2: expected a date such as 2026-12-15 or a moment such as 2026-12-15T08:30:00Z</translation>
+    </message>
+    <message>
+        <source>一个模块ID的全部记录，最早的在前。</source>
+        <translation>Every record of a module ID, oldest first.</translation>
+    </message>
+    <message>
+        <source>只看这个网络ID。</source>
+        <translation>Only this network ID.</translation>
+    </message>
+    <message>
+        <source>模块ID，四位十六进制数。</source>
+        <translation>The module ID, four hex digits.</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records find：需要一个模块ID</source>
+        <translation>quilmar-cli records find: needs one module ID</translation>
+    </message>
+    <message>
+        <source>--result %1：应为 %2</source>
+        <translation>--result %1: expected %2</translation>
+    </message>
+    <message>
+        <source>从这一天（UTC）或这一时刻起，如 2026-12-15。</source>
+        <translation>From this day (UTC) or moment on, such as 2026-12-15.</translation>
+    </message>
+    <message>
+        <source>到这一天（UTC）或这一时刻为止，不含。</source>
+        <translation>Up to this day (UTC) or moment, not included.</translation>
+    </message>
+    <message>
+        <source>只看这条生产线。</source>
+        <translation>Only this production line.</translation>
+    </message>
+    <message>
+        <source>只看这种结果：ok、failed、taken 或 rework。</source>
+        <translation>Only this result: ok, failed, taken or rework.</translation>
+    </message>
+    <message>
+        <source>列出记录，最早的在前。</source>
+        <translation>Lists the records, oldest first.</translation>
+    </message>
+    <message>
+        <source>把记录写成一个 CSV 文件（UTF-8），最早的在前。</source>
+        <translation>Writes the records to a CSV file (UTF-8), oldest first.</translation>
+    </message>
+    <message>
+        <source>要写的 CSV 文件。</source>
+        <translation>The CSV file to write.</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records export：需要 --csv FILE</source>
+        <translation>quilmar-cli records export: needs --csv FILE</translation>
+    </message>
+    <message>
+        <source>释放预留了却没有给出的ID（运行中断或模块失败留下的）。</source>
+        <translation>Releases IDs that were reserved but not given (left by a run that died or a module that failed).</translation>
+    </message>
+    <message>
+        <source>只释放预留超过这么多分钟的（默认60；0 表示全部，正在运行的生产线的预留也会被释放）。</source>
+        <translation>Only those reserved longer than this many minutes ago (default 60; 0 releases all, those of lines running now too).</translation>
+    </message>
+    <message>
+        <source>--older-than %1：应为分钟数</source>
+        <translation>--older-than %1: expected a number of minutes</translation>
+    </message>
+    <message>
+        <source>释放了 %1 个预留的ID.</source>
+        <translation>Released %1 reserved IDs.</translation>
+    </message>
+    <message>
+        <source>一个模块ID的全部记录</source>
+        <translation>every record of a module ID</translation>
+    </message>
+    <message>
+        <source>按时间、生产线和结果列出记录</source>
+        <translation>list records by time, line and result</translation>
+    </message>
+    <message>
+        <source>把记录写成 CSV 文件</source>
+        <translation>write records to a CSV file</translation>
+    </message>
+    <message>
+        <source>释放中断的运行留下的预留ID</source>
+        <translation>release IDs held by runs that died</translation>
+    </message>
+    <message>
+        <source>用法：quilmar-cli records 动作 [选项]</source>
+        <translation>Usage: quilmar-cli records ACTION [options]</translation>
+    </message>
+    <message>
+        <source>动作：</source>
+        <translation>Actions:</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records：没有这个动作 %1（%2）</source>
+        <translation>quilmar-cli records: no such action %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsStore</name>
+    <message>
+        <source>网络 %1 的模块编号 %2 已被产线 %3 占用</source>
+        <translation>module ID %2 on network %1 is held by line %3</translation>
+    </message>
+    <message>
+        <source>记录库地址 %1 无效：%2</source>
+        <translation>records address %1 is not valid: %2</translation>
+    </message>
+    <message>
+        <source>主机名无效</source>
+        <translation>the host name is not valid</translation>
+    </message>
+    <message>
+        <source>端口应为 1 到 65535 的数</source>
+        <translation>the port must be a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>参数应为 名称=值</source>
+        <translation>parameters must be name=value</translation>
+    </message>
+    <message>
+        <source>百分号编码无效</source>
+        <translation>a percent escape is not valid</translation>
+    </message>
+    <message>
+        <source>sqlite: 后应有文件路径</source>
+        <translation>sqlite: must be followed by a file path</translation>
+    </message>
+    <message>
+        <source>应为 none、sqlite:文件路径 或 postgresql://…</source>
+        <translation>expected none, sqlite:FILE or postgresql://…</translation>
+    </message>
+    <message>
+        <source>缺少 Qt 的 %1 数据库驱动</source>
+        <translation>Qt&apos;s %1 database driver is not installed</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>cannot make the folder %1</translation>
+    </message>
+    <message>
+        <source>连接参数 %1 含有无法传给数据库驱动的字符</source>
+        <translation>connection parameter %1 holds a character the database driver cannot pass on</translation>
+    </message>
+    <message>
+        <source>记录库 %1 无法读取或写入：%2</source>
+        <translation>records store %1 cannot be read or written: %2</translation>
+    </message>
+    <message>
+        <source>它的格式版本为 %1，本程序只认识到版本 %2，请使用更新的程序</source>
+        <translation>its schema version is %1, and this program knows versions up to %2: use a newer program</translation>
+    </message>
+    <message>
+        <source>schema_version 表中没有版本</source>
+        <translation>the schema_version table holds no version</translation>
+    </message>
+    <message>
+        <source>新的运行没有得到编号</source>
+        <translation>the new run got no id</translation>
+    </message>
+    <message>
+        <source>没有编号为 %1 的运行</source>
+        <translation>there is no run %1</translation>
+    </message>
+    <message>
+        <source>其他产线一直在同时改动同一批编号，多次重试仍未完成</source>
+        <translation>other lines kept changing the same IDs at the same time; gave up after many tries</translation>
     </message>
 </context>
 <context>

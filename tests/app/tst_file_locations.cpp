@@ -1,6 +1,6 @@
 // Where the window keeps its files: next to its executable when portable, in the user's XDG
 // folders when installed from the package.
-#include "app/FileLocations.h"
+#include "workflows/FileLocations.h"
 #include "app/StatusPanels.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "app/FileLocations.h"
+#include "workflows/FileLocations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -28,4 +29,20 @@ FileLocations fileLocations(bool packaged, const QString& executableFolder,
         QDir(baseFolder(environment, QStringLiteral("XDG_DATA_HOME"),
                         QStringLiteral(".local/share")))
             .filePath(own)};
+}
+
+bool packagedBuild()
+{
+#ifdef QUILMAR_PACKAGED
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString defaultRecordsPath(const QProcessEnvironment& environment)
+{
+    return QDir(fileLocations(packagedBuild(), QCoreApplication::applicationDirPath(), environment)
+                    .dataFolder)
+        .filePath(QStringLiteral("production.sqlite"));
 }

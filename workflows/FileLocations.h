@@ -3,8 +3,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// Where the window keeps its files: the settings file in one folder, the diagnostic logs and the
-// saved traffic in another.
+// Where the programs keep their files: the settings file in one folder; the diagnostic logs, the
+// saved traffic and the production records in another.
 struct FileLocations {
     QString settingsFolder;
     QString dataFolder;
@@ -16,3 +16,10 @@ struct FileLocations {
 // unset or not an absolute path.
 FileLocations fileLocations(bool packaged, const QString& executableFolder,
                             const QProcessEnvironment& environment);
+
+// Whether this build is the packaged one (QUILMAR_PACKAGED), which keeps its files in the XDG
+// folders.
+bool packagedBuild();
+
+// The production records' default store: an SQLite file in the data folder of this build.
+QString defaultRecordsPath(const QProcessEnvironment& environment);

@@ -1,0 +1,202 @@
+// quilmar-cli records as an operator runs it, on a store the test fills through the workflow layer:
+// a module's history, lists by time, line and result, an export, releasing what dead runs hold,
+// and an address whose password never shows.
+#include "FileContents.h"
+#include "workflows/RecordsStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+
+    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
+};
+
+Run cli(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QUILMAR_RECORDS"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUILMAR_CLI), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString(), u"still running after a minute"_s};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+ProductionRecord recordOf(const QString& line, const QString& id, const QString& result,
+                          const QDateTime& time)
+{
+    ProductionRecord record;
+    record.time = time;
+    record.line = line;
+    record.port = u"/dev/ttyUSB0"_s;
+    record.planFile = u"plan.csv"_s;
+    record.planLine = 2;
+    record.networkId = u"0001"_s;
+    record.moduleId = id;
+    record.version = u"1.05"_s;
+    record.result = result;
+    record.detail = result == u"failed"_s ? u"核对失败, \"信道\""_s : QString();
+    return record;
+}
+
+} // namespace
+
+class TestRecordsCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RecordsAddress address;
+        address.kind = RecordsAddress::Kind::Sqlite;
+        address.path = m_path;
+        const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+        const QDateTime day(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
+        const QString a = store->beginRun(u"line-a"_s, u"plan.csv"_s);
+        const QString b = store->beginRun(u"line-b"_s, u"plan.csv"_s);
+        QCOMPARE(store->reserve(a, u"0001"_s, u"1A2B"_s).outcome, Reservation::Outcome::Reserved);
+        store->record(a, recordOf(u"line-a"_s, u"1A2B"_s, u"failed"_s, day));
+        QCOMPARE(store->reserve(b, u"0001"_s, u"1A2B"_s).outcome, Reservation::Outcome::Reserved);
+        store->record(b, recordOf(u"line-b"_s, u"1A2B"_s, u"ok"_s, day.addDays(1)));
+        QCOMPARE(store->reserve(a, u"0001"_s, u"1A2C"_s).outcome, Reservation::Outcome::Reserved);
+    }
+
+    void findGivesAModulesHistory()
+    {
+        const Run text = cli({u"records"_s, u"find"_s, u"1a2b"_s, u"--records"_s, m_address});
+        QCOMPARE(text.exitCode, 0);
+        QCOMPARE(text.out.count(u'\n'), 2);
+        QVERIFY(text.out.startsWith(u"2026-12-14T09:00:00Z  line-a  0001/1A2B  failed"_s));
+
+        const Run json = cli({u"records"_s, u"find"_s, u"1A2B"_s, u"--net"_s, u"0001"_s,
+                              u"--records"_s, m_address, u"--json"_s});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray records = json.json().array();
+        QCOMPARE(records.size(), 2);
+        const QJsonObject given = records.at(1).toObject();
+        QCOMPARE(given.value(u"result"_s).toString(), u"ok"_s);
+        QCOMPARE(given.value(u"line"_s).toString(), u"line-b"_s);
+        QCOMPARE(given.value(u"time"_s).toString(), u"2026-12-15T09:00:00.000Z"_s);
+        for (const char* key : {"port", "plan", "plan_line", "net", "id", "settings", "version",
+                                "before", "after", "detail"})
+            QVERIFY2(given.contains(QLatin1StringView(key)), key);
+
+        const Run elsewhere = cli({u"records"_s, u"find"_s, u"1A2B"_s, u"--net"_s, u"0002"_s,
+                                   u"--records"_s, m_address, u"--json"_s});
+        QCOMPARE(elsewhere.json().array().size(), 0);
+    }
+
+    void listFilters_data()
+    {
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("all") << QStringList{} << QStringList{u"line-a"_s, u"line-b"_s};
+        QTest::newRow("a line") << QStringList{u"--line"_s, u"line-b"_s}
+                                << QStringList{u"line-b"_s};
+        QTest::newRow("a result") << QStringList{u"--result"_s, u"failed"_s}
+                                  << QStringList{u"line-a"_s};
+        QTest::newRow("since a day")
+            << QStringList{u"--since"_s, u"2026-12-15"_s} << QStringList{u"line-b"_s};
+        QTest::newRow("until a moment")
+            << QStringList{u"--until"_s, u"2026-12-14T09:00:01Z"_s} << QStringList{u"line-a"_s};
+    }
+
+    void listFilters()
+    {
+        QFETCH(QStringList, filter);
+        QFETCH(QStringList, lines);
+        const Run run = cli(
+            QStringList{u"records"_s, u"list"_s, u"--records"_s, m_address, u"--json"_s} + filter);
+        QCOMPARE(run.exitCode, 0);
+        QStringList found;
+        for (const QJsonValue& record : run.json().array())
+            found.append(record[u"line"_s].toString());
+        QCOMPARE(found, lines);
+    }
+
+    void exportWritesCsv()
+    {
+        QTemporaryDir folder;
+        const QString csv = folder.filePath(u"records.csv"_s);
+        const Run run =
+            cli({u"records"_s, u"export"_s, u"--records"_s, m_address, u"--csv"_s, csv});
+        QCOMPARE(run.exitCode, 0);
+        const QList<QByteArray> rows = contentOf(csv).split('\n');
+        QCOMPARE(rows.first(), "time,line,port,plan,plan_line,net,id,settings,version,before,after,"
+                               "result,detail\r");
+        QCOMPARE(rows.size(), 4);
+        // A detail with a comma and quotes stays one field.
+        QVERIFY(rows.at(1).endsWith(",failed,\"核对失败, \"\"信道\"\"\"\r"));
+    }
+
+    void releaseFreesWhatIsHeld()
+    {
+        const Run young = cli({u"records"_s, u"release"_s, u"--records"_s, m_address, u"--json"_s});
+        QCOMPARE(young.exitCode, 0);
+        QCOMPARE(young.json().object().value(u"released"_s).toInt(), 0);
+        const Run all = cli({u"records"_s, u"release"_s, u"--older-than"_s, u"0"_s, u"--records"_s,
+                             m_address, u"--json"_s});
+        QCOMPARE(all.exitCode, 0);
+        QCOMPARE(all.json().object().value(u"released"_s).toInt(), 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no action") << QStringList{u"records"_s} << 2 << u"find"_s;
+        QTest::newRow("unknown action") << QStringList{u"records"_s, u"drop"_s} << 2 << u"drop"_s;
+        QTest::newRow("no ID") << QStringList{u"records"_s, u"find"_s} << 2 << u"ID"_s;
+        QTest::newRow("bad ID") << QStringList{u"records"_s, u"find"_s, u"12"_s} << 2 << u"12"_s;
+        QTest::newRow("bad date") << QStringList{u"records"_s, u"list"_s, u"--since"_s, u"May"_s}
+                                  << 2 << u"May"_s;
+        QTest::newRow("bad result")
+            << QStringList{u"records"_s, u"list"_s, u"--result"_s, u"good"_s} << 2 << u"good"_s;
+        QTest::newRow("bad address")
+            << QStringList{u"records"_s, u"list"_s, u"--records"_s, u"mysql://x"_s} << 2
+            << u"mysql://x"_s;
+        // The store cannot be reached: named, its password never shown.
+        QTest::newRow("unreachable server")
+            << QStringList{u"records"_s, u"list"_s, u"--records"_s,
+                           u"postgresql://line:S3cret@/db?host=/nonexistent-socket-dir"_s}
+            << 4 << u"postgresql://line:***@"_s;
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = cli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(u"S3cret"_s));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path = m_folder.filePath(u"production.sqlite"_s);
+    QString m_address = u"sqlite:"_s + m_path;
+};
+
+QTEST_GUILESS_MAIN(TestRecordsCli)
+#include "tst_records_cli.moc"

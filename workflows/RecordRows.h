@@ -1,0 +1,28 @@
+#pragma once
+
+#include "workflows/RecordsStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// How the records store writes values: times as UTC ISO 8601 text with milliseconds
+// ("2024-05-01T08:09:10.123Z"), which sorts as time does in either database; text never NULL.
+namespace RecordRows {
+
+QString storedTime(const QDateTime& time);
+QDateTime timeFrom(const QString& stored);
+// An empty value for a null text, which Qt would bind as NULL.
+QVariant text(const QString& value);
+
+// The records table's columns, in the order bound and read.
+QString columns();
+QString placeholders();
+QVariantList values(qlonglong run, const ProductionRecord& record);
+// The record in the query's current row, selected as columns().
+ProductionRecord recordAt(const QSqlQuery& query);
+
+} // namespace RecordRows

@@ -1,0 +1,179 @@
+#include "workflows/RecordsConnection.h"
+
+#include "common/PrintableText.h"
+#include "workflows/WorkflowError.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUuid>
+
+#include <chrono>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Long enough for another line's transaction to end (each is a few statements), short enough
+// that a store held by a hung program is reported rather than waited for without end.
+constexpr std::chrono::milliseconds kSqliteBusy{10000};
+constexpr std::chrono::milliseconds kSqliteBusyPause{20};
+// SQLITE_BUSY, as Qt's driver reports it.
+const QString kSqliteBusyCode = u"5"_s;
+
+// libpq's `key=value` form as Qt's driver passes it on: it turns every ";" into a space, so a
+// value is quoted when it holds a space, a quote or a backslash, and cannot hold a ";" at all.
+QString connectOption(const QString& key, const QString& value)
+{
+    if (value.isEmpty() || value.contains(u' ') || value.contains(u'\'') || value.contains(u'\\')) {
+        QString quoted = value;
+        quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
+        return key + u"='"_s + quoted + u"'"_s;
+    }
+    return key + u"="_s + value;
+}
+
+} // namespace
+
+RecordsConnection::Registration::Registration(const QString& driver)
+    : m_name(u"quilmar-records-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    QSqlDatabase::addDatabase(driver, m_name);
+}
+
+RecordsConnection::Registration::~Registration()
+{
+    // Qt would warn of, and cut off, a handle of the connection still alive when it is removed:
+    // the one that closes it is gone by then, as are the queries, which never outlive a call.
+    database().close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase RecordsConnection::Registration::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+RecordsConnection::RecordsConnection(const RecordsAddress& address)
+    : m_address(address)
+    , m_dialect(RecordsDialect::of(address.kind))
+    , m_registration(m_dialect.driver)
+{
+    if (!m_registration.database().isValid())
+        fail(QCoreApplication::translate("RecordsStore", "缺少 Qt 的 %1 数据库驱动")
+                 .arg(m_dialect.driver));
+    if (address.kind == RecordsAddress::Kind::Postgresql)
+        openPostgresql();
+    else
+        openSqlite();
+}
+
+RecordsConnection::~RecordsConnection() = default;
+
+void RecordsConnection::openSqlite()
+{
+    const QString folder = QFileInfo(m_address.path).absolutePath();
+    if (!QDir().mkpath(folder))
+        fail(QCoreApplication::translate("RecordsStore", "无法建立文件夹 %1")
+                 .arg(printable(QDir::toNativeSeparators(folder))));
+    QSqlDatabase database = m_registration.database();
+    database.setDatabaseName(m_address.path);
+    database.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kSqliteBusy.count()));
+    if (!database.open())
+        fail(database.lastError());
+    // WAL: lines read while another writes. FULL: a record is on disk when its call returns,
+    // as a report row is. Foreign keys: SQLite checks them only when asked.
+    turnToWal();
+    run(u"PRAGMA synchronous = FULL"_s);
+    run(u"PRAGMA foreign_keys = ON"_s);
+}
+
+void RecordsConnection::turnToWal()
+{
+    // Turning a fresh file to WAL needs it alone for a moment, and SQLite answers "busy" at once
+    // instead of waiting out its busy time-out while another line makes the same file: so this
+    // statement waits here.
+    const QDeadlineTimer deadline(kSqliteBusy);
+    for (;;) {
+        QSqlQuery query(m_registration.database());
+        if (query.exec(u"PRAGMA journal_mode = WAL"_s))
+            return;
+        if (query.lastError().nativeErrorCode() != kSqliteBusyCode || deadline.hasExpired())
+            fail(query.lastError());
+        std::this_thread::sleep_for(kSqliteBusyPause);
+    }
+}
+
+void RecordsConnection::openPostgresql()
+{
+    QSqlDatabase database = m_registration.database();
+    // What the address leaves out is left to libpq: PGHOST, PGUSER, PGPASSWORD, ~/.pgpass, ...
+    if (!m_address.host.isEmpty())
+        database.setHostName(m_address.host);
+    if (m_address.port != 0)
+        database.setPort(m_address.port);
+    if (!m_address.user.isEmpty())
+        database.setUserName(m_address.user);
+    if (!m_address.password.isEmpty())
+        database.setPassword(m_address.password);
+    if (!m_address.database.isEmpty())
+        database.setDatabaseName(m_address.database);
+    QStringList options;
+    for (const auto& [key, value] : m_address.parameters) {
+        if (key.contains(u';') || value.contains(u';') || key.contains(u'=') || key.contains(u' '))
+            fail(QCoreApplication::translate("RecordsStore",
+                                             "连接参数 %1 含有无法传给数据库驱动的字符")
+                     .arg(printable(key)));
+        options.append(connectOption(key, value));
+    }
+    database.setConnectOptions(options.join(u';'));
+    if (!database.open())
+        fail(database.lastError());
+}
+
+QSqlQuery RecordsConnection::run(const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(m_registration.database());
+    if (values.isEmpty()) {
+        if (!query.exec(statement))
+            fail(query.lastError());
+        return query;
+    }
+    if (!query.prepare(statement))
+        fail(query.lastError());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        fail(query.lastError());
+    return query;
+}
+
+void RecordsConnection::rollback() noexcept
+{
+    // The failure being reported says more than one of the rollback would; a connection that is
+    // gone has rolled back already.
+    QSqlQuery query(m_registration.database());
+    query.exec(u"ROLLBACK"_s);
+}
+
+void RecordsConnection::fail(const QString& reason) const
+{
+    throw WorkflowError(FailureKind::File,
+                        QCoreApplication::translate("RecordsStore", "记录库 %1 无法读取或写入：%2")
+                            .arg(m_address.shown(), reason));
+}
+
+void RecordsConnection::fail(const QSqlError& error) const
+{
+    QString reason = error.databaseText().simplified();
+    if (reason.isEmpty())
+        reason = error.driverText().simplified();
+    // The driver words its own texts; one that quotes its connection string must not show the
+    // password in it.
+    if (!m_address.password.isEmpty())
+        reason.replace(m_address.password, u"***"_s);
+    fail(printable(reason));
+}

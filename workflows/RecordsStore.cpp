@@ -1,0 +1,10 @@
+#include "workflows/RecordsStore.h"
+
+#include "workflows/SqlRecordsStore.h"
+
+std::unique_ptr<RecordsStore> RecordsStore::open(const RecordsAddress& address)
+{
+    if (address.kind == RecordsAddress::Kind::None)
+        return nullptr;
+    return std::make_unique<SqlRecordsStore>(address);
+}
