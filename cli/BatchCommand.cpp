@@ -6,6 +6,7 @@
 #include "cli/Output.h"
 #include "common/StopSignals.h"
 #include "workflows/BatchRun.h"
+#include "workflows/FileLocations.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,8 +21,22 @@ BatchSettings settingsFrom(const CommandLine& command, const LineOptions& line)
         (line.ports.isEmpty() && !check))
         throw CliError(QCoreApplication::translate(
             "BatchCommand", "quilmar-cli batch：需要 --plan、--report 和至少一个 --port"));
-    return {parser.value(QStringLiteral("plan")), parser.value(QStringLiteral("report")),
-            line.ports, line.line, line.type};
+    BatchSettings settings;
+    settings.plan = parser.value(QStringLiteral("plan"));
+    settings.report = parser.value(QStringLiteral("report"));
+    settings.ports = line.ports;
+    settings.line = line.line;
+    settings.type = line.type;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    settings.records = recordsAddressFrom(parser.value(QStringLiteral("records")), environment,
+                                          defaultRecordsPath(environment));
+    settings.productionLine = parser.isSet(QStringLiteral("line"))
+                                  ? parser.value(QStringLiteral("line"))
+                                  : defaultProductionLine();
+    if (settings.productionLine.trimmed().isEmpty())
+        throw CliError(
+            QCoreApplication::translate("BatchCommand", "quilmar-cli batch：--line 不能为空"));
+    return settings;
 }
 
 // Runs the batch to its end; a stop signal lets every jig finish the module in hand first.
@@ -43,7 +58,7 @@ void runToEnd(BatchRun& run, BatchDisplay& display, StopSignals& stopSignals)
 
 int exitCodeOf(BatchRun& run, StopSignals& stopSignals)
 {
-    if (!run.unrecorded().isEmpty() || run.reportFailure())
+    if (!run.unrecorded().isEmpty() || run.reportFailure() || run.storeFailure())
         return static_cast<int>(ExitCode::FileFailed);
     if (const int signal = stopSignals.caught())
         return 128 + signal;
@@ -80,6 +95,16 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
              "BatchCommand", "报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,"
                              "detail,id。运行期间独占。"),
          QStringLiteral("REPORT.csv")},
+        {QStringLiteral("records"),
+         QCoreApplication::translate(
+             "BatchCommand",
+             "同时把每个模块记入这个记录库，并在发出设置帧之前预留它的ID：sqlite:PATH、"
+             "postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，"
+             "否则本机的 SQLite 记录库）。"),
+         QStringLiteral("ADDRESS")},
+        {QStringLiteral("line"),
+         QCoreApplication::translate("BatchCommand", "本生产线在记录中的名字（默认：主机名）。"),
+         QStringLiteral("NAME")},
         {QStringLiteral("check"),
          QCoreApplication::translate("BatchCommand",
                                      "只检查计划和报告，说明还要做几行，不打开端口。")},

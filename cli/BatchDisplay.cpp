@@ -19,6 +19,9 @@ QString resultOf(const ModuleRecord& record)
 {
     if (record.ok)
         return QCoreApplication::translate("BatchDisplay", "上一个 %1 通过").arg(record.id);
+    if (record.taken)
+        return QCoreApplication::translate("BatchDisplay", "%1 没有设置：%2")
+            .arg(record.id, printable(record.shownDetail));
     return QCoreApplication::translate("BatchDisplay", "上一个 %1 失败：%2")
         .arg(record.id, printable(record.shownDetail));
 }
@@ -87,9 +90,11 @@ void BatchDisplay::recorded(const ModuleRecord& record)
 {
     if (m_live)
         return;
-    print(QStringList{reportTime(record.time), printable(record.port), planLine(record.planLine),
-                      record.id, record.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                      printable(record.shownDetail)}
+    print(QStringList{
+              reportTime(record.time), printable(record.port), planLine(record.planLine), record.id,
+              record.ok ? QStringLiteral("ok")
+                        : (record.taken ? QStringLiteral("taken") : QStringLiteral("failed")),
+              printable(record.shownDetail)}
               .join(u"  ")
               .trimmed() +
           u'\n');
@@ -106,7 +111,14 @@ void BatchDisplay::summary()
     for (const Jig* jig : m_run.jigs())
         if (jig->state() == JigState::Lost)
             Output::error(printable(jig->lostReason()));
+    if (m_run.taken() > 0)
+        print(
+            QCoreApplication::translate("BatchDisplay", "%1 行没有设置：它们的ID已由其他模块得到.")
+                .arg(m_run.taken()) +
+            u'\n');
     if (const auto& failure = m_run.reportFailure())
+        Output::error(*failure);
+    if (const auto& failure = m_run.storeFailure())
         Output::error(*failure);
     for (const UnrecordedModule& module : m_run.unrecorded())
         Output::error(unrecordedText(module));

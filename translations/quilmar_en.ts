@@ -31,6 +31,18 @@
         <source>计划中的 %1 行都已完成.</source>
         <translation>All %1 rows of the plan are done.</translation>
     </message>
+    <message>
+        <source>quilmar-cli batch：--line 不能为空</source>
+        <translation>quilmar-cli batch: --line cannot be empty</translation>
+    </message>
+    <message>
+        <source>同时把每个模块记入这个记录库，并在发出设置帧之前预留它的ID：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
+        <translation>Also record every module in this records store, and reserve its ID there before the set frame goes out: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine's SQLite store).</translation>
+    </message>
+    <message>
+        <source>本生产线在记录中的名字（默认：主机名）。</source>
+        <translation>This production line's name in the records (default: the host name).</translation>
+    </message>
 </context>
 <context>
     <name>BatchDisplay</name>
@@ -64,6 +76,14 @@
         <source>完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4</source>
         <translation>Modules passed: %1, failed: %2, plan rows left: %3. Report: %4</translation>
     </message>
+    <message>
+        <source>%1 没有设置：%2</source>
+        <translation>%1 not set: %2</translation>
+    </message>
+    <message>
+        <source>%1 行没有设置：它们的ID已由其他模块得到.</source>
+        <translation>%1 rows not set: their IDs had been given to other modules.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRun</name>
@@ -78,6 +98,14 @@
     <message>
         <source>批量至少需要一个工位（端口）</source>
         <translation>A batch needs at least one jig (port)</translation>
+    </message>
+    <message>
+        <source>记录库没有记下</source>
+        <translation>not in the records store</translation>
+    </message>
+    <message>
+        <source>ID已由生产线 %1 于 %2 给出</source>
+        <translation>the ID was given by line %1 at %2</translation>
     </message>
 </context>
 <context>
@@ -97,6 +125,14 @@
     <message>
         <source>报告：%1</source>
         <translation>Report: %1</translation>
+    </message>
+    <message>
+        <source>记录库：%1</source>
+        <translation>Records store: %1</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
     </message>
 </context>
 <context>
@@ -175,7 +211,7 @@
     </message>
     <message>
         <source>查询生产记录：模块的记录、列表、导出、释放预留的ID</source>
-        <translation>production records: a module's history, lists, export, releasing held IDs</translation>
+        <translation>production records: a module&apos;s history, lists, export, releasing held IDs</translation>
     </message>
 </context>
 <context>
@@ -1249,7 +1285,7 @@
     <name>RecordsCommand</name>
     <message>
         <source>记录库：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
-        <translation>The records store: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine's SQLite store).</translation>
+        <translation>The records store: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine&apos;s SQLite store).</translation>
     </message>
     <message>
         <source>quilmar-cli records：没有记录库（--records none）</source>

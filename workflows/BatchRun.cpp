@@ -1,11 +1,15 @@
 #include "workflows/BatchRun.h"
 
 #include "common/PrintableText.h"
+#include "protocol/ReplyDecoders.h"
 #include "workflows/PortOpening.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,6 +29,11 @@ QString unrecordedText(const UnrecordedModule& module)
     return QCoreApplication::translate(
                "BatchRun", "模块 %1（计划第%2行，端口%3）设置失败（%4），也没有记入报告：%5")
         .arg(record.id, line, printable(record.port), printable(record.shownDetail), module.reason);
+}
+
+QString defaultProductionLine()
+{
+    return QSysInfo::machineHostName();
 }
 
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
@@ -66,11 +75,18 @@ void BatchRun::prepare(Preparation preparation)
             return;
         }
         m_rows = std::make_unique<RowQueue>(std::move(left));
+        // A store that cannot be reached refuses the run, as a report that cannot be opened does.
+        if (m_settings.records.kind != RecordsAddress::Kind::None) {
+            m_store = RecordsStore::open(m_settings.records);
+            m_storeRun = m_store->beginRun(m_settings.productionLine,
+                                           QFileInfo(m_settings.plan).absoluteFilePath());
+        }
         // Every jig must be usable before the first frame goes out.
         openJigs();
     } catch (const WorkflowError&) {
         m_jigs.clear();
         m_drivers.clear();
+        m_store.reset();
         m_report.discardIfCreated();
         throw;
     }
@@ -93,7 +109,8 @@ void BatchRun::openJigs()
         driver->open(m_settings.line);
         m_jigs.push_back(std::make_unique<Jig>(
             port, *driver, *m_rows, m_settings.type, m_settings.line.speed,
-            [this](const ModuleRecord& record) { return this->record(record); }));
+            [this](const ModuleRecord& record) { return this->record(record); },
+            [this](const PlanRow& row, const QString& before) { return claim(row, before); }));
         m_drivers.push_back(std::move(driver));
     }
 }
@@ -152,6 +169,7 @@ void BatchRun::onJigFinished()
 bool BatchRun::record(ModuleRecord record)
 {
     record.time = m_environment.now();
+    keepInStore(record);
     try {
         m_report.append(record);
     } catch (const WorkflowError& error) {
@@ -162,6 +180,87 @@ bool BatchRun::record(ModuleRecord record)
     }
     emit recorded(record);
     return true;
+}
+
+// The store first: a module it missed goes into the report with a note that says so, for a later
+// sync.
+void BatchRun::keepInStore(ModuleRecord& record)
+{
+    if (!m_store)
+        return;
+    if (!m_storeFailure) {
+        ProductionRecord kept;
+        kept.time = record.time.toUTC();
+        kept.line = m_settings.productionLine;
+        kept.port = record.port;
+        kept.planFile = QFileInfo(m_settings.plan).absoluteFilePath();
+        kept.planLine = record.planLine;
+        kept.networkId = record.networkId.toUpper();
+        kept.moduleId = record.id.toUpper();
+        kept.settings = record.settings;
+        kept.version = record.version;
+        kept.before = record.before;
+        kept.after = record.after;
+        kept.result = record.ok ? (record.rework ? u"rework"_s : u"ok"_s)
+                                : (record.taken ? u"taken"_s : u"failed"_s);
+        kept.detail = record.detail;
+        try {
+            m_store->record(m_storeRun, kept);
+            return;
+        } catch (const WorkflowError& error) {
+            storeLost(error.message());
+        }
+    }
+    const WordedText note =
+        WordedText::of("BatchRun", QT_TRANSLATE_NOOP("BatchRun", "记录库没有记下"));
+    const auto joined = [](const QString& detail, const QString& more) {
+        return detail.isEmpty() ? more : detail + u"；" + more;
+    };
+    record.detail = joined(record.detail, note.recorded);
+    record.shownDetail = joined(record.shownDetail, note.shown);
+}
+
+Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
+{
+    if (!m_store)
+        return {};
+    if (m_storeFailure)
+        return {Jig::Claim::Verdict::Failed, {}};
+    const QString net = row.values.netId.toUpper();
+    const QString id = row.values.nodeId.toUpper();
+    const SettingsFields carried = settingsFieldsOf(before);
+    try {
+        const Reservation reservation =
+            m_store->reserve(m_storeRun, net, id, carried.moduleId == id && carried.netId == net);
+        if (reservation.outcome == Reservation::Outcome::Reserved)
+            return {};
+        const QString since = reservation.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        const char* source = QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出");
+        return {Jig::Claim::Verdict::Taken,
+                {worded(Wording::Shown, "BatchRun", source).arg(reservation.byLine, since),
+                 worded(Wording::Recorded, "BatchRun", source).arg(reservation.byLine, since)}};
+    } catch (const WorkflowError& error) {
+        storeLost(error.message());
+        return {Jig::Claim::Verdict::Failed, {}};
+    }
+}
+
+// No module is taken any more; the modules in hand are finished and reported.
+void BatchRun::storeLost(const QString& reason)
+{
+    if (m_storeFailure)
+        return;
+    m_storeFailure = reason;
+    for (const auto& jig : m_jigs)
+        jig->halt();
+}
+
+int BatchRun::taken() const
+{
+    int count = 0;
+    for (const auto& jig : m_jigs)
+        count += jig->taken();
+    return count;
 }
 
 QList<const Jig*> BatchRun::jigs() const

@@ -3,6 +3,7 @@
 #include "common/ModuleType.h"
 #include "common/TickClock.h"
 #include "workflows/Jig.h"
+#include "workflows/RecordsStore.h"
 #include "workflows/Report.h"
 #include "workflows/RowQueue.h"
 #include "workflows/SessionDriver.h"
@@ -20,7 +21,12 @@ struct BatchSettings {
     QStringList ports; // a jig each
     LineSettings line;
     ModuleType type = ModuleType::startType();
+    RecordsAddress records; // where every module is recorded too; none: the report alone
+    QString productionLine; // this line's name in the records
 };
+
+// The name a line goes by in the records when none is given: the machine's.
+QString defaultProductionLine();
 
 // Where a batch meets the machine; tests hand in their own.
 struct BatchEnvironment {
@@ -74,6 +80,11 @@ public:
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
     // Why the run stopped taking modules though nothing failed to be written: its report went.
     const std::optional<QString>& reportFailure() const { return m_reportFailure; }
+    // Why the run stopped taking modules: the records store could not be written or asked. The
+    // modules in hand went into the report with a note that the store missed them.
+    const std::optional<QString>& storeFailure() const { return m_storeFailure; }
+    // The rows not set because the store had given their ID to another module.
+    int taken() const;
     const QString& reportPath() const { return m_settings.report; }
 
 signals:
@@ -87,6 +98,9 @@ private:
     QList<PlanRow> rowsLeft(const QList<PlanRow>& plan) const;
     void openJigs();
     bool record(ModuleRecord record);
+    void keepInStore(ModuleRecord& record);
+    Jig::Claim claim(const PlanRow& row, const QString& before);
+    void storeLost(const QString& reason);
     void onTicked();
     void onJigFinished();
 
@@ -100,6 +114,9 @@ private:
     std::vector<std::unique_ptr<Jig>> m_jigs;
     QList<UnrecordedModule> m_unrecorded;
     std::optional<QString> m_reportFailure;
+    std::unique_ptr<RecordsStore> m_store;
+    QString m_storeRun;
+    std::optional<QString> m_storeFailure;
     qint64 m_reportCheckedAt = 0;
     bool m_finished = false;
 };

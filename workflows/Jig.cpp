@@ -37,13 +37,14 @@ QString jigStateName(JigState state)
 }
 
 Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
-         Recorder recorder)
+         Recorder recorder, Claimer claimer)
     : m_port(std::move(port))
     , m_line(line)
     , m_rows(rows)
     , m_type(std::move(type))
     , m_lineSpeed(lineSpeed)
     , m_recorder(std::move(recorder))
+    , m_claimer(std::move(claimer))
 {
 }
 
@@ -135,11 +136,58 @@ void Jig::onVersion(const TickResult& result, qint64 now)
     if (!result.version)
         return;
     m_version = *result.version;
+    if (!claimRow(now))
+        return;
     m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_lineSpeed,
                                      m_before);
     m_state = JigState::Writing;
     m_set->start(now);
     followSet(now);
+}
+
+// The store is asked before the set frame goes out, so that no ID is ever given twice.
+bool Jig::claimRow(qint64 now)
+{
+    m_rework = false;
+    if (!m_claimer)
+        return true;
+    const Claim claim = m_claimer(*m_row, m_before);
+    switch (claim.verdict) {
+    case Claim::Verdict::Granted: {
+        const SettingsFields carried = settingsFieldsOf(m_before);
+        m_rework = carried.moduleId == m_row->values.nodeId.toUpper() &&
+                   carried.netId == m_row->values.netId.toUpper();
+        return true;
+    }
+    case Claim::Verdict::Taken:
+        recordTaken(claim.detail, now);
+        return false;
+    case Claim::Verdict::Failed:
+        // Nothing was sent: the row goes back, and the run stops taking modules.
+        giveRowBack();
+        m_state = JigState::Done;
+        return false;
+    }
+    return false;
+}
+
+// The row is settled as taken; the module, untouched, stays for the next row.
+void Jig::recordTaken(const WordedText& detail, qint64 now)
+{
+    ModuleRecord record = recordOfRow(false, detail, {});
+    record.taken = true;
+    m_last = record;
+    const PlanRow row = *std::exchange(m_row, std::nullopt);
+    if (!m_recorder(record)) {
+        m_rows.giveBack(row);
+        m_state = JigState::Done;
+        return;
+    }
+    ++m_taken;
+    m_rows.done();
+    m_state = JigState::WaitingForModule;
+    if (!idleEnds())
+        takeModule(m_before, now);
 }
 
 void Jig::onSetting(const TickResult& result, qint64 now)
@@ -171,7 +219,7 @@ void Jig::followSet(qint64 now)
         poll(now);
 }
 
-bool Jig::finishModule(bool ok, const WordedText& detail, const QString& after)
+ModuleRecord Jig::recordOfRow(bool ok, const WordedText& detail, const QString& after) const
 {
     ModuleRecord record;
     record.port = m_port;
@@ -180,10 +228,19 @@ bool Jig::finishModule(bool ok, const WordedText& detail, const QString& after)
     record.before = m_before;
     record.after = after;
     record.ok = ok;
+    record.rework = m_rework;
     record.detail = detail.recorded;
     record.shownDetail = detail.shown;
     record.id = m_row->values.nodeId;
+    record.networkId = m_row->values.netId;
+    record.settings = composeFrameFields(m_row->values).join(u' ');
     record.planLine = m_row->line;
+    return record;
+}
+
+bool Jig::finishModule(bool ok, const WordedText& detail, const QString& after)
+{
+    const ModuleRecord record = recordOfRow(ok, detail, after);
     m_last = record;
     // The row leaves the jig before its record is written: a record that cannot be written halts
     // every jig, this one too, and the row must be settled once, here.

@@ -30,9 +30,21 @@ class Jig final : public ModuleJob {
 public:
     // Writes a module's record before the jig goes on: false when it could not be written.
     using Recorder = std::function<bool(const ModuleRecord& record)>;
+    // What the records store says of a row's ID before its set frame goes out.
+    struct Claim {
+        enum class Verdict {
+            Granted, // set it
+            Taken,   // given to another module: the row is not set; `detail` says by whom
+            Failed,  // the store could not be asked: no set frame goes out; `detail` says why
+        };
+        Verdict verdict = Verdict::Granted;
+        WordedText detail;
+    };
+    // Claims the row's ID for the module in hand, whose settings reply is `before`.
+    using Claimer = std::function<Claim(const PlanRow& row, const QString& before)>;
 
     Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
-        Recorder recorder);
+        Recorder recorder, Claimer claimer = {});
 
     void start(qint64 now) override;
     void tick(const TickResult& result, qint64 now) override;
@@ -56,6 +68,8 @@ public:
     // The modules recorded as passed and as failed.
     int passed() const { return m_passed; }
     int failed() const { return m_failed; }
+    // The rows not set because their ID had been given to another module.
+    int taken() const { return m_taken; }
     // Why the port failed, when it did.
     const QString& lostReason() const { return m_lostReason; }
 
@@ -66,8 +80,12 @@ private:
     void onRemoval(const TickResult& result, qint64 now);
     void takeModule(const QString& reply, qint64 now);
     void followSet(qint64 now);
+    // True when the row may be set; otherwise the jig has moved on.
+    bool claimRow(qint64 now);
+    void recordTaken(const WordedText& detail, qint64 now);
     // True when the jig goes on to wait for the module's removal.
     bool finishModule(bool ok, const WordedText& detail, const QString& after);
+    ModuleRecord recordOfRow(bool ok, const WordedText& detail, const QString& after) const;
     void giveRowBack();
     void poll(qint64 now);
     void pollWhenDue(const TickResult& result, qint64 now);
@@ -81,6 +99,8 @@ private:
     ModuleType m_type;
     qint32 m_lineSpeed;
     Recorder m_recorder;
+    Claimer m_claimer;
+    bool m_rework = false;
     JigState m_state = JigState::WaitingForModule;
     bool m_stopping = false;
     bool m_halted = false;
@@ -93,5 +113,6 @@ private:
     std::optional<ModuleRecord> m_last;
     int m_passed = 0;
     int m_failed = 0;
+    int m_taken = 0;
     QString m_lostReason;
 };

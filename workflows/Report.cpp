@@ -226,7 +226,7 @@ void Report::append(const ModuleRecord& record)
                        record.version,
                        record.before,
                        record.after,
-                       record.ok ? kOk : u"failed"_s,
+                       record.ok ? kOk : (record.taken ? u"taken"_s : u"failed"_s),
                        record.detail,
                        record.id};
     const QByteArray line = m_endOfTail + lineOf(fields.mid(0, m_columns));

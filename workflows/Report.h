@@ -24,6 +24,13 @@ struct ModuleRecord {
     QString id;          // the module ID the row sets
     int planLine = 0;    // not in the report: where the row stands in the plan, as displays name it
     QString shownDetail; // not in the report: the detail in the operator's language
+    // Not set: the records store had given the row's ID to another module. The module in hand
+    // stays for the next row.
+    bool taken = false;
+    // Set on a module that already carried the row's ID: the module the ID was given to.
+    bool rework = false;
+    QString networkId; // not in the report: the network ID the row sets
+    QString settings;  // not in the report: the set frame of the row, spaced hex
 
     friend bool operator==(const ModuleRecord&, const ModuleRecord&) = default;
 };

@@ -46,21 +46,25 @@ BatchSummary::BatchSummary(QWidget* parent)
     , lbTotals(readableLabel(QStringLiteral("lbTotals"), 20, false, this))
     , lbPace(readableLabel(QStringLiteral("lbPace"), 20, false, this))
     , lbReport(readableLabel(QStringLiteral("lbReport"), 16, false, this))
+    , lbRecords(readableLabel(QStringLiteral("lbRecords"), 16, false, this))
     , pbDone(new QProgressBar(this))
 {
     pbDone->setObjectName(QStringLiteral("pbDone"));
     pbDone->setAccessibleName(tr("进度"));
     pbDone->setMinimumHeight(28);
     lbReport->setWordWrap(true);
+    lbRecords->setWordWrap(true);
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbDone, 0, 0);
     layout->addWidget(lbTotals, 0, 1);
     layout->addWidget(lbPace, 0, 2);
     layout->addWidget(pbDone, 1, 0, 1, 3);
     layout->addWidget(lbReport, 2, 0, 1, 3);
+    layout->addWidget(lbRecords, 3, 0, 1, 3);
     layout->setHorizontalSpacing(32);
     layout->setColumnStretch(2, 1);
     showFigures({}, 0);
+    showRecords({});
 }
 
 void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStart)
@@ -82,4 +86,10 @@ void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStar
 void BatchSummary::showReport(const QString& path)
 {
     lbReport->setText(tr("报告：%1").arg(path.isEmpty() ? QStringLiteral("—") : printable(path)));
+}
+
+void BatchSummary::showRecords(const QString& shownAddress)
+{
+    lbRecords->setText(
+        tr("记录库：%1").arg(shownAddress.isEmpty() ? tr("无") : printable(shownAddress)));
 }

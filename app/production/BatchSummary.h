@@ -24,7 +24,7 @@ std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtSt
 QString durationText(qint64 ms);
 
 // The batch's summary: "已完成 N/M", passed and failed, modules a minute, time run and left, a
-// progress bar and the report's path.
+// progress bar, the report's path and the records store every module goes into too.
 class BatchSummary : public QWidget {
     Q_OBJECT
 public:
@@ -32,11 +32,14 @@ public:
 
     void showFigures(const BatchFigures& figures, qsizetype doneAtStart);
     void showReport(const QString& path);
+    // The store as it may be shown (its password masked); empty: none.
+    void showRecords(const QString& shownAddress);
 
 private:
     QLabel* lbDone;
     QLabel* lbTotals;
     QLabel* lbPace;
     QLabel* lbReport;
+    QLabel* lbRecords;
     QProgressBar* pbDone;
 };

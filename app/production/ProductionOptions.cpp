@@ -1,6 +1,7 @@
 #include "app/production/ProductionOptions.h"
 
 #include "common/PrintableText.h"
+#include "workflows/FileLocations.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCommandLineParser>
@@ -46,6 +47,8 @@ ProductionOptions readProductionOptions(const QCommandLineParser& parser)
     options.plan = plans.value(0);
     options.report = parser.value(QStringLiteral("report"));
     options.job = readJobOptions(parser, kBatchOptions);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    options.records = recordsAddressFrom({}, environment, defaultRecordsPath(environment));
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflows/JobOptions.h"
+#include "workflows/RecordsAddress.h"
 
 #include <QString>
 
@@ -12,6 +13,8 @@ struct ProductionOptions {
     QString plan;
     QString report; // empty: beside the plan
     JobOptions job;
+    // Where every module is recorded too: QUILMAR_RECORDS, else this machine's SQLite store.
+    RecordsAddress records;
 };
 
 void addProductionOptions(QCommandLineParser& parser);

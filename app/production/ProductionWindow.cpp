@@ -67,6 +67,9 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     connect(m_devices, &DeviceWatcher::devicesChanged, this, &ProductionWindow::refreshDevices);
     tickNamedPorts(options.job.ports);
     m_defaultReport = defaultReportFor(options.plan);
+    m_records = options.records;
+    summary->showRecords(m_records.kind == RecordsAddress::Kind::None ? QString()
+                                                                      : m_records.shown());
     edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
     checkPlan();
     // Started with everything it needs, the window waits for one key: Enter.
@@ -294,8 +297,15 @@ BatchSettings ProductionWindow::batchSettings() const
     LineSettings line;
     line.speed = cbBaud->currentData().toInt();
     line.mode = FlowMode(cbMode->currentData().toInt());
-    return {edPlan->text(), edReport->text(), tickedPorts(), line,
-            ModuleType::parse(cbType->currentText()).value_or(ModuleType::startType())};
+    BatchSettings settings;
+    settings.plan = edPlan->text();
+    settings.report = edReport->text();
+    settings.ports = tickedPorts();
+    settings.line = line;
+    settings.type = ModuleType::parse(cbType->currentText()).value_or(ModuleType::startType());
+    settings.records = m_records;
+    settings.productionLine = defaultProductionLine();
+    return settings;
 }
 
 // The plan and the report as quilmar-cli batch --check sees them: nothing locked or opened.

@@ -91,6 +91,7 @@ private:
     QStringList
         m_namedPorts; // given on the command line: listed even when the system lists them not
     QString m_defaultReport; // the report field's default for the plan, as last filled in
+    RecordsAddress m_records;
     bool m_planUsable = false;
     bool m_startRefused = false; // the problems listed are why the last start did not go
     bool m_devicesStale = false; // adapters came or went during the run

@@ -1,9 +1,11 @@
 // quilmar-cli records as an operator runs it, on a store the test fills through the workflow layer:
 // a module's history, lists by time, line and result, an export, releasing what dead runs hold,
-// and an address whose password never shows.
+// and an address whose password never shows; and a batch that keeps its records there.
 #include "FileContents.h"
+#include "VirtualModuleProcess.h"
 #include "workflows/RecordsStore.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,6 +158,74 @@ private slots:
                              m_address, u"--json"_s});
         QCOMPARE(all.exitCode, 0);
         QCOMPARE(all.json().object().value(u"released"_s).toInt(), 1);
+    }
+
+    // Every module goes into the store as into the report; an ID another line gave is not set
+    // again: its row is taken, and the module in hand takes the next row.
+    void batchKeepsItsRecordsInTheStore()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"lines.sqlite"_s);
+        {
+            RecordsAddress address;
+            address.kind = RecordsAddress::Kind::Sqlite;
+            address.path = path;
+            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const QString other = store->beginRun(u"line-x"_s, u"other.csv"_s);
+            QCOMPARE(store->reserve(other, u"0001"_s, u"1001"_s).outcome,
+                     Reservation::Outcome::Reserved);
+            store->record(
+                other, recordOf(u"line-x"_s, u"1001"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
+        }
+        const QString plan = folder.filePath(u"plan.csv"_s);
+        const QString report = folder.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
+                        "next,0001,1,4,10,0000\nnext,0001,1,4,10,0000\n");
+        VirtualModuleProcess jig({u"--swap-after-set"_s, u"300"_s});
+        const Run run =
+            cli({u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, jig.device(),
+                 u"--records"_s, u"sqlite:"_s + path, u"--line"_s, u"line-a"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(u"1 行没有设置"_s), qPrintable(run.out));
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).at(6), u"ok"_s);
+        QCOMPARE(rows.at(1).at(6), u"taken"_s);
+        QVERIFY2(rows.at(1).at(7).contains(u"line-x"_s), qPrintable(rows.at(1).at(7)));
+        QCOMPARE(rows.at(2).at(6), u"ok"_s);
+
+        const Run mine = cli({u"records"_s, u"list"_s, u"--line"_s, u"line-a"_s, u"--records"_s,
+                              u"sqlite:"_s + path, u"--json"_s});
+        QStringList kept;
+        for (const QJsonValue& record : mine.json().array())
+            kept.append(record[u"id"_s].toString() + u' ' + record[u"result"_s].toString());
+        QCOMPARE(kept, (QStringList{u"1000 ok"_s, u"1001 taken"_s, u"1002 ok"_s}));
+        const QJsonArray first = cli({u"records"_s, u"find"_s, u"1000"_s, u"--records"_s,
+                                      u"sqlite:"_s + path, u"--json"_s})
+                                     .json()
+                                     .array();
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first.at(0)[u"port"_s].toString(), jig.device());
+        QVERIFY(first.at(0)[u"settings"_s].toString().startsWith(u"AA 5A 10 00 00 01"_s));
+        QCOMPARE(first.at(0)[u"version"_s].toString(), u"1.05"_s);
+    }
+
+    // A store that cannot be reached refuses the batch before anything is sent or created.
+    void batchRefusesAStoreItCannotReach()
+    {
+        QTemporaryDir folder;
+        const QString plan = folder.filePath(u"plan.csv"_s);
+        const QString report = folder.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        VirtualModuleProcess jig;
+        const Run run =
+            cli({u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, jig.device(),
+                 u"--records"_s, u"postgresql://line:S3cret@/db?host=/nonexistent-socket-dir"_s});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(u"postgresql://line:***@"_s), qPrintable(run.err));
+        QVERIFY(!run.err.contains(u"S3cret"_s));
+        QVERIFY(!QFileInfo::exists(report));
+        QVERIFY(jig.received().isEmpty());
     }
 
     void refusals_data()

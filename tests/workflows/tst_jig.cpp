@@ -171,6 +171,89 @@ private slots:
         QCOMPARE(good.settings().digits(FrameField::ModuleId), u"1000"_s);
     }
 
+    // Before a set frame goes out the row's ID is claimed. One given elsewhere is recorded as
+    // taken and its module, untouched, takes the next row; a store that cannot be asked sets
+    // nothing more.
+    void claimsBeforeTheSet_data()
+    {
+        QTest::addColumn<QStringList>("verdicts"); // for the claims in turn: granted, taken, failed
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("moduleId"); // what the module carries at the end
+        QTest::addColumn<int>("left");
+        QTest::newRow("granted") << QStringList{u"granted"_s} << QStringList{u"1 ok"_s} << u"1000"_s
+                                 << 1;
+        QTest::newRow("taken, then the next row on the same module")
+            << QStringList{u"taken"_s, u"granted"_s} << QStringList{u"1 taken: 已给出"_s, u"2 ok"_s}
+            << u"1001"_s << 0;
+        QTest::newRow("every row taken")
+            << QStringList{u"taken"_s, u"taken"_s}
+            << QStringList{u"1 taken: 已给出"_s, u"2 taken: 已给出"_s} << u"0000"_s << 0;
+        QTest::newRow("the store cannot be asked")
+            << QStringList{u"failed"_s} << QStringList{} << u"0000"_s << 2;
+    }
+
+    void claimsBeforeTheSet()
+    {
+        QFETCH(QStringList, verdicts);
+        ScriptedModule module(u"P"_s);
+        RowQueue queue(planRows(2));
+        QStringList records;
+        const auto recorder = [&records](const ModuleRecord& record) {
+            records.append(QString::number(record.row) +
+                           (record.ok ? u" ok"_s : u" taken: "_s + record.detail));
+            return true;
+        };
+        qsizetype claims = 0;
+        const auto claimer = [&](const PlanRow&, const QString&) {
+            const QString verdict = verdicts.value(claims++, u"granted"_s);
+            if (verdict == u"taken"_s)
+                return Jig::Claim{Jig::Claim::Verdict::Taken, {u"已给出"_s, u"已给出"_s}};
+            if (verdict == u"failed"_s)
+                return Jig::Claim{Jig::Claim::Verdict::Failed, {}};
+            return Jig::Claim{};
+        };
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600, recorder,
+                claimer);
+        jig.start(module.now());
+        runUntil(jig, module, [&] {
+            return jig.finished() || (records.size() == verdicts.size() &&
+                                      jig.state() == JigState::WaitingForRemoval);
+        });
+        QTEST(records, "records");
+        QTEST(module.settings().digits(FrameField::ModuleId), "moduleId");
+        QTEST(int(queue.left()), "left");
+        QCOMPARE(jig.taken(), int(verdicts.count(u"taken"_s)));
+    }
+
+    // A module that already carries the row's ID is the one it was given to: re-work.
+    void aModuleCarryingTheIdIsRework()
+    {
+        ScriptedModule module(u"P"_s);
+        QList<ModuleRecord> records;
+        const auto recorder = [&records](const ModuleRecord& record) {
+            records.append(record);
+            return true;
+        };
+        const auto granted = [](const PlanRow&, const QString&) { return Jig::Claim{}; };
+        RowQueue first(planRows(1));
+        Jig jig(u"P"_s, module, first, ModuleType(ModuleType::Model::ARVB), 9600, recorder,
+                granted);
+        jig.start(module.now());
+        runUntil(jig, module, [&] { return records.size() == 1; });
+        // The same module, now carrying row 1's ID, set again by a later run.
+        RowQueue again(planRows(1));
+        Jig later(u"P"_s, module, again, ModuleType(ModuleType::Model::ARVB), 9600, recorder,
+                  granted);
+        later.start(module.now());
+        runUntil(later, module, [&] { return records.size() == 2; });
+        QCOMPARE(records.size(), 2);
+        QVERIFY(!records.first().rework);
+        QVERIFY(records.last().ok);
+        QVERIFY(records.last().rework);
+        QCOMPARE(records.last().networkId, u"0001"_s);
+        QVERIFY(records.last().settings.startsWith(u"AA 5A 10 00 00 01"_s));
+    }
+
     // Stopped, a jig finishes and records the module in hand, and takes no other; halted, it
     // sends no more set frames: a module not yet set is left as it was.
     void stoppedWithAModuleInHand_data()

@@ -115,8 +115,17 @@ QString allMissingAt(int line)
 
 ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
 {
-    ModuleRecord record{kTime,  u"/dev/ttyUSB0"_s, row, u"V1.2"_s, u"AA 5D 01"_s, u"AA 5D 02"_s, ok,
-                        detail, u"1234"_s,         0,   detail};
+    ModuleRecord record;
+    record.time = kTime;
+    record.port = u"/dev/ttyUSB0"_s;
+    record.row = row;
+    record.version = u"V1.2"_s;
+    record.before = u"AA 5D 01"_s;
+    record.after = u"AA 5D 02"_s;
+    record.ok = ok;
+    record.detail = detail;
+    record.id = u"1234"_s;
+    record.shownDetail = detail;
     return record;
 }
 
