@@ -7,6 +7,8 @@
 # module's own answer delays; the largest plan checked in under 2 s and 64 MB.
 # Usage: bench/batch.sh [rows per jig]   (build first: scripts/build)
 set -euo pipefail
+# The same plans run again and again: their IDs would be given already in a records store.
+export QUILMAR_RECORDS=none
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILMAR_BUILD:-$root/build}
 rows_per_jig=${1:-20}
