@@ -6,8 +6,10 @@
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "records/FileWriter.h"
+#include "workflows/BatchRun.h"
 #include "workflows/FileLocations.h"
 #include "workflows/RecordsStore.h"
+#include "workflows/StoreSync.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCoreApplication>
@@ -285,17 +287,58 @@ int releaseAction(const QStringList& arguments)
     return 0;
 }
 
+int syncAction(const QStringList& arguments)
+{
+    CommandLine command(
+        u"records sync"_s,
+        QCoreApplication::translate("RecordsCommand",
+                                    "把报告中记录库没有记下的模块写入记录库（每个只写一次）。"),
+        {.line = false, .type = false, .json = true});
+    QCommandLineParser& parser = command.parser();
+    addStoreOption(parser);
+    parser.addOption(
+        {option("line"),
+         QCoreApplication::translate("RecordsCommand", "写报告的生产线的名字（默认：主机名）。"),
+         QStringLiteral("NAME")});
+    command.takeArguments(u"REPORT.csv"_s,
+                          QCoreApplication::translate("RecordsCommand", "批量的报告。"));
+    if (!command.parse(arguments))
+        return 0;
+    const QStringList reports = parser.positionalArguments();
+    if (reports.size() != 1)
+        throw CliError(QCoreApplication::translate("RecordsCommand",
+                                                   "quilmar-cli records sync：需要一份报告"));
+    const QString line =
+        parser.isSet(option("line")) ? parser.value(option("line")) : defaultProductionLine();
+    const std::unique_ptr<RecordsStore> store = openStore(parser);
+    const SyncOutcome outcome = syncReport(*store, reports.first(), line);
+    Output output(command.line().json);
+    output.line(QCoreApplication::translate("RecordsCommand",
+                                            "写入 %1 个模块，%2 个先前已写入，%3 个被拒绝.")
+                    .arg(outcome.synced)
+                    .arg(outcome.alreadyKept)
+                    .arg(outcome.refused.size()));
+    for (const QString& refusal : outcome.refused)
+        Output::error(refusal);
+    output.setDocument(QJsonObject{{u"synced"_s, outcome.synced},
+                                   {u"already_kept"_s, outcome.alreadyKept},
+                                   {u"refused"_s, QJsonArray::fromStringList(outcome.refused)}});
+    output.printDocument();
+    return outcome.refused.isEmpty() ? 0 : int(ExitCode::FileFailed);
+}
+
 struct Action {
     QStringView name;
     int (*run)(const QStringList&);
     const char* summary;
 };
 
-constexpr std::array<Action, 4> kActions{{
+constexpr std::array<Action, 5> kActions{{
     {u"find", findAction, QT_TRANSLATE_NOOP("RecordsCommand", "一个模块ID的全部记录")},
     {u"list", listAction, QT_TRANSLATE_NOOP("RecordsCommand", "按时间、生产线和结果列出记录")},
     {u"export", exportAction, QT_TRANSLATE_NOOP("RecordsCommand", "把记录写成 CSV 文件")},
     {u"release", releaseAction, QT_TRANSLATE_NOOP("RecordsCommand", "释放中断的运行留下的预留ID")},
+    {u"sync", syncAction, QT_TRANSLATE_NOOP("RecordsCommand", "把报告中记录库漏记的模块补记进去")},
 }};
 
 QString usage()
@@ -325,5 +368,5 @@ int recordsCommand(const QStringList& arguments, const CommandEnvironment& envir
             return action.run(arguments.mid(1));
     throw CliError(
         QCoreApplication::translate("RecordsCommand", "quilmar-cli records：没有这个动作 %1（%2）")
-            .arg(printable(arguments.first()), u"find, list, export, release"_s));
+            .arg(printable(arguments.first()), u"find, list, export, release, sync"_s));
 }

@@ -47,7 +47,7 @@ cases=(
     "quilmar-cli batch --port |COM1 /dev/ttyUSB7 COM2 /dev/ttyS0"
     "quilmar-cli batch --port C|COM1 COM2"
     "quilmar-cli linktest --pe|--peer"
-    "quilmar-cli records |-h --help export find list release"
+    "quilmar-cli records |-h --help export find list release sync"
     "quilmar-cli records list --r|--records --result"
     "quilmar-cli records list --result |failed ok rework taken"
     "quilmar-cli records export --csv |a.csv plans"

@@ -37,11 +37,11 @@
     </message>
     <message>
         <source>同时把每个模块记入这个记录库，并在发出设置帧之前预留它的ID：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
-        <translation>Also record every module in this records store, and reserve its ID there before the set frame goes out: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine's SQLite store).</translation>
+        <translation>Also record every module in this records store, and reserve its ID there before the set frame goes out: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine&apos;s SQLite store).</translation>
     </message>
     <message>
         <source>本生产线在记录中的名字（默认：主机名）。</source>
-        <translation>This production line's name in the records (default: the host name).</translation>
+        <translation>This production line&apos;s name in the records (default: the host name).</translation>
     </message>
 </context>
 <context>
@@ -98,10 +98,6 @@
     <message>
         <source>批量至少需要一个工位（端口）</source>
         <translation>A batch needs at least one jig (port)</translation>
-    </message>
-    <message>
-        <source>记录库没有记下</source>
-        <translation>not in the records store</translation>
     </message>
     <message>
         <source>ID已由生产线 %1 于 %2 给出</source>
@@ -1395,6 +1391,30 @@
         <source>quilmar-cli records：没有这个动作 %1（%2）</source>
         <translation>quilmar-cli records: no such action %1 (%2)</translation>
     </message>
+    <message>
+        <source>把报告中记录库没有记下的模块写入记录库（每个只写一次）。</source>
+        <translation>Writes into the records store the modules of a report that the store missed (each once).</translation>
+    </message>
+    <message>
+        <source>写报告的生产线的名字（默认：主机名）。</source>
+        <translation>The name of the line that wrote the report (default: the host name).</translation>
+    </message>
+    <message>
+        <source>批量的报告。</source>
+        <translation>A batch's report.</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records sync：需要一份报告</source>
+        <translation>quilmar-cli records sync: needs one report</translation>
+    </message>
+    <message>
+        <source>写入 %1 个模块，%2 个先前已写入，%3 个被拒绝.</source>
+        <translation>Wrote %1 modules; %2 were written before; %3 were refused.</translation>
+    </message>
+    <message>
+        <source>把报告中记录库漏记的模块补记进去</source>
+        <translation>write the modules a report's store missed</translation>
+    </message>
 </context>
 <context>
     <name>RecordsStore</name>
@@ -1699,6 +1719,21 @@
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>StoreSync</name>
+    <message>
+        <source>不是批量报告：第一行应为 %1</source>
+        <translation>not a batch report: the first line should be %1</translation>
+    </message>
+    <message>
+        <source>记录库没有记下</source>
+        <translation>not in the records store</translation>
+    </message>
+    <message>
+        <source>模块 %1（网络ID %2，%3）：ID已由生产线 %4 占用</source>
+        <translation>module %1 (network ID %2, %3): line %4 holds the ID</translation>
     </message>
 </context>
 <context>

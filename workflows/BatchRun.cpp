@@ -3,6 +3,7 @@
 #include "common/PrintableText.h"
 #include "protocol/ReplyDecoders.h"
 #include "workflows/PortOpening.h"
+#include "workflows/StoreSync.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCoreApplication>
@@ -189,21 +190,8 @@ void BatchRun::keepInStore(ModuleRecord& record)
     if (!m_store)
         return;
     if (!m_storeFailure) {
-        ProductionRecord kept;
-        kept.time = record.time.toUTC();
-        kept.line = m_settings.productionLine;
-        kept.port = record.port;
-        kept.planFile = QFileInfo(m_settings.plan).absoluteFilePath();
-        kept.planLine = record.planLine;
-        kept.networkId = record.networkId.toUpper();
-        kept.moduleId = record.id.toUpper();
-        kept.settings = record.settings;
-        kept.version = record.version;
-        kept.before = record.before;
-        kept.after = record.after;
-        kept.result = record.ok ? (record.rework ? u"rework"_s : u"ok"_s)
-                                : (record.taken ? u"taken"_s : u"failed"_s);
-        kept.detail = record.detail;
+        const ProductionRecord kept = productionRecordOf(
+            record, m_settings.productionLine, QFileInfo(m_settings.plan).absoluteFilePath());
         try {
             m_store->record(m_storeRun, kept);
             return;
@@ -211,13 +199,11 @@ void BatchRun::keepInStore(ModuleRecord& record)
             storeLost(error.message());
         }
     }
-    const WordedText note =
-        WordedText::of("BatchRun", QT_TRANSLATE_NOOP("BatchRun", "记录库没有记下"));
     const auto joined = [](const QString& detail, const QString& more) {
         return detail.isEmpty() ? more : detail + u"；" + more;
     };
-    record.detail = joined(record.detail, note.recorded);
-    record.shownDetail = joined(record.shownDetail, note.shown);
+    record.detail = joined(record.detail, storeMissedNote());
+    record.shownDetail = joined(record.shownDetail, shownStoreMissedNote());
 }
 
 Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)

@@ -228,6 +228,63 @@ private slots:
         QVERIFY(jig.received().isEmpty());
     }
 
+    // Rows the store missed are written into it later from the report, each once; one whose ID
+    // another line holds meanwhile is refused and named.
+    void syncWritesWhatTheStoreMissed()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"sync.sqlite"_s);
+        const QString report = folder.filePath(u"report.csv"_s);
+        const QByteArray after = "AA 5C 20 00 00 01 00 01 00 04 00 10 00 00 00 12 00 00";
+        const QByteArray header = "time,port,row,version,before,after,result,detail,id\r\n";
+        writeFile(report, header + "2026-12-15T08:00:00+08:00,/dev/ttyUSB0,1,1.05,," + after +
+                              ",ok,记录库没有记下,2000\r\n"
+                              "2026-12-15T08:00:05+08:00,/dev/ttyUSB0,2,1.05,,,failed,"
+                              "核对失败；记录库没有记下,2001\r\n"
+                              "2026-12-15T08:00:09+08:00,/dev/ttyUSB0,3,1.05,," +
+                              after + ",ok,,2002\r\n");
+        const QStringList sync{u"records"_s,        u"sync"_s,   report,      u"--records"_s,
+                               u"sqlite:"_s + path, u"--line"_s, u"line-s"_s, u"--json"_s};
+        const Run first = cli(sync);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.json().object().value(u"synced"_s).toInt(), 2);
+        const Run again = cli(sync);
+        QCOMPARE(again.json().object().value(u"synced"_s).toInt(), 0);
+        QCOMPARE(again.json().object().value(u"already_kept"_s).toInt(), 2);
+        const QJsonArray found = cli({u"records"_s, u"find"_s, u"2000"_s, u"--records"_s,
+                                      u"sqlite:"_s + path, u"--json"_s})
+                                     .json()
+                                     .array();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.at(0)[u"result"_s].toString(), u"ok"_s);
+        QCOMPARE(found.at(0)[u"line"_s].toString(), u"line-s"_s);
+        QCOMPARE(found.at(0)[u"net"_s].toString(), u"0001"_s);
+        QCOMPARE(found.at(0)[u"time"_s].toString(), u"2026-12-15T00:00:00.000Z"_s);
+        const QJsonArray failed = cli({u"records"_s, u"find"_s, u"2001"_s, u"--records"_s,
+                                       u"sqlite:"_s + path, u"--json"_s})
+                                      .json()
+                                      .array();
+        QCOMPARE(failed.at(0)[u"detail"_s].toString(), u"核对失败"_s);
+
+        // Another line gave 2000 on a store that never heard of this report.
+        const QString other = folder.filePath(u"other.sqlite"_s);
+        {
+            RecordsAddress address;
+            address.kind = RecordsAddress::Kind::Sqlite;
+            address.path = other;
+            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const QString run = store->beginRun(u"line-x"_s, u"plan.csv"_s);
+            QCOMPARE(store->reserve(run, u"0001"_s, u"2000"_s).outcome,
+                     Reservation::Outcome::Reserved);
+            store->record(
+                run, recordOf(u"line-x"_s, u"2000"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
+        }
+        const Run refused = cli({u"records"_s, u"sync"_s, report, u"--records"_s,
+                                 u"sqlite:"_s + other, u"--line"_s, u"line-s"_s});
+        QCOMPARE(refused.exitCode, 4);
+        QVERIFY2(refused.err.contains(u"line-x"_s), qPrintable(refused.err));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");
