@@ -4,14 +4,31 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "common/PrintableText.h"
 #include "common/StopSignals.h"
 #include "workflows/BatchRun.h"
 #include "workflows/FileLocations.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRegularExpression>
 
 namespace {
+
+// --id-range 1000-1FFF: two IDs of four hex digits, the first not above the second.
+IdRange idRangeFrom(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    const IdRange range{quint16(match.captured(1).toUInt(nullptr, 16)),
+                        quint16(match.captured(2).toUInt(nullptr, 16))};
+    if (!match.hasMatch() || range.first > range.last)
+        throw CliError(QCoreApplication::translate("BatchCommand",
+                                                   "--id-range %1：应为两个四位十六进制的ID，如 "
+                                                   "1000-1FFF，前一个不大于后一个")
+                           .arg(printable(text)));
+    return range;
+}
 
 BatchSettings settingsFrom(const CommandLine& command, const LineOptions& line)
 {
@@ -33,6 +50,8 @@ BatchSettings settingsFrom(const CommandLine& command, const LineOptions& line)
     settings.productionLine = parser.isSet(QStringLiteral("line"))
                                   ? parser.value(QStringLiteral("line"))
                                   : defaultProductionLine();
+    if (parser.isSet(QStringLiteral("id-range")))
+        settings.idRange = idRangeFrom(parser.value(QStringLiteral("id-range")));
     if (settings.productionLine.trimmed().isEmpty())
         throw CliError(
             QCoreApplication::translate("BatchCommand", "quilmar-cli batch：--line 不能为空"));
@@ -105,6 +124,10 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
         {QStringLiteral("line"),
          QCoreApplication::translate("BatchCommand", "本生产线在记录中的名字（默认：主机名）。"),
          QStringLiteral("NAME")},
+        {QStringLiteral("id-range"),
+         QCoreApplication::translate("BatchCommand",
+                                     "id 为 auto 的行从这个范围中取最小的空闲ID，如 1000-1FFF。"),
+         QStringLiteral("FIRST-LAST")},
         {QStringLiteral("check"),
          QCoreApplication::translate("BatchCommand",
                                      "只检查计划和报告，说明还要做几行，不打开端口。")},

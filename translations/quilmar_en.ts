@@ -43,6 +43,14 @@
         <source>本生产线在记录中的名字（默认：主机名）。</source>
         <translation>This production line&apos;s name in the records (default: the host name).</translation>
     </message>
+    <message>
+        <source>--id-range %1：应为两个四位十六进制的ID，如 1000-1FFF，前一个不大于后一个</source>
+        <translation>--id-range %1: expected two IDs of four hex digits, such as 1000-1FFF, the first not above the second</translation>
+    </message>
+    <message>
+        <source>id 为 auto 的行从这个范围中取最小的空闲ID，如 1000-1FFF。</source>
+        <translation>Rows whose id is auto take the lowest free ID of this range, such as 1000-1FFF.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDisplay</name>
@@ -102,6 +110,14 @@
     <message>
         <source>ID已由生产线 %1 于 %2 给出</source>
         <translation>the ID was given by line %1 at %2</translation>
+    </message>
+    <message>
+        <source>计划中有 id 为 auto 的行：需要记录库和 --id-range</source>
+        <translation>the plan has rows whose id is auto: they need a records store and --id-range</translation>
+    </message>
+    <message>
+        <source>网络 %1 在 %2 中已没有空闲的ID</source>
+        <translation>network %1 has no free ID left in %2</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1007,10 @@
         <source>计划中没有模块行</source>
         <translation>the plan has no module rows</translation>
     </message>
+    <message>
+        <source>上一行的模块ID是 auto，无法加一</source>
+        <translation>the module ID of the row before is auto: it cannot be added one to</translation>
+    </message>
 </context>
 <context>
     <name>PortCommands</name>
@@ -1401,7 +1421,7 @@
     </message>
     <message>
         <source>批量的报告。</source>
-        <translation>A batch's report.</translation>
+        <translation>A batch&apos;s report.</translation>
     </message>
     <message>
         <source>quilmar-cli records sync：需要一份报告</source>
@@ -1413,7 +1433,7 @@
     </message>
     <message>
         <source>把报告中记录库漏记的模块补记进去</source>
-        <translation>write the modules a report's store missed</translation>
+        <translation>write the modules a report&apos;s store missed</translation>
     </message>
 </context>
 <context>

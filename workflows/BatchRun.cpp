@@ -59,6 +59,13 @@ void BatchRun::prepare(Preparation preparation)
         throw WorkflowError(FailureKind::Input, QCoreApplication::translate(
                                                     "BatchRun", "批量至少需要一个工位（端口）"));
     requireDistinctPorts(m_settings.ports, *m_environment.mapping);
+    const bool autoRows =
+        std::any_of(plan.cbegin(), plan.cend(), [](const PlanRow& row) { return row.autoId; });
+    if (preparation == Preparation::Full && autoRows &&
+        (!m_settings.idRange || m_settings.records.kind == RecordsAddress::Kind::None))
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "BatchRun", "计划中有 id 为 auto 的行：需要记录库和 --id-range"));
     if (preparation == Preparation::CheckOnly) {
         if (QFileInfo::exists(m_settings.report))
             m_report.openToCheck();
@@ -211,11 +218,13 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
     if (!m_store)
         return {};
     if (m_storeFailure)
-        return {Jig::Claim::Verdict::Failed, {}};
+        return {Jig::Claim::Verdict::Failed, {}, {}};
     const QString net = row.values.netId.toUpper();
     const QString id = row.values.nodeId.toUpper();
     const SettingsFields carried = settingsFieldsOf(before);
     try {
+        if (row.autoId)
+            return claimFromRange(net);
         const Reservation reservation =
             m_store->reserve(m_storeRun, net, id, carried.moduleId == id && carried.netId == net);
         if (reservation.outcome == Reservation::Outcome::Reserved)
@@ -224,11 +233,29 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
         const char* source = QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出");
         return {Jig::Claim::Verdict::Taken,
                 {worded(Wording::Shown, "BatchRun", source).arg(reservation.byLine, since),
-                 worded(Wording::Recorded, "BatchRun", source).arg(reservation.byLine, since)}};
+                 worded(Wording::Recorded, "BatchRun", source).arg(reservation.byLine, since)},
+                {}};
     } catch (const WorkflowError& error) {
         storeLost(error.message());
-        return {Jig::Claim::Verdict::Failed, {}};
+        return {Jig::Claim::Verdict::Failed, {}, {}};
     }
+}
+
+// The lowest free ID of the range; a range with none left settles the row as taken.
+Jig::Claim BatchRun::claimFromRange(const QString& net)
+{
+    const IdRange range = *m_settings.idRange;
+    if (const std::optional<QString> id = m_store->reserveLowestFree(m_storeRun, net, range))
+        return {Jig::Claim::Verdict::Granted, {}, *id};
+    const QString shownRange = QStringLiteral("%1-%2")
+                                   .arg(range.first, 4, 16, QLatin1Char('0'))
+                                   .arg(range.last, 4, 16, QLatin1Char('0'))
+                                   .toUpper();
+    const char* source = QT_TRANSLATE_NOOP("BatchRun", "网络 %1 在 %2 中已没有空闲的ID");
+    return {Jig::Claim::Verdict::Taken,
+            {worded(Wording::Shown, "BatchRun", source).arg(net, shownRange),
+             worded(Wording::Recorded, "BatchRun", source).arg(net, shownRange)},
+            {}};
 }
 
 // No module is taken any more; the modules in hand are finished and reported.

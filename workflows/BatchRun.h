@@ -21,8 +21,9 @@ struct BatchSettings {
     QStringList ports; // a jig each
     LineSettings line;
     ModuleType type = ModuleType::startType();
-    RecordsAddress records; // where every module is recorded too; none: the report alone
-    QString productionLine; // this line's name in the records
+    RecordsAddress records;         // where every module is recorded too; none: the report alone
+    QString productionLine;         // this line's name in the records
+    std::optional<IdRange> idRange; // where the store takes the IDs of "auto" rows from
 };
 
 // The name a line goes by in the records when none is given: the machine's.
@@ -100,6 +101,7 @@ private:
     bool record(ModuleRecord record);
     void keepInStore(ModuleRecord& record);
     Jig::Claim claim(const PlanRow& row, const QString& before);
+    Jig::Claim claimFromRange(const QString& net);
     void storeLost(const QString& reason);
     void onTicked();
     void onJigFinished();

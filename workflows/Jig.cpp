@@ -154,6 +154,8 @@ bool Jig::claimRow(qint64 now)
     const Claim claim = m_claimer(*m_row, m_before);
     switch (claim.verdict) {
     case Claim::Verdict::Granted: {
+        if (!claim.moduleId.isEmpty())
+            m_row->values.nodeId = claim.moduleId;
         const SettingsFields carried = settingsFieldsOf(m_before);
         m_rework = carried.moduleId == m_row->values.nodeId.toUpper() &&
                    carried.netId == m_row->values.netId.toUpper();

@@ -39,6 +39,7 @@ public:
         };
         Verdict verdict = Verdict::Granted;
         WordedText detail;
+        QString moduleId; // granted to an "auto" row: the ID the store gave it
     };
     // Claims the row's ID for the module in hand, whose settings reply is `before`.
     using Claimer = std::function<Claim(const PlanRow& row, const QString& before)>;

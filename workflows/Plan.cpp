@@ -295,7 +295,8 @@ private:
     ColumnPositions m_positions;
     const ModuleType& m_type;
     std::optional<int> m_previousId; // nothing when the row before has no good id
-    QHash<int, int> m_lineOfId;      // the line that sets each id
+    bool m_previousAuto = false;
+    QHash<int, int> m_lineOfId; // the line that sets each id
     QStringList m_cells;
     QStringList m_reported; // the row's columns found bad so far
     QList<PlanError>* m_errors = nullptr;
@@ -321,7 +322,9 @@ std::optional<QString> RowReader::nodeId(int row)
     const QString& text = cell(Column::Id);
     if (text.compare(u"next", Qt::CaseInsensitive) != 0)
         return text.toUpper();
-    if (row == 1)
+    if (m_previousAuto)
+        fail(Column::Id, QCoreApplication::translate("Plan", "上一行的模块ID是 auto，无法加一"));
+    else if (row == 1)
         fail(Column::Id,
              QCoreApplication::translate("Plan", "第一行不能是 next：没有上一行的模块ID"));
     else if (!m_previousId)
@@ -358,9 +361,10 @@ std::optional<PlanRow> RowReader::read(const TextLine& line, int row, QList<Plan
         m_previousId.reset();
         return std::nullopt;
     }
-    PlanRow result{row, line.number, {}};
+    PlanRow result{row, line.number, {}, false};
     ParameterFields& values = result.values;
-    const auto id = nodeId(row);
+    result.autoId = cell(Column::Id).compare(u"auto", Qt::CaseInsensitive) == 0;
+    const auto id = result.autoId ? std::optional<QString>(QString()) : nodeId(row);
     values.nodeId = id.value_or(QString());
     values.netId = cell(Column::Net).toUpper();
     readIndex(Column::Power, values.powerIndex);
@@ -371,12 +375,13 @@ std::optional<PlanRow> RowReader::read(const TextLine& line, int row, QList<Plan
     const QStringList reported = m_reported;
     bool idGood = id.has_value();
     for (const ParameterError& error : parameterErrors(values, m_type)) {
-        if (reported.contains(error.field))
+        if (reported.contains(error.field) || (result.autoId && error.field == u"id"))
             continue;
         fail(*columnNamed(error.field, Qt::CaseSensitive), error.message);
         idGood = idGood && error.field != u"id";
     }
-    m_previousId = idGood ? std::optional(HexToInt(values.nodeId)) : std::nullopt;
+    m_previousAuto = result.autoId;
+    m_previousId = idGood && !result.autoId ? std::optional(HexToInt(values.nodeId)) : std::nullopt;
     if (m_previousId)
         requireNewId(*m_previousId, line.number);
     return m_reported.isEmpty() ? std::optional(result) : std::nullopt;

@@ -11,6 +11,9 @@ struct PlanRow {
     int row = 0;  // 1-based among the plan's rows, as the report counts them
     int line = 0; // in the file, as messages and displays name it
     ParameterFields values;
+    // An id of "auto": the records store gives the row the lowest free ID of a range when its
+    // module is set; until then `values.nodeId` is empty.
+    bool autoId = false;
 };
 
 // What a plan may hold at most: a bigger one is refused before its rows are read.
@@ -21,6 +24,7 @@ inline constexpr int kListedPlanProblems = 20;
 
 // A production plan (PLAN.csv, UTF-8): a header naming the columns id, net, power, baud, channel
 // and user in any order, then one row per module. An id of "next" is the previous row's id + 1;
+// one of "auto" is given by the records store when the row is set (see PlanRow::autoId);
 // no two rows may set one id. The whole plan is checked before any module is touched: a
 // WorkflowError (input) lists the bad cells as "<file>:<line>: <column>: <reason>", in the file's
 // order (file: when it cannot be read). Hex values are taken in upper case; keepAfterPowerOff

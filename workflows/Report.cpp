@@ -187,7 +187,8 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
                    "报告中已完成的第 %1 行，计划 %2 中没有这一行（这份报告属于另一个计划？）")
                    .arg(rowNumber, printable(planPath)));
     const QString planLine = printable(planPath) + u':' + QString::number(planned->line);
-    if (!done.id.isEmpty() && HexToInt(done.id) != HexToInt(planned->values.nodeId))
+    if (!planned->autoId && !done.id.isEmpty() &&
+        HexToInt(done.id) != HexToInt(planned->values.nodeId))
         refuse(QCoreApplication::translate("Report",
                                            "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
                                            "%4（这份报告属于另一个计划？）")
@@ -196,8 +197,12 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
         refuse(QCoreApplication::translate("Report", "报告中已完成的第 %1 行没有读回的设置，无法与"
                                                      "计划 %2 核对（这份报告属于另一个计划？）")
                    .arg(rowNumber, planLine));
+    // An "auto" row was set with the ID the store gave it, which the module read back.
+    ParameterFields values = planned->values;
+    if (planned->autoId)
+        values.nodeId = done.after->digits(FrameField::ModuleId);
     const std::optional<CommandFrame> set =
-        CommandFrame::fromText(frameTextOf(composeFrameFields(planned->values)));
+        CommandFrame::fromText(frameTextOf(composeFrameFields(values)));
     if (!set || !done.after->sameSettingsAs(*set))
         refuse(QCoreApplication::translate(
                    "Report",

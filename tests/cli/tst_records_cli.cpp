@@ -210,6 +210,44 @@ private slots:
         QCOMPARE(first.at(0)[u"version"_s].toString(), u"1.05"_s);
     }
 
+    // Rows with an id of "auto" take the lowest IDs of the range that nobody gave.
+    void autoIdsComeFromTheRange()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"auto.sqlite"_s);
+        {
+            RecordsAddress address;
+            address.kind = RecordsAddress::Kind::Sqlite;
+            address.path = path;
+            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const QString other = store->beginRun(u"line-x"_s, u"other.csv"_s);
+            QCOMPARE(store->reserve(other, u"0001"_s, u"2001"_s).outcome,
+                     Reservation::Outcome::Reserved);
+            store->record(
+                other, recordOf(u"line-x"_s, u"2001"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
+        }
+        const QString plan = folder.filePath(u"plan.csv"_s);
+        const QString report = folder.filePath(u"report.csv"_s);
+        writeFile(plan, "id,net,power,baud,channel,user\n" +
+                            QByteArray("auto,0001,1,4,10,0000\n").repeated(3));
+        VirtualModuleProcess jig({u"--swap-after-set"_s, u"300"_s});
+        const QStringList batch{u"batch"_s,    u"--plan"_s,    plan,
+                                u"--report"_s, report,         u"--port"_s,
+                                jig.device(),  u"--records"_s, u"sqlite:"_s + path};
+        const Run refused = cli(batch);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains(u"--id-range"_s), qPrintable(refused.err));
+        const Run run = cli(batch + QStringList{u"--id-range"_s, u"2000-2003"_s});
+        QCOMPARE(run.exitCode, 0);
+        QStringList ids;
+        for (const QStringList& row : reportRows(report))
+            ids.append(row.at(8) + u' ' + row.at(6));
+        QCOMPARE(ids, (QStringList{u"2000 ok"_s, u"2002 ok"_s, u"2003 ok"_s}));
+        // Started again, the report's rows are found set as the store gave them.
+        const Run check = cli({u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--check"_s});
+        QCOMPARE(check.exitCode, 0);
+    }
+
     // A store that cannot be reached refuses the batch before anything is sent or created.
     void batchRefusesAStoreItCannotReach()
     {

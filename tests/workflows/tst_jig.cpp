@@ -25,7 +25,7 @@ QList<PlanRow> planRows(int count, int speed = 4)
         values.baudIndex = speed;
         values.channel = u"10"_s;
         values.userData = u"0000"_s;
-        rows.append({row, row + 1, values});
+        rows.append({row, row + 1, values, false});
     }
     return rows;
 }
@@ -207,9 +207,9 @@ private slots:
         const auto claimer = [&](const PlanRow&, const QString&) {
             const QString verdict = verdicts.value(claims++, u"granted"_s);
             if (verdict == u"taken"_s)
-                return Jig::Claim{Jig::Claim::Verdict::Taken, {u"已给出"_s, u"已给出"_s}};
+                return Jig::Claim{Jig::Claim::Verdict::Taken, {u"已给出"_s, u"已给出"_s}, {}};
             if (verdict == u"failed"_s)
-                return Jig::Claim{Jig::Claim::Verdict::Failed, {}};
+                return Jig::Claim{Jig::Claim::Verdict::Failed, {}, {}};
             return Jig::Claim{};
         };
         Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600, recorder,

@@ -459,6 +459,12 @@ private slots:
             << kPlanHeader + "0001,0002,1,4\nnext,0002,1,4,05,0006\n"
             << "ARV_B"
             << u"%1:2: 有 4 个单元格，表头有 6 列\n%1:3: id: 上一行的模块ID有误，无法加一"_s;
+        QTest::newRow("next after auto: the store gives that id")
+            << kPlanHeader + "auto,0002,1,4,05,0006\nnext,0002,1,4,05,0006\n"
+                             "AUTO,00G2,1,4,05,0006\n"
+            << "ARV_B"
+            << u"%1:3: id: 上一行的模块ID是 auto，无法加一\n"
+               u"%1:4: net: 输入错误，【网络ID项】包含非法字符"_s;
         QTest::newRow("next past FFFF")
             << kPlanHeader + "FFFF,0002,1,4,05,0006\nnext,0002,1,4,05,0006\n"
             << "ARV_B" << u"%1:3: id: 上一行的模块ID已是 FFFF，无法加一"_s;
