@@ -108,16 +108,16 @@
         <translation>A batch needs at least one jig (port)</translation>
     </message>
     <message>
-        <source>ID已由生产线 %1 于 %2 给出</source>
-        <translation>the ID was given by line %1 at %2</translation>
-    </message>
-    <message>
         <source>计划中有 id 为 auto 的行：需要记录库和 --id-range</source>
         <translation>the plan has rows whose id is auto: they need a records store and --id-range</translation>
     </message>
     <message>
         <source>网络 %1 在 %2 中已没有空闲的ID</source>
         <translation>network %1 has no free ID left in %2</translation>
+    </message>
+    <message>
+        <source>ID已由生产线 %1 于 %2 给出或预留</source>
+        <translation>the ID was given or reserved by line %1 at %2</translation>
     </message>
 </context>
 <context>

@@ -87,7 +87,7 @@ void BatchRun::prepare(Preparation preparation)
         if (m_settings.records.kind != RecordsAddress::Kind::None) {
             m_store = RecordsStore::open(m_settings.records);
             m_storeRun = m_store->beginRun(m_settings.productionLine,
-                                           QFileInfo(m_settings.plan).absoluteFilePath());
+                                           QFileInfo(m_settings.report).absoluteFilePath());
         }
         // Every jig must be usable before the first frame goes out.
         openJigs();
@@ -229,8 +229,9 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
             m_store->reserve(m_storeRun, net, id, carried.moduleId == id && carried.netId == net);
         if (reservation.outcome == Reservation::Outcome::Reserved)
             return {};
-        const QString since = reservation.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        const char* source = QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出");
+        // As the report writes its times: local, with the offset from UTC.
+        const QString since = reportTime(reservation.since.toLocalTime());
+        const char* source = QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出或预留");
         return {Jig::Claim::Verdict::Taken,
                 {worded(Wording::Shown, "BatchRun", source).arg(reservation.byLine, since),
                  worded(Wording::Recorded, "BatchRun", source).arg(reservation.byLine, since)},

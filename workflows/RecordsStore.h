@@ -71,10 +71,11 @@ public:
 
     virtual const RecordsAddress& address() const = 0;
 
-    // A run of a batch on one line: its reservations are its own. Reservations an earlier run of
-    // the same line and plan left (it died, and this run resumes it) are released first. Returns
-    // the run's id.
-    virtual QString beginRun(const QString& line, const QString& planFile) = 0;
+    // A run of a batch on one line: its reservations are its own. `key` names what a later run
+    // resumes: reservations an earlier run of the same line and key left (it died, and this run
+    // resumes it) are released first. A batch's key is its report, which no two live batches
+    // share (it is locked). Returns the run's id.
+    virtual QString beginRun(const QString& line, const QString& key) = 0;
     // Reserves the pair for the run before its set frame goes out. A pair already given (result
     // ok or rework) or reserved by another run is Taken; one this run holds is Reserved again.
     // `carried`: the module in hand already carries the pair, so it is the module that was given

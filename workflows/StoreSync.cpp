@@ -124,7 +124,8 @@ ProductionRecord productionRecordOf(const ModuleRecord& record, const QString& l
 SyncOutcome syncReport(RecordsStore& store, const QString& reportPath, const QString& line)
 {
     SyncOutcome outcome;
-    const QString run = store.beginRun(line, QFileInfo(reportPath).absoluteFilePath());
+    // Not the batch's own key: a batch still running on the report keeps its reservations.
+    const QString run = store.beginRun(line, u"sync:"_s + QFileInfo(reportPath).absoluteFilePath());
     for (const ModuleRecord& row : rowsTheStoreMissed(reportPath)) {
         const ProductionRecord record = productionRecordOf(row, line, QString());
         if (alreadyKept(store, record)) {
