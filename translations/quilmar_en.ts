@@ -1273,6 +1273,10 @@
         <source>计划 %1 行。</source>
         <translation>Plan rows: %1.</translation>
     </message>
+    <message>
+        <source>正在停止：记录库无法写入，各工位做完手上的模块并记入报告后停止。</source>
+        <translation>Stopping: the records store cannot be written; every jig finishes the module in hand, records it in the report, then stops.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>

@@ -184,12 +184,18 @@ void ProductionWindow::showFailures()
         lines.append(*failure);
     for (const UnrecordedModule& module : m_run->unrecorded())
         lines.append(unrecordedText(module));
+    // The modules in hand go into the report with a note, for `quilmar-cli records sync`.
+    if (const std::optional<QString>& failure = m_run->storeFailure())
+        lines.append(*failure);
     if (lines.isEmpty())
         return;
     lbFailure->setText(tr("批量已停止，不再接新模块：\n%1").arg(lines.join(u'\n')));
     lbFailure->show();
     if (running())
-        lbStatus->setText(tr("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
+        lbStatus->setText(
+            m_run->storeFailure() && !m_run->reportFailure() && m_run->unrecorded().isEmpty()
+                ? tr("正在停止：记录库无法写入，各工位做完手上的模块并记入报告后停止。")
+                : tr("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
 }
 
 void ProductionWindow::onRunFinished()
@@ -201,7 +207,8 @@ void ProductionWindow::onRunFinished()
                           .arg(QString::number(m_run->passed()), QString::number(m_run->failed()),
                                QString::number(m_run->left())));
     // A module set but not recorded must be seen: the window stays open to show it.
-    const bool unseenFailure = m_run->reportFailure() || !m_run->unrecorded().isEmpty();
+    const bool unseenFailure =
+        m_run->reportFailure() || !m_run->unrecorded().isEmpty() || m_run->storeFailure();
     m_run.reset(); // lets go of the report, for the next run or quilmar-cli
     setRunning(false);
     if (m_devicesStale)
