@@ -59,6 +59,18 @@ ProductionRecord recordOf(const QString& line, const QString& id, const QString&
     return record;
 }
 
+// Another line, "line-x", gave the ID on network 0001 of the SQLite store at `path`.
+void givenByAnotherLine(const QString& path, const QString& id)
+{
+    RecordsAddress address;
+    address.kind = RecordsAddress::Kind::Sqlite;
+    address.path = path;
+    const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+    const QString run = store->beginRun(u"line-x"_s, u"other-report.csv"_s);
+    QCOMPARE(store->reserve(run, u"0001"_s, id).outcome, Reservation::Outcome::Reserved);
+    store->record(run, recordOf(u"line-x"_s, id, u"ok"_s, QDateTime::currentDateTimeUtc()));
+}
+
 } // namespace
 
 class TestRecordsCli : public QObject {
@@ -166,17 +178,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(u"lines.sqlite"_s);
-        {
-            RecordsAddress address;
-            address.kind = RecordsAddress::Kind::Sqlite;
-            address.path = path;
-            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
-            const QString other = store->beginRun(u"line-x"_s, u"other.csv"_s);
-            QCOMPARE(store->reserve(other, u"0001"_s, u"1001"_s).outcome,
-                     Reservation::Outcome::Reserved);
-            store->record(
-                other, recordOf(u"line-x"_s, u"1001"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
-        }
+        givenByAnotherLine(path, u"1001"_s);
         const QString plan = folder.filePath(u"plan.csv"_s);
         const QString report = folder.filePath(u"report.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
@@ -215,17 +217,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(u"auto.sqlite"_s);
-        {
-            RecordsAddress address;
-            address.kind = RecordsAddress::Kind::Sqlite;
-            address.path = path;
-            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
-            const QString other = store->beginRun(u"line-x"_s, u"other.csv"_s);
-            QCOMPARE(store->reserve(other, u"0001"_s, u"2001"_s).outcome,
-                     Reservation::Outcome::Reserved);
-            store->record(
-                other, recordOf(u"line-x"_s, u"2001"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
-        }
+        givenByAnotherLine(path, u"2001"_s);
         const QString plan = folder.filePath(u"plan.csv"_s);
         const QString report = folder.filePath(u"report.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n" +
@@ -306,17 +298,7 @@ private slots:
 
         // Another line gave 2000 on a store that never heard of this report.
         const QString other = folder.filePath(u"other.sqlite"_s);
-        {
-            RecordsAddress address;
-            address.kind = RecordsAddress::Kind::Sqlite;
-            address.path = other;
-            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
-            const QString run = store->beginRun(u"line-x"_s, u"plan.csv"_s);
-            QCOMPARE(store->reserve(run, u"0001"_s, u"2000"_s).outcome,
-                     Reservation::Outcome::Reserved);
-            store->record(
-                run, recordOf(u"line-x"_s, u"2000"_s, u"ok"_s, QDateTime::currentDateTimeUtc()));
-        }
+        givenByAnotherLine(other, u"2000"_s);
         const Run refused = cli({u"records"_s, u"sync"_s, report, u"--records"_s,
                                  u"sqlite:"_s + other, u"--line"_s, u"line-s"_s});
         QCOMPARE(refused.exitCode, 4);
