@@ -120,6 +120,8 @@ void BatchDisplay::summary()
         Output::error(*failure);
     if (const auto& failure = m_run.storeFailure())
         Output::error(*failure);
+    for (const ModuleRecord& record : m_run.missedByStore())
+        Output::error(missedByStoreText(record));
     for (const UnrecordedModule& module : m_run.unrecorded())
         Output::error(unrecordedText(module));
 }

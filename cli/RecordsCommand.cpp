@@ -215,7 +215,7 @@ int exportAction(const QStringList& arguments)
     CommandLine command(u"records export"_s,
                         QCoreApplication::translate(
                             "RecordsCommand", "把记录写成一个 CSV 文件（UTF-8），最早的在前。"),
-                        {.line = false, .type = false, .json = false});
+                        {.line = false, .type = false, .json = true});
     addStoreOption(command.parser());
     addFilterOptions(command.parser());
     command.parser().addOption({option("csv"),
@@ -231,7 +231,8 @@ int exportAction(const QStringList& arguments)
     const std::unique_ptr<RecordsStore> store = openStore(command.parser());
     QByteArray text = "time,line,port,plan,plan_line,net,id,settings,version,before,after,result,"
                       "detail\r\n";
-    for (const ProductionRecord& record : store->list(filter)) {
+    const QList<ProductionRecord> records = store->list(filter);
+    for (const ProductionRecord& record : records) {
         const QStringList fields{record.time.toUTC().toString(Qt::ISODateWithMs),
                                  record.line,
                                  record.port,
@@ -252,6 +253,11 @@ int exportAction(const QStringList& arguments)
     }
     if (const int error = writeFileAtomically(path, text))
         throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
+    Output output(command.line().json);
+    output.line(QCoreApplication::translate("RecordsCommand", "写了 %1 条记录：%2")
+                    .arg(QString::number(records.size()), printable(path)));
+    output.setDocument(QJsonObject{{u"exported"_s, int(records.size())}, {u"file"_s, path}});
+    output.printDocument();
     return 0;
 }
 

@@ -119,6 +119,10 @@
         <source>ID已由生产线 %1 于 %2 给出或预留</source>
         <translation>the ID was given or reserved by line %1 at %2</translation>
     </message>
+    <message>
+        <source>模块 %1（计划第%2行，端口%3）已记入报告，但记录库没有记下：之后用 quilmar-cli records sync 补记</source>
+        <translation>module %1 (plan line %2, port %3) is in the report but not in the records store: write it there later with quilmar-cli records sync</translation>
+    </message>
 </context>
 <context>
     <name>BatchSummary</name>
@@ -1438,6 +1442,10 @@
     <message>
         <source>把报告中记录库漏记的模块补记进去</source>
         <translation>write the modules a report&apos;s store missed</translation>
+    </message>
+    <message>
+        <source>写了 %1 条记录：%2</source>
+        <translation>Wrote %1 records: %2</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,15 @@ QString defaultProductionLine()
     return QSysInfo::machineHostName();
 }
 
+QString missedByStoreText(const ModuleRecord& record)
+{
+    return QCoreApplication::translate(
+               "BatchRun", "模块 %1（计划第%2行，端口%3）已记入报告，但记录库没有记下：之后用 "
+                           "quilmar-cli records "
+                           "sync 补记")
+        .arg(record.id, QString::number(record.planLine), printable(record.port));
+}
+
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -211,6 +220,7 @@ void BatchRun::keepInStore(ModuleRecord& record)
     };
     record.detail = joined(record.detail, storeMissedNote());
     record.shownDetail = joined(record.shownDetail, shownStoreMissedNote());
+    m_missedByStore.append(record);
 }
 
 Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)

@@ -47,6 +47,8 @@ struct UnrecordedModule {
 // What the operator must be told of it: which module, where, what was done, and why it is not in
 // the report.
 QString unrecordedText(const UnrecordedModule& module);
+// The same for a module the records store missed, which the report has.
+QString missedByStoreText(const ModuleRecord& record);
 
 // A production batch: a plan's rows set on modules in one or more jigs at once, every module
 // recorded in the report before its jig takes the next. Nothing goes out before everything that
@@ -79,6 +81,8 @@ public:
     int failed() const;
     qsizetype left() const { return m_rows ? m_rows->left() : m_rowsToDo; }
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
+    // The modules the records store missed: in the report, with a note, for a later sync.
+    const QList<ModuleRecord>& missedByStore() const { return m_missedByStore; }
     // Why the run stopped taking modules though nothing failed to be written: its report went.
     const std::optional<QString>& reportFailure() const { return m_reportFailure; }
     // Why the run stopped taking modules: the records store could not be written or asked. The
@@ -115,6 +119,7 @@ private:
     std::vector<std::unique_ptr<SessionDriver>> m_drivers;
     std::vector<std::unique_ptr<Jig>> m_jigs;
     QList<UnrecordedModule> m_unrecorded;
+    QList<ModuleRecord> m_missedByStore;
     std::optional<QString> m_reportFailure;
     std::unique_ptr<RecordsStore> m_store;
     QString m_storeRun;

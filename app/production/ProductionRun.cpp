@@ -187,6 +187,8 @@ void ProductionWindow::showFailures()
     // The modules in hand go into the report with a note, for `quilmar-cli records sync`.
     if (const std::optional<QString>& failure = m_run->storeFailure())
         lines.append(*failure);
+    for (const ModuleRecord& record : m_run->missedByStore())
+        lines.append(missedByStoreText(record));
     if (lines.isEmpty())
         return;
     lbFailure->setText(tr("批量已停止，不再接新模块：\n%1").arg(lines.join(u'\n')));

@@ -394,6 +394,9 @@ private slots:
         QVERIFY2(run.err.contains(shown), qPrintable(run.err));
         const QString password = PostgresCluster::kPassword.toString();
         QVERIFY(!run.err.contains(password.section(u'@', 0, 0)));
+        // The module the store missed is named, for a later sync.
+        QVERIFY2(run.err.contains(u"模块 2003"_s) && run.err.contains(u"records sync"_s),
+                 qPrintable(run.err));
 
         // Nothing set after the loss but the module in hand, which is the report's last row and
         // carries the note; the rows before do not.
