@@ -7,6 +7,7 @@
 #include "common/PrintableText.h"
 #include "records/FileWriter.h"
 #include "workflows/BatchRun.h"
+#include "workflows/CsvRecords.h"
 #include "workflows/FileLocations.h"
 #include "workflows/RecordsStore.h"
 #include "workflows/StoreSync.h"
@@ -202,14 +203,6 @@ int listAction(const QStringList& arguments)
     return 0;
 }
 
-QString csvField(const QString& text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
 int exportAction(const QStringList& arguments)
 {
     CommandLine command(u"records export"_s,
@@ -246,10 +239,7 @@ int exportAction(const QStringList& arguments)
                                  record.after,
                                  record.result,
                                  record.detail};
-        QStringList cells;
-        for (const QString& field : fields)
-            cells.append(csvField(field));
-        text += cells.join(u',').toUtf8() + "\r\n";
+        text += csvLine(fields);
     }
     if (const int error = writeFileAtomically(path, text))
         throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);

@@ -65,3 +65,15 @@ CsvRecords::Tail CsvRecords::end(const Handler& partial)
     partial(m_recordBytes > m_longest ? QStringList() : m_record, m_recordLine);
     return m_quotes ? Tail::InQuotes : Tail::InRecord;
 }
+
+QByteArray csvLine(const QStringList& fields)
+{
+    QStringList written;
+    for (const QString& field : fields) {
+        const bool plain = !field.contains(u',') && !field.contains(u'"') &&
+                           !field.contains(u'\n') && !field.contains(u'\r');
+        written.append(plain ? field
+                             : u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"');
+    }
+    return written.join(u',').toUtf8() + "\r\n";
+}

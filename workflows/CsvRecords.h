@@ -36,3 +36,7 @@ private:
     int m_line = 1;
     int m_recordLine = 1;
 };
+
+// One CSV record as the programs write them: fields quoted where they hold a comma, a quote or a
+// line break, then CR LF.
+QByteArray csvLine(const QStringList& fields);

@@ -1,5 +1,7 @@
 #include "workflows/LinkCsv.h"
 
+#include "workflows/CsvRecords.h"
+
 #include "records/FileWriter.h"
 #include "workflows/LinkTest.h"
 #include "workflows/WorkflowError.h"
@@ -41,7 +43,7 @@ QByteArray linkCsv(const LinkTest& test)
             directionName(row.direction, test.plan().echo), millisecondsText(trip.sentUs, startUs),
             trip.receivedUs ? millisecondsText(*trip.receivedUs, startUs) : QString(),
             fateName(trip.fate)};
-        text += cells.join(u',').toUtf8() + "\r\n";
+        text += csvLine(cells);
     }
     return text;
 }

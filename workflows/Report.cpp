@@ -31,22 +31,6 @@ constexpr qsizetype kIdColumn = 8;
 const QString kOk = u"ok"_s;
 const QByteArray kNewLine = QByteArrayLiteral("\r\n");
 
-QString quoted(const QString& field)
-{
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
-        !field.contains(u'\r'))
-        return field;
-    return u'"' + QString(field).replace(u'"', u"\"\""_s) + u'"';
-}
-
-QByteArray lineOf(const QStringList& fields)
-{
-    QStringList written;
-    for (const QString& field : fields)
-        written.append(quoted(field));
-    return written.join(u',').toUtf8() + kNewLine;
-}
-
 // The report's path as messages name it, a location in front of what is said of it.
 QString located(const QString& path)
 {
@@ -96,7 +80,7 @@ void Report::open()
         return;
     }
     m_columns = kColumns.size();
-    if (const int error = m_file.append(lineOf(kColumns)))
+    if (const int error = m_file.append(csvLine(kColumns)))
         throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
 }
 
@@ -234,7 +218,7 @@ void Report::append(const ModuleRecord& record)
                        record.ok ? kOk : (record.taken ? u"taken"_s : u"failed"_s),
                        record.detail,
                        record.id};
-    const QByteArray line = m_endOfTail + lineOf(fields.mid(0, m_columns));
+    const QByteArray line = m_endOfTail + csvLine(fields.mid(0, m_columns));
     if (const int error = m_file.append(line))
         throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
     m_endOfTail.clear();
