@@ -17,11 +17,18 @@ QString planLine(int line)
 
 QString resultOf(const ModuleRecord& record)
 {
-    if (record.ok)
+    switch (record.result) {
+    case ModuleResult::Ok:
         return QCoreApplication::translate("BatchDisplay", "上一个 %1 通过").arg(record.id);
-    if (record.taken)
+    case ModuleResult::Taken:
         return QCoreApplication::translate("BatchDisplay", "%1 没有设置：%2")
             .arg(record.id, printable(record.shownDetail));
+    case ModuleResult::InDoubt:
+        return QCoreApplication::translate("BatchDisplay", "上一个 %1 状态不明：%2")
+            .arg(record.id, printable(record.shownDetail));
+    default:
+        break;
+    }
     return QCoreApplication::translate("BatchDisplay", "上一个 %1 失败：%2")
         .arg(record.id, printable(record.shownDetail));
 }
@@ -48,6 +55,7 @@ QStringList BatchDisplay::cellsOf(const Jig& jig)
             state,
             QCoreApplication::translate("BatchDisplay", "完成 %1").arg(jig.passed()),
             QCoreApplication::translate("BatchDisplay", "失败 %1").arg(jig.failed()),
+            QCoreApplication::translate("BatchDisplay", "不明 %1").arg(jig.inDoubt()),
             jig.lastRecord() ? resultOf(*jig.lastRecord()) : QString()};
 }
 
@@ -90,23 +98,29 @@ void BatchDisplay::recorded(const ModuleRecord& record)
 {
     if (m_live)
         return;
-    print(QStringList{
-              reportTime(record.time), printable(record.port), planLine(record.planLine), record.id,
-              record.ok ? QStringLiteral("ok")
-                        : (record.taken ? QStringLiteral("taken") : QStringLiteral("failed")),
-              printable(record.shownDetail)}
+    print(QStringList{reportTime(record.time), printable(record.port), planLine(record.planLine),
+                      record.id, resultWord(record.result), printable(record.shownDetail)}
               .join(u"  ")
               .trimmed() +
           u'\n');
 }
 
+void BatchDisplay::announceDoubts()
+{
+    for (const RowInDoubt& row : m_run.inDoubtAtStart())
+        Output::error(inDoubtText(row));
+}
+
 void BatchDisplay::summary()
 {
     refresh();
-    print(QCoreApplication::translate("BatchDisplay",
-                                      "完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4")
+    const QList<RowInDoubt> inDoubt = m_run.rowsInDoubt();
+    print(QCoreApplication::translate(
+              "BatchDisplay",
+              "完成 %1 个模块，失败 %2 个，状态不明 %3 个，计划中还剩 %4 行. 报告：%5")
               .arg(QString::number(m_run.passed()), QString::number(m_run.failed()),
-                   QString::number(m_run.left()), printable(m_run.reportPath())) +
+                   QString::number(inDoubt.size()), QString::number(m_run.left()),
+                   printable(m_run.reportPath())) +
           u'\n');
     for (const Jig* jig : m_run.jigs())
         if (jig->state() == JigState::Lost)
@@ -116,6 +130,9 @@ void BatchDisplay::summary()
             QCoreApplication::translate("BatchDisplay", "%1 行没有设置：它们的ID已由其他模块得到.")
                 .arg(m_run.taken()) +
             u'\n');
+    if (m_run.passed() == 0 && m_run.taken() > 0)
+        Output::error(QCoreApplication::translate(
+            "BatchDisplay", "没有设置任何模块：手上模块所取的每一行，ID都已由其他模块得到"));
     if (const auto& failure = m_run.reportFailure())
         Output::error(*failure);
     if (const auto& failure = m_run.storeFailure())
@@ -124,4 +141,6 @@ void BatchDisplay::summary()
         Output::error(missedByStoreText(record));
     for (const UnrecordedModule& module : m_run.unrecorded())
         Output::error(unrecordedText(module));
+    for (const RowInDoubt& row : inDoubt)
+        Output::error(inDoubtText(row));
 }

@@ -20,6 +20,8 @@ public:
 
     void refresh();
     void recorded(const ModuleRecord& record);
+    // The rows in doubt the run begins with: said before a module is taken.
+    void announceDoubts();
     // The last word: modules done and failed, rows left, and what the operator must see to.
     void summary();
 

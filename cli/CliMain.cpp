@@ -126,5 +126,10 @@ int runCli(int& argc, char** argv)
     } catch (const Interrupted& interrupted) {
         Output::error(QCoreApplication::translate("CliMain", "已中断."));
         return 128 + interrupted.signal;
+    } catch (const std::exception& error) {
+        // Out of memory or threads: said, with the system's reason, instead of an abort.
+        Output::error(QCoreApplication::translate("CliMain", "无法继续：%1")
+                          .arg(QString::fromLocal8Bit(error.what())));
+        return static_cast<int>(ExitCode::FileFailed);
     }
 }

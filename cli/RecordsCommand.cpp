@@ -1,108 +1,27 @@
 // records: what the production records keep, asked from a terminal: a module's history, the records
-// of a time or a line, an export, and releasing the IDs that dead runs still hold.
+// of a time or a line, and an export; the actions that write are in RecordsWrites.cpp.
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/RecordsActions.h"
+#include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
 #include "records/FileWriter.h"
-#include "workflows/BatchRun.h"
+#include "workflows/BatchOptions.h"
 #include "workflows/CsvRecords.h"
-#include "workflows/FileLocations.h"
-#include "workflows/RecordsStore.h"
-#include "workflows/StoreSync.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <array>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kDefaultStaleMinutes = 60;
-
-QString option(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-void addStoreOption(QCommandLineParser& parser)
-{
-    parser.addOption({option("records"),
-                      QCoreApplication::translate(
-                          "RecordsCommand",
-                          "记录库：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] "
-                          "或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。"),
-                      QStringLiteral("ADDRESS")});
-}
-
-std::unique_ptr<RecordsStore> openStore(const QCommandLineParser& parser)
-{
-    const RecordsAddress address = recordsAddressFrom(
-        parser.value(option("records")), QProcessEnvironment::systemEnvironment(),
-        defaultRecordsPath(QProcessEnvironment::systemEnvironment()));
-    if (address.kind == RecordsAddress::Kind::None)
-        throw CliError(QCoreApplication::translate(
-            "RecordsCommand", "quilmar-cli records：没有记录库（--records none）"));
-    return RecordsStore::open(address);
-}
-
-QJsonObject recordJson(const ProductionRecord& record)
-{
-    return {{u"time"_s, record.time.toUTC().toString(Qt::ISODateWithMs)},
-            {u"line"_s, record.line},
-            {u"port"_s, record.port},
-            {u"plan"_s, record.planFile},
-            {u"plan_line"_s, record.planLine},
-            {u"net"_s, record.networkId},
-            {u"id"_s, record.moduleId},
-            {u"settings"_s, record.settings},
-            {u"version"_s, record.version},
-            {u"before"_s, record.before},
-            {u"after"_s, record.after},
-            {u"result"_s, record.result},
-            {u"detail"_s, record.detail}};
-}
-
-QString recordLine(const ProductionRecord& record)
-{
-    return QStringList{record.time.toUTC().toString(Qt::ISODate),
-                       printable(record.line),
-                       record.networkId + u'/' + record.moduleId,
-                       record.result,
-                       printable(record.port),
-                       record.version,
-                       printable(record.detail)}
-        .join(u"  ")
-        .trimmed();
-}
-
-void printRecords(const QList<ProductionRecord>& records, bool json)
-{
-    Output output(json);
-    QJsonArray array;
-    for (const ProductionRecord& record : records) {
-        output.line(recordLine(record));
-        array.append(recordJson(record));
-    }
-    output.setDocument(array);
-    output.printDocument();
-}
-
-// Four hex digits, as the plan and the window take a module or network ID.
-QString idOption(const QString& name, const QString& text)
-{
-    static const QRegularExpression hex(u"^[0-9A-Fa-f]{4}$"_s);
-    if (!hex.match(text).hasMatch())
-        throw CliError(QCoreApplication::translate("RecordsCommand", "%1 %2：应为四位十六进制数")
-                           .arg(name, printable(text)));
-    return text.toUpper();
-}
+using namespace RecordsOptions;
 
 // A day (2026-12-15, from its start in UTC) or a moment (2026-12-15T08:30:00Z).
 QDateTime timeOption(const QString& name, const QString& text)
@@ -124,14 +43,23 @@ QDateTime timeOption(const QString& name, const QString& text)
     return time.toUTC();
 }
 
+std::unique_ptr<RecordsStore> openToRead(const QCommandLineParser& parser)
+{
+    return openStore(storeAddress(parser), RecordsStore::Access::Read);
+}
+
+// The ID's state first, where the store holds it, then its records; an ID the store never heard
+// of is said to be unknown.
 int findAction(const QStringList& arguments)
 {
     CommandLine command(
         u"records find"_s,
-        QCoreApplication::translate("RecordsCommand", "一个模块ID的全部记录，最早的在前。"),
+        QCoreApplication::translate("RecordsCommand",
+                                    "一个模块ID的状态（预留、状态不明、已给出、已报废）和全部记录，"
+                                    "最早的在前。"),
         {.line = false, .type = false, .json = true});
     QCommandLineParser& parser = command.parser();
-    addStoreOption(parser);
+    addRecordsOption(parser);
     parser.addOption({option("net"),
                       QCoreApplication::translate("RecordsCommand", "只看这个网络ID。"),
                       QStringLiteral("HHHH")});
@@ -144,13 +72,38 @@ int findAction(const QStringList& arguments)
         throw CliError(QCoreApplication::translate("RecordsCommand",
                                                    "quilmar-cli records find：需要一个模块ID"));
     const QString id = idOption(u"ID"_s, ids.first());
-    std::optional<QString> net;
-    if (parser.isSet(option("net")))
-        net = idOption(u"--net"_s, parser.value(option("net")));
-    const std::unique_ptr<RecordsStore> store = openStore(parser);
+    const std::optional<QString> net = networkOption(parser);
+    const std::unique_ptr<RecordsStore> store = openToRead(parser);
+    const QList<PairHolding> pairs = store->pairs(id, net);
     const QList<ProductionRecord> records = store->find(id, net);
-    printRecords(records, command.line().json);
-    return 0;
+    Output output(command.line().json);
+    QJsonArray pairArray;
+    for (const PairHolding& pair : pairs) {
+        output.line(pairLine(pair));
+        pairArray.append(pairJson(pair));
+    }
+    QJsonArray recordArray;
+    for (const ProductionRecord& record : records) {
+        output.line(recordLine(record));
+        recordArray.append(recordJson(record));
+    }
+    output.setDocument(QJsonObject{{u"ids"_s, pairArray}, {u"records"_s, recordArray}});
+    output.printDocument();
+    if (!pairs.isEmpty() || !records.isEmpty())
+        return 0;
+    Output::error(
+        QCoreApplication::translate("RecordsCommand", "记录库 %1 中没有模块ID %2%3")
+            .arg(store->address().shown(), id,
+                 net ? QCoreApplication::translate("RecordsCommand", "（网络ID %1）").arg(*net)
+                     : QString()));
+    return static_cast<int>(ExitCode::ModuleFailed);
+}
+
+const QStringList& results()
+{
+    static const QStringList known{u"ok"_s,     u"failed"_s,   u"taken"_s, u"in-doubt"_s,
+                                   u"rework"_s, u"scrapped"_s, u"freed"_s};
+    return known;
 }
 
 RecordFilter filterFrom(const QCommandLineParser& parser)
@@ -162,15 +115,15 @@ RecordFilter filterFrom(const QCommandLineParser& parser)
         filter.until = timeOption(u"--until"_s, parser.value(option("until")));
     filter.line = parser.value(option("line"));
     filter.result = parser.value(option("result"));
-    static const QStringList results{u"ok"_s, u"failed"_s, u"taken"_s, u"rework"_s};
-    if (parser.isSet(option("result")) && !results.contains(filter.result))
+    if (parser.isSet(option("result")) && !results().contains(filter.result))
         throw CliError(QCoreApplication::translate("RecordsCommand", "--result %1：应为 %2")
-                           .arg(printable(filter.result), results.join(u", ")));
+                           .arg(printable(filter.result), results().join(u", ")));
     return filter;
 }
 
 void addFilterOptions(QCommandLineParser& parser)
 {
+    addRecordsOption(parser);
     parser.addOptions({
         {option("since"),
          QCoreApplication::translate("RecordsCommand",
@@ -182,8 +135,8 @@ void addFilterOptions(QCommandLineParser& parser)
         {option("line"), QCoreApplication::translate("RecordsCommand", "只看这条生产线。"),
          QStringLiteral("NAME")},
         {option("result"),
-         QCoreApplication::translate("RecordsCommand",
-                                     "只看这种结果：ok、failed、taken 或 rework。"),
+         QCoreApplication::translate("RecordsCommand", "只看这种结果：%1。")
+             .arg(results().join(u"、")),
          QStringLiteral("RESULT")},
     });
 }
@@ -193,14 +146,37 @@ int listAction(const QStringList& arguments)
     CommandLine command(u"records list"_s,
                         QCoreApplication::translate("RecordsCommand", "列出记录，最早的在前。"),
                         {.line = false, .type = false, .json = true});
-    addStoreOption(command.parser());
     addFilterOptions(command.parser());
     if (!command.parse(arguments))
         return 0;
     const RecordFilter filter = filterFrom(command.parser());
-    const std::unique_ptr<RecordsStore> store = openStore(command.parser());
-    printRecords(store->list(filter), command.line().json);
+    const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
+    Output output(command.line().json);
+    QJsonArray array;
+    for (const ProductionRecord& record : store->list(filter)) {
+        output.line(recordLine(record));
+        array.append(recordJson(record));
+    }
+    output.setDocument(array);
+    output.printDocument();
     return 0;
+}
+
+QByteArray exportText(const QList<ProductionRecord>& records)
+{
+    QByteArray text = "time,line,port,plan,plan_line,net,id,settings,channel,power,module_speed,"
+                      "version,before,after,result,detail,operator\r\n";
+    const auto number = [](const std::optional<int>& value) {
+        return value ? QString::number(*value) : QString();
+    };
+    for (const ProductionRecord& record : records)
+        text += csvLine({record.time.toUTC().toString(Qt::ISODateWithMs), record.line, record.port,
+                         record.planFile, QString::number(record.planLine), record.networkId,
+                         record.moduleId, record.settings, number(record.channel),
+                         number(record.power), number(record.moduleSpeed), record.version,
+                         record.before, record.after, record.result, record.detail,
+                         record.operatorName});
+    return text;
 }
 
 int exportAction(const QStringList& arguments)
@@ -209,7 +185,6 @@ int exportAction(const QStringList& arguments)
                         QCoreApplication::translate(
                             "RecordsCommand", "把记录写成一个 CSV 文件（UTF-8），最早的在前。"),
                         {.line = false, .type = false, .json = true});
-    addStoreOption(command.parser());
     addFilterOptions(command.parser());
     command.parser().addOption({option("csv"),
                                 QCoreApplication::translate("RecordsCommand", "要写的 CSV 文件。"),
@@ -221,27 +196,9 @@ int exportAction(const QStringList& arguments)
         throw CliError(QCoreApplication::translate("RecordsCommand",
                                                    "quilmar-cli records export：需要 --csv FILE"));
     const RecordFilter filter = filterFrom(command.parser());
-    const std::unique_ptr<RecordsStore> store = openStore(command.parser());
-    QByteArray text = "time,line,port,plan,plan_line,net,id,settings,version,before,after,result,"
-                      "detail\r\n";
+    const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
     const QList<ProductionRecord> records = store->list(filter);
-    for (const ProductionRecord& record : records) {
-        const QStringList fields{record.time.toUTC().toString(Qt::ISODateWithMs),
-                                 record.line,
-                                 record.port,
-                                 record.planFile,
-                                 QString::number(record.planLine),
-                                 record.networkId,
-                                 record.moduleId,
-                                 record.settings,
-                                 record.version,
-                                 record.before,
-                                 record.after,
-                                 record.result,
-                                 record.detail};
-        text += csvLine(fields);
-    }
-    if (const int error = writeFileAtomically(path, text))
+    if (const int error = writeFileAtomically(path, exportText(records)))
         throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
     Output output(command.line().json);
     output.line(QCoreApplication::translate("RecordsCommand", "写了 %1 条记录：%2")
@@ -251,89 +208,20 @@ int exportAction(const QStringList& arguments)
     return 0;
 }
 
-int releaseAction(const QStringList& arguments)
-{
-    CommandLine command(
-        u"records release"_s,
-        QCoreApplication::translate("RecordsCommand",
-                                    "释放预留了却没有给出的ID（运行中断或模块失败留下的）。"),
-        {.line = false, .type = false, .json = true});
-    addStoreOption(command.parser());
-    command.parser().addOption(
-        {option("older-than"),
-         QCoreApplication::translate("RecordsCommand",
-                                     "只释放预留超过这么多分钟的（默认60；0 表示全部，正在运行的"
-                                     "生产线的预留也会被释放）。"),
-         QStringLiteral("MINUTES"), QString::number(kDefaultStaleMinutes)});
-    if (!command.parse(arguments))
-        return 0;
-    bool ok = false;
-    const int minutes = command.parser().value(option("older-than")).toInt(&ok);
-    if (!ok || minutes < 0)
-        throw CliError(QCoreApplication::translate("RecordsCommand", "--older-than %1：应为分钟数")
-                           .arg(printable(command.parser().value(option("older-than")))));
-    const std::unique_ptr<RecordsStore> store = openStore(command.parser());
-    const int released =
-        store->releaseStale(QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes));
-    Output output(command.line().json);
-    output.line(
-        QCoreApplication::translate("RecordsCommand", "释放了 %1 个预留的ID.").arg(released));
-    output.setDocument(QJsonObject{{u"released"_s, released}});
-    output.printDocument();
-    return 0;
-}
-
-int syncAction(const QStringList& arguments)
-{
-    CommandLine command(
-        u"records sync"_s,
-        QCoreApplication::translate("RecordsCommand",
-                                    "把报告中记录库没有记下的模块写入记录库（每个只写一次）。"),
-        {.line = false, .type = false, .json = true});
-    QCommandLineParser& parser = command.parser();
-    addStoreOption(parser);
-    parser.addOption(
-        {option("line"),
-         QCoreApplication::translate("RecordsCommand", "写报告的生产线的名字（默认：主机名）。"),
-         QStringLiteral("NAME")});
-    command.takeArguments(u"REPORT.csv"_s,
-                          QCoreApplication::translate("RecordsCommand", "批量的报告。"));
-    if (!command.parse(arguments))
-        return 0;
-    const QStringList reports = parser.positionalArguments();
-    if (reports.size() != 1)
-        throw CliError(QCoreApplication::translate("RecordsCommand",
-                                                   "quilmar-cli records sync：需要一份报告"));
-    const QString line =
-        parser.isSet(option("line")) ? parser.value(option("line")) : defaultProductionLine();
-    const std::unique_ptr<RecordsStore> store = openStore(parser);
-    const SyncOutcome outcome = syncReport(*store, reports.first(), line);
-    Output output(command.line().json);
-    output.line(QCoreApplication::translate("RecordsCommand",
-                                            "写入 %1 个模块，%2 个先前已写入，%3 个被拒绝.")
-                    .arg(outcome.synced)
-                    .arg(outcome.alreadyKept)
-                    .arg(outcome.refused.size()));
-    for (const QString& refusal : outcome.refused)
-        Output::error(refusal);
-    output.setDocument(QJsonObject{{u"synced"_s, outcome.synced},
-                                   {u"already_kept"_s, outcome.alreadyKept},
-                                   {u"refused"_s, QJsonArray::fromStringList(outcome.refused)}});
-    output.printDocument();
-    return outcome.refused.isEmpty() ? 0 : int(ExitCode::FileFailed);
-}
-
 struct Action {
     QStringView name;
     int (*run)(const QStringList&);
     const char* summary;
 };
 
-constexpr std::array<Action, 5> kActions{{
-    {u"find", findAction, QT_TRANSLATE_NOOP("RecordsCommand", "一个模块ID的全部记录")},
+constexpr std::array<Action, 6> kActions{{
+    {u"find", findAction, QT_TRANSLATE_NOOP("RecordsCommand", "一个模块ID的状态和全部记录")},
     {u"list", listAction, QT_TRANSLATE_NOOP("RecordsCommand", "按时间、生产线和结果列出记录")},
     {u"export", exportAction, QT_TRANSLATE_NOOP("RecordsCommand", "把记录写成 CSV 文件")},
-    {u"release", releaseAction, QT_TRANSLATE_NOOP("RecordsCommand", "释放中断的运行留下的预留ID")},
+    {u"settle", settleAction,
+     QT_TRANSLATE_NOOP("RecordsCommand", "处理状态不明的ID：报废，或释放给别的模块")},
+    {u"release", releaseAction,
+     QT_TRANSLATE_NOOP("RecordsCommand", "释放中断的运行预留了却没有发出设置帧的ID")},
     {u"sync", syncAction, QT_TRANSLATE_NOOP("RecordsCommand", "把报告中记录库漏记的模块补记进去")},
 }};
 
@@ -362,7 +250,10 @@ int recordsCommand(const QStringList& arguments, const CommandEnvironment& envir
     for (const Action& action : kActions)
         if (action.name == arguments.first())
             return action.run(arguments.mid(1));
+    QStringList names;
+    for (const Action& action : kActions)
+        names.append(action.name.toString());
     throw CliError(
         QCoreApplication::translate("RecordsCommand", "quilmar-cli records：没有这个动作 %1（%2）")
-            .arg(printable(arguments.first()), u"find, list, export, release, sync"_s));
+            .arg(printable(arguments.first()), names.join(u", ")));
 }

@@ -3,6 +3,7 @@
 #include "common/ModuleType.h"
 #include "common/TickClock.h"
 #include "workflows/Jig.h"
+#include "workflows/LineIdentity.h"
 #include "workflows/RecordsStore.h"
 #include "workflows/Report.h"
 #include "workflows/RowQueue.h"
@@ -26,9 +27,6 @@ struct BatchSettings {
     std::optional<IdRange> idRange; // where the store takes the IDs of "auto" rows from
 };
 
-// The name a line goes by in the records when none is given: the machine's.
-QString defaultProductionLine();
-
 // Where a batch meets the machine; tests hand in their own.
 struct BatchEnvironment {
     std::shared_ptr<const PortMapping> mapping = std::make_shared<SystemPortMapping>();
@@ -49,11 +47,18 @@ struct UnrecordedModule {
 QString unrecordedText(const UnrecordedModule& module);
 // The same for a module the records store missed, which the report has.
 QString missedByStoreText(const ModuleRecord& record);
+// The same for a row in doubt: which ID, where its module was, and what to do with the module.
+QString inDoubtText(const RowInDoubt& row);
 
 // A production batch: a plan's rows set on modules in one or more jigs at once, every module
 // recorded in the report before its jig takes the next. Nothing goes out before everything that
 // can be checked is: the plan, the ports, the report and its plan. A record that cannot be written
 // stops every jig before its next set frame.
+//
+// Begun again on a report, the batch goes on from each row's last line: rows whose set frame may
+// have gone out without proof stay in doubt, and their IDs go to no other module; with a store,
+// it first writes what the store missed, frees what an earlier run reserved and never sent, and
+// settles the rows that were decided elsewhere meanwhile.
 class BatchRun : public QObject {
     Q_OBJECT
 public:
@@ -68,8 +73,16 @@ public:
     // A WorkflowError for what does not hold; a report the run created is then taken back.
     void prepare(Preparation preparation = Preparation::Full);
     qsizetype planRows() const { return m_planRows; }
-    // The rows left when the run began.
+    // The rows to do when the run began.
     qsizetype rowsToDo() const { return m_rowsToDo; }
+    // The rows settled without a module of this plan when the run began (their IDs taken or
+    // scrapped).
+    qsizetype rowsSettled() const { return m_rowsSettled; }
+    // The rows in doubt when the run began: the operator is told before a module is taken.
+    const QList<RowInDoubt>& inDoubtAtStart() const { return m_inDoubtAtStart; }
+    // Whether the run has anything to do: rows to do, or rows in doubt whose modules may be in
+    // the jigs now.
+    bool hasWork() const { return m_rowsToDo > 0 || !m_inDoubtAtStart.isEmpty(); }
 
     void start();
     // Every jig finishes the module in hand and records it, then stops.
@@ -79,7 +92,11 @@ public:
     QList<const Jig*> jigs() const;
     int passed() const;
     int failed() const;
+    // The rows not set because the store had given their ID to another module.
+    int taken() const;
     qsizetype left() const { return m_rows ? m_rows->left() : m_rowsToDo; }
+    // The rows in doubt now; at the end, the modules the operator must see to.
+    QList<RowInDoubt> rowsInDoubt() const;
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
     // The modules the records store missed: in the report, with a note, for a later sync.
     const QList<ModuleRecord>& missedByStore() const { return m_missedByStore; }
@@ -88,24 +105,33 @@ public:
     // Why the run stopped taking modules: the records store could not be written or asked. The
     // modules in hand went into the report with a note that the store missed them.
     const std::optional<QString>& storeFailure() const { return m_storeFailure; }
-    // The rows not set because the store had given their ID to another module.
-    int taken() const;
     const QString& reportPath() const { return m_settings.report; }
 
 signals:
     // A jig moved on.
     void changed();
-    // A module's record is on the disk.
+    // A module's result is on the disk.
     void recorded(const ModuleRecord& record);
     void finished();
 
 private:
-    QList<PlanRow> rowsLeft(const QList<PlanRow>& plan) const;
+    void requireRunnable(const QList<PlanRow>& plan, Preparation preparation) const;
+    void prepareStore();
+    void settleDoubts(const QList<PlanRow>& plan, const Resumption& resumption);
+    void settleDoubt(const PlanRow& planned, const ReportedRow& reported,
+                     const Resumption& resumption);
+    void appendSettled(const PlanRow& planned, const ReportedRow& reported, ModuleResult result,
+                       const QString& detail, const QString& after = {});
+    void takeRows(const QList<PlanRow>& plan);
     void openJigs();
-    bool record(ModuleRecord record);
+    bool record(ModuleRecord& record);
+    bool recordIntent(const ModuleRecord& intent);
+    void notSent(const ModuleRecord& intent);
     void keepInStore(ModuleRecord& record);
     Jig::Claim claim(const PlanRow& row, const QString& before);
     Jig::Claim claimFromRange(const QString& net);
+    std::optional<PlanRow> returning(const QString& before);
+    void halt();
     void storeLost(const QString& reason);
     void onTicked();
     void onJigFinished();
@@ -115,6 +141,8 @@ private:
     Report m_report;
     qsizetype m_planRows = 0;
     qsizetype m_rowsToDo = 0;
+    qsizetype m_rowsSettled = 0;
+    QList<RowInDoubt> m_inDoubtAtStart;
     std::unique_ptr<RowQueue> m_rows;
     std::vector<std::unique_ptr<SessionDriver>> m_drivers;
     std::vector<std::unique_ptr<Jig>> m_jigs;

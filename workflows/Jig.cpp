@@ -1,17 +1,81 @@
 #include "workflows/Jig.h"
 
+#include "common/AppError.h"
+#include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
-// Waiting, the jig asks every half second, not at once after each answer.
-constexpr qint64 kPollIntervalMs = 500;
-// After a question went unanswered, the jig waits this long before the next: an answer later than
-// the reply time-out then finds no question (up to about 0.9 s after its own), where it could be
-// taken for the next one's; a slow module taken for a new one would be set twice.
-constexpr qint64 kLateAnswerGuardMs = 300;
+// Waiting for a module, or for its removal, the jig asks at every tick: a module pressed in is
+// noticed as soon as it can answer.
+constexpr qint64 kPollIntervalMs = 100;
+// A module is taken out once it has been silent for a few times as long as it took to answer its
+// version, and never sooner than this: a module that answers late is not taken for a new one.
+constexpr qint64 kShortestRemovalSilenceMs = 600;
+// How long a module whose answers never came in time must be silent to count as taken out.
+constexpr qint64 kLongestRemovalSilenceMs = 2000;
+// A jig looks at what it holds when it starts, even with no row left to do: a module in doubt put
+// back into it is verified before the batch ends.
+constexpr qint64 kFirstLookMs = 500;
+
+// The last whole settings reply in what the tick completed: a slow module's answers to questions
+// asked one after another may come in one piece.
+std::optional<QString> settingsReplyOf(const TickResult& result)
+{
+    if (result.completion != Completion::ReplyComplete)
+        return std::nullopt;
+    const QByteArray bytes = HexTextToBytes(withoutBlanks(result.reply));
+    if (bytes.isEmpty() || bytes.size() % kFrameBytes != 0)
+        return std::nullopt;
+    for (qsizetype at = bytes.size() - kFrameBytes; at >= 0; at -= kFrameBytes) {
+        const QByteArrayView frame = QByteArrayView(bytes).sliced(at, kFrameBytes);
+        if (!frameProblem(frame, FrameCommand::Query, Wording::Recorded))
+            return BytesToHexText(frame).trimmed();
+    }
+    return std::nullopt;
+}
+
+// Whole settings replies at the front are late answers to questions asked before the version:
+// a module answers in turn, so they all come before its version.
+void dropLateAnswers(QByteArray& bytes)
+{
+    while (bytes.size() >= kFrameBytes &&
+           !frameProblem(QByteArrayView(bytes).first(kFrameBytes), FrameCommand::Query,
+                         Wording::Recorded))
+        bytes.remove(0, kFrameBytes);
+}
+
+// The beginning of a settings reply, whose rest is still on its way; a version is decimal digits
+// and never begins with the frame's header.
+bool lateAnswerBegun(const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && bytes.size() < kFrameBytes && quint8(bytes.at(0)) == kFrameHeader &&
+           (bytes.size() < 2 || quint8(bytes.at(1)) == codeOf(FrameCommand::Query));
+}
+
+bool sameAnswer(const QString& one, const QString& other)
+{
+    return withoutBlanks(one) == withoutBlanks(other);
+}
+
+// A read-back proves the module took no ID of the row only when it is a whole settings reply.
+bool readBackWithoutId(const QString& readBack, const PlanRow& row)
+{
+    if (readBack.isEmpty() || settingsReplyProblem(readBack, Wording::Recorded))
+        return false;
+    const SettingsFields carried = settingsFieldsOf(readBack);
+    return carried.moduleId.compare(row.values.nodeId, Qt::CaseInsensitive) != 0 ||
+           carried.netId.compare(row.values.netId, Qt::CaseInsensitive) != 0;
+}
+
+WordedText jigText(const char* source)
+{
+    return WordedText::of("Jig", source);
+}
 
 } // namespace
 
@@ -37,7 +101,7 @@ QString jigStateName(JigState state)
 }
 
 Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
-         Recorder recorder, Claimer claimer)
+         Recorder recorder, Claimer claimer, Returning returning)
     : m_port(std::move(port))
     , m_line(line)
     , m_rows(rows)
@@ -45,12 +109,14 @@ Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32
     , m_lineSpeed(lineSpeed)
     , m_recorder(std::move(recorder))
     , m_claimer(std::move(claimer))
+    , m_returning(std::move(returning))
 {
 }
 
 void Jig::start(qint64 now)
 {
-    if (!idleEnds())
+    m_startedAt = now;
+    if (!idleEnds(now))
         poll(now);
 }
 
@@ -78,7 +144,6 @@ void Jig::tick(const TickResult& result, qint64 now)
 
 void Jig::halt()
 {
-    m_halted = true;
     m_stopping = true;
     if (m_state == JigState::Reading) {
         giveRowBack();
@@ -87,9 +152,9 @@ void Jig::halt()
 }
 
 // Stopped, or the plan finished elsewhere, a jig with no module in hand is done at once.
-bool Jig::idleEnds()
+bool Jig::idleEnds(qint64 now)
 {
-    if (!m_stopping && !m_rows.finished())
+    if (!m_stopping && (!m_rows.finished() || now - m_startedAt < kFirstLookMs))
         return false;
     m_state = JigState::Done;
     return true;
@@ -97,61 +162,91 @@ bool Jig::idleEnds()
 
 void Jig::onWaiting(const TickResult& result, qint64 now)
 {
-    if (idleEnds())
+    if (idleEnds(now))
         return;
-    if (result.finished == Request::Query && !settingsReplyProblem(result.reply)) {
-        takeModule(result.reply.trimmed(), now);
+    if (const std::optional<QString> reply = settingsReplyOf(result)) {
+        takeModule(*reply, now);
         if (m_state != JigState::WaitingForModule)
             return;
     }
-    pollWhenDue(result, now);
+    pollWhenDue(now);
 }
 
 // With no row free the module waits: a row another jig holds may come back.
 void Jig::takeModule(const QString& reply, qint64 now)
 {
-    m_row = m_rows.take();
+    m_before = reply;
+    m_lastAnswer = reply;
+    m_lastAnswerAt = now;
+    m_row = rowFor(reply);
     if (!m_row)
         return;
-    m_before = reply;
     m_version.clear();
+    m_versionBytes.clear();
+    m_versionAskedAt = now;
     m_state = JigState::Reading;
     send(Request::Version, kVersionFrame, kVersionReplyBytes, now);
 }
 
+// A module that carries an ID in doubt is the module that ID was sent to: it gets its own row
+// again, whichever jig it comes back to.
+std::optional<PlanRow> Jig::rowFor(const QString& reply)
+{
+    const SettingsFields carried = settingsFieldsOf(reply);
+    m_doubt = m_rows.takeInDoubt(carried.netId, carried.moduleId);
+    if (m_doubt)
+        return m_doubt->row;
+    if (m_returning)
+        if (std::optional<PlanRow> row = m_returning(reply))
+            return row;
+    return m_rows.take();
+}
+
 void Jig::onVersion(const TickResult& result, qint64 now)
 {
-    if (result.failure || result.timedOut) {
-        // A record's detail is written to the report in Chinese, and shown in the operator's
-        // language.
-        const WordedText detail =
-            result.failure
-                ? WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "版本回复无效：%1"),
-                                 {*result.failure, *result.failure})
-                : WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "读取版本时模块没有响应"));
-        if (finishModule(false, detail, {}))
-            poll(now);
+    if (result.completion == Completion::ReplyComplete)
+        m_versionBytes += HexTextToBytes(withoutBlanks(result.reply));
+    dropLateAnswers(m_versionBytes);
+    const bool timedOut = result.timedOut == Request::Version;
+    if (!timedOut && (m_versionBytes.size() < kVersionReplyBytes || lateAnswerBegun(m_versionBytes)))
+        return;
+    if (m_versionBytes.isEmpty()) {
+        failVersion(jigText(QT_TRANSLATE_NOOP("Jig", "读取版本时模块没有响应")), now);
         return;
     }
-    if (!result.version)
-        return;
-    m_version = *result.version;
+    try {
+        versionRead(decodeVersionReply(BytesToHexText(m_versionBytes)), now);
+    } catch (const AppError& error) {
+        // A record's detail is written to the report in Chinese, and shown in the operator's
+        // language.
+        failVersion(WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "版本回复无效：%1"),
+                                   {error.message(), error.message()}),
+                    now);
+    }
+}
+
+void Jig::failVersion(const WordedText& detail, qint64 now)
+{
+    m_removalSilenceMs = kLongestRemovalSilenceMs;
+    // Nothing was sent to set it: a module that came back still carries what it carried.
+    if (finishModule(m_doubt ? ModuleResult::InDoubt : ModuleResult::Failed, detail, {}, now))
+        poll(now);
+}
+
+void Jig::versionRead(const QString& version, qint64 now)
+{
+    m_version = version;
+    m_removalSilenceMs = std::clamp(3 * (now - m_versionAskedAt) + 300, kShortestRemovalSilenceMs,
+                                    kLongestRemovalSilenceMs);
     if (!claimRow(now))
         return;
-    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_lineSpeed,
-                                     m_before);
-    m_state = JigState::Writing;
-    m_set->start(now);
-    followSet(now);
+    beginSet(now);
 }
 
 // The store is asked before the set frame goes out, so that no ID is ever given twice.
 bool Jig::claimRow(qint64 now)
 {
-    m_rework = false;
-    if (!m_claimer)
-        return true;
-    const Claim claim = m_claimer(*m_row, m_before);
+    const Claim claim = m_claimer ? m_claimer(*m_row, m_before) : Claim();
     switch (claim.verdict) {
     case Claim::Verdict::Granted: {
         if (!claim.moduleId.isEmpty())
@@ -176,20 +271,37 @@ bool Jig::claimRow(qint64 now)
 // The row is settled as taken; the module, untouched, stays for the next row.
 void Jig::recordTaken(const WordedText& detail, qint64 now)
 {
-    ModuleRecord record = recordOfRow(false, detail, {});
-    record.taken = true;
+    ModuleRecord record = recordOfRow(ModuleResult::Taken, detail, {});
+    const bool recorded = m_recorder(record);
     m_last = record;
-    const PlanRow row = *std::exchange(m_row, std::nullopt);
-    if (!m_recorder(record)) {
-        m_rows.giveBack(row);
+    if (!recorded) {
+        giveRowBack();
         m_state = JigState::Done;
         return;
     }
+    m_row.reset();
     ++m_taken;
     m_rows.done();
     m_state = JigState::WaitingForModule;
-    if (!idleEnds())
+    if (!idleEnds(now))
         takeModule(m_before, now);
+}
+
+// The intent is on the disk before the frame goes out: whatever happens next, the row is known to
+// be in doubt rather than lost.
+void Jig::beginSet(qint64 now)
+{
+    ModuleRecord intent = recordOfRow(ModuleResult::Sending, {}, {});
+    if (!m_recorder(intent)) {
+        giveRowBack();
+        m_state = JigState::Done;
+        return;
+    }
+    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_lineSpeed,
+                                     m_before);
+    m_state = JigState::Writing;
+    m_set->start(now);
+    followSet(now);
 }
 
 void Jig::onSetting(const TickResult& result, qint64 now)
@@ -206,22 +318,27 @@ void Jig::followSet(qint64 now)
         return;
     }
     const SetOutcome outcome = m_set->outcome();
+    ModuleResult result = ModuleResult::InDoubt;
+    if (outcome.verdict == SetOutcome::Verdict::Verified)
+        result = ModuleResult::Ok;
+    else if ((!outcome.setSent && !m_doubt) || readBackWithoutId(outcome.readBack, *m_row))
+        result = ModuleResult::Failed;
     if (outcome.verdict == SetOutcome::Verdict::LineFailed) {
-        finishModule(false,
+        finishModule(result,
                      WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "%1（设置帧已发出，没有核对）"),
                                     outcome.detail),
-                     outcome.readBack);
+                     outcome.readBack, now);
         lose(outcome.detail.shown);
         return;
     }
     // The module is asked at once whether it is still there: a swift hand may have put the
     // next one in before a later question.
-    if (finishModule(outcome.verdict == SetOutcome::Verdict::Verified, outcome.detail,
-                     outcome.readBack))
+    if (finishModule(result, outcome.detail, outcome.readBack, now))
         poll(now);
 }
 
-ModuleRecord Jig::recordOfRow(bool ok, const WordedText& detail, const QString& after) const
+ModuleRecord Jig::recordOfRow(ModuleResult result, const WordedText& detail,
+                              const QString& after) const
 {
     ModuleRecord record;
     record.port = m_port;
@@ -229,7 +346,7 @@ ModuleRecord Jig::recordOfRow(bool ok, const WordedText& detail, const QString& 
     record.version = m_version;
     record.before = m_before;
     record.after = after;
-    record.ok = ok;
+    record.result = result;
     record.rework = m_rework;
     record.detail = detail.recorded;
     record.shownDetail = detail.shown;
@@ -237,40 +354,82 @@ ModuleRecord Jig::recordOfRow(bool ok, const WordedText& detail, const QString& 
     record.networkId = m_row->values.netId;
     record.settings = composeFrameFields(m_row->values).join(u' ');
     record.planLine = m_row->line;
+    // The intent names the frame about to go out.
+    if (result == ModuleResult::Sending)
+        record.detail = record.shownDetail = record.settings;
     return record;
 }
 
-bool Jig::finishModule(bool ok, const WordedText& detail, const QString& after)
+bool Jig::finishModule(ModuleResult result, const WordedText& detail, const QString& after,
+                       qint64 now)
 {
-    const ModuleRecord record = recordOfRow(ok, detail, after);
-    m_last = record;
+    ModuleRecord record = recordOfRow(result, detail, after);
     // The row leaves the jig before its record is written: a record that cannot be written halts
     // every jig, this one too, and the row must be settled once, here.
     const PlanRow row = *std::exchange(m_row, std::nullopt);
     m_set.reset();
     // Written and on the disk before the next module is taken. A row is done only once its record
-    // says so.
+    // says so; one whose module may carry its ID stays in doubt even then.
     const bool recorded = m_recorder(record);
-    if (recorded && ok) {
-        ++m_passed;
-        m_rows.done();
-    } else {
-        m_failed += recorded ? 1 : 0;
-        m_rows.giveBack(row);
-    }
+    m_last = record;
+    settleRow(recorded || result != ModuleResult::Ok ? result : ModuleResult::InDoubt, row,
+              record.time, recorded);
+    m_doubt.reset();
     if (!recorded || m_stopping || m_rows.finished()) {
         m_state = JigState::Done;
         return false;
     }
-    m_state = JigState::WaitingForRemoval;
+    waitForRemoval(after.isEmpty() ? m_before : after, now);
     return true;
 }
 
+// A module counts as passed or failed once its record says so; a row in doubt is counted as such
+// whatever was written.
+void Jig::settleRow(ModuleResult result, const PlanRow& row, const QDateTime& time, bool recorded)
+{
+    const bool ofThePlan = row.row > 0;
+    if (result == ModuleResult::Ok) {
+        ++m_passed;
+        m_failedInARow = 0;
+        if (ofThePlan)
+            m_rows.done();
+        return;
+    }
+    m_failedInARow += recorded ? 1 : 0;
+    if (result == ModuleResult::InDoubt) {
+        ++m_inDoubt;
+        if (ofThePlan)
+            m_rows.putInDoubt({row, m_port, time.isValid() ? reportTime(time) : QString()});
+        return;
+    }
+    m_failed += recorded ? 1 : 0;
+    if (ofThePlan)
+        m_rows.giveBack(row);
+}
+
+void Jig::waitForRemoval(const QString& lastAnswer, qint64 now)
+{
+    m_state = JigState::WaitingForRemoval;
+    m_lastAnswer = lastAnswer;
+    m_lastAnswerAt = now;
+}
+
+// The module in hand answers as it did, until it is taken out; another module answering in its
+// place was swapped in faster than the questions noticed.
 void Jig::onRemoval(const TickResult& result, qint64 now)
 {
-    if (idleEnds())
+    if (idleEnds(now))
         return;
-    if (result.timedOut) {
+    if (const std::optional<QString> reply = settingsReplyOf(result)) {
+        if (sameAnswer(*reply, m_lastAnswer)) {
+            m_lastAnswerAt = now;
+        } else {
+            m_state = JigState::WaitingForModule;
+            takeModule(*reply, now);
+            if (m_state != JigState::WaitingForModule)
+                return;
+        }
+    } else if (now - m_lastAnswerAt > m_removalSilenceMs) {
         // Gone: the next module starts at the factory speed the batch runs at.
         if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
             lose(fault->message);
@@ -278,30 +437,23 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
         }
         m_state = JigState::WaitingForModule;
     }
-    pollWhenDue(result, now);
+    pollWhenDue(now);
 }
 
-// Asks again half a second after the last question, or a while after it went unanswered.
-void Jig::pollWhenDue(const TickResult& result, qint64 now)
+void Jig::pollWhenDue(qint64 now)
 {
-    if (result.finished == Request::Query)
-        m_awaiting = false;
-    if (result.timedOut) {
-        m_awaiting = false;
-        m_askedAt = now - (kPollIntervalMs - kLateAnswerGuardMs);
-    }
-    if (!m_awaiting && now - m_askedAt >= kPollIntervalMs)
+    if (now - m_polledAt >= kPollIntervalMs)
         poll(now);
 }
 
 void Jig::poll(qint64 now)
 {
-    m_awaiting = send(Request::Query, kQueryFrame, kFrameBytes, now);
+    send(Request::Query, kQueryFrame, kFrameBytes, now);
 }
 
 bool Jig::send(Request request, QStringView frame, qsizetype replyBytes, qint64 now)
 {
-    m_askedAt = now;
+    m_polledAt = now;
     if (const auto fault = m_line.send(request, frame, replyBytes)) {
         lineLost(*fault);
         return false;
@@ -317,9 +469,9 @@ void Jig::lineLost(const LineFault& fault)
         return;
     case JigState::Writing:
     case JigState::Verifying:
-        // The set job hears of it and ends; its module is recorded as failed.
+        // The set job hears of it and ends; its module is recorded as failed or in doubt.
         m_set->lineLost(fault);
-        followSet(m_askedAt);
+        followSet(m_polledAt);
         return;
     case JigState::Reading:
         giveRowBack();
@@ -331,11 +483,17 @@ void Jig::lineLost(const LineFault& fault)
     lose(fault.message);
 }
 
+// The row goes back where it came from: to the rows to do, or to those in doubt.
 void Jig::giveRowBack()
 {
-    if (m_row)
-        m_rows.giveBack(*m_row);
+    if (m_row && m_row->row > 0) {
+        if (m_doubt)
+            m_rows.putInDoubt(*m_doubt);
+        else
+            m_rows.giveBack(*m_row);
+    }
     m_row.reset();
+    m_doubt.reset();
 }
 
 void Jig::lose(const QString& reason)

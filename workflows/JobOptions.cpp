@@ -33,21 +33,21 @@ void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups)
              QStringLiteral("TYPE"), QStringLiteral("ARV_B")});
 }
 
-namespace {
-
-WorkflowError badValue(const QString& option, const QString& value, const QString& expected)
+WorkflowError optionValueError(const QString& option, const QString& value,
+                               const QString& expected)
 {
     return WorkflowError(FailureKind::Input,
                          QCoreApplication::translate("JobOptions", "--%1 %2：%3")
                              .arg(option, printable(value), expected));
 }
 
-// The last of an option's values: a later one overrides an earlier one, as in most tools.
-QString lastValue(const QCommandLineParser& parser, const QString& option)
+QString lastOptionValue(const QCommandLineParser& parser, const QString& option)
 {
     const QStringList values = parser.values(option);
     return values.isEmpty() ? QString() : values.last();
 }
+
+namespace {
 
 void readLine(const QCommandLineParser& parser, JobOptions& options)
 {
@@ -56,24 +56,24 @@ void readLine(const QCommandLineParser& parser, JobOptions& options)
         bool number = false;
         const int speed = value.toInt(&number);
         if (!number || !moduleSpeedIndexOf(speed))
-            throw badValue(QStringLiteral("baud"), value,
+            throw optionValueError(QStringLiteral("baud"), value,
                            QCoreApplication::translate("JobOptions", "串口波特率应为 %1")
                                .arg(moduleSpeedList()));
         options.line.speed = speed;
     }
-    const QString mode = lastValue(parser, QStringLiteral("mode"));
+    const QString mode = lastOptionValue(parser, QStringLiteral("mode"));
     if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
-        throw badValue(QStringLiteral("mode"), mode,
+        throw optionValueError(QStringLiteral("mode"), mode,
                        QCoreApplication::translate("JobOptions", "应为 A 或 B"));
     options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
 }
 
 void readType(const QCommandLineParser& parser, JobOptions& options)
 {
-    const QString type = lastValue(parser, QStringLiteral("type"));
+    const QString type = lastOptionValue(parser, QStringLiteral("type"));
     const std::optional<ModuleType> known = ModuleType::parse(type);
     if (!known)
-        throw badValue(QStringLiteral("type"), type,
+        throw optionValueError(QStringLiteral("type"), type,
                        QCoreApplication::translate("JobOptions", "应为 NV_80A、ARV_A 或 ARV_B"));
     options.type = *known;
 }

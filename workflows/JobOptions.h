@@ -2,6 +2,7 @@
 
 #include "common/ModuleType.h"
 #include "workflows/ModuleLine.h"
+#include "workflows/WorkflowError.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,12 @@ struct JobOptionGroups {
 };
 
 void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups);
+
+// "--baud 1234：<expected>": a WorkflowError (input) for an option's wrong value.
+WorkflowError optionValueError(const QString& option, const QString& value,
+                               const QString& expected);
+// The last of an option's values: a later one overrides an earlier one, as in most tools.
+QString lastOptionValue(const QCommandLineParser& parser, const QString& option);
 // The options taken, the others left at their defaults. A WorkflowError (input) naming the option
 // when a value is wrong.
 JobOptions readJobOptions(const QCommandLineParser& parser, JobOptionGroups groups);

@@ -9,12 +9,14 @@
 
 class QSqlQuery;
 
-// How the records store writes values: times as UTC ISO 8601 text with milliseconds
-// ("2024-05-01T08:09:10.123Z"), which sorts as time does in either database; text never NULL.
+// How the records store writes values: times bound as UTC ISO 8601 text with milliseconds
+// ("2024-05-01T08:09:10.123Z"), which PostgreSQL's timestamps take and SQLite keeps sorting as time
+// does; text never NULL.
 namespace RecordRows {
 
 QString storedTime(const QDateTime& time);
-QDateTime timeFrom(const QString& stored);
+// A time as the database gives it back: a timestamp, or the text SQLite keeps.
+QDateTime timeFrom(const QVariant& stored);
 // An empty value for a null text, which Qt would bind as NULL.
 QVariant text(const QString& value);
 

@@ -224,6 +224,9 @@ RecordsAddress RecordsAddress::parse(const QString& text)
         address.path = text.mid(kSqliteScheme.size());
         if (address.path.isEmpty())
             refuse(text, QT_TRANSLATE_NOOP("RecordsStore", "sqlite: 后应有文件路径"));
+        // SQLite's own names for a store in memory: records that vanish with the program.
+        if (address.path.startsWith(u':'))
+            refuse(text, QT_TRANSLATE_NOOP("RecordsStore", "记录必须存在文件中"));
         return address;
     }
     for (const QLatin1StringView scheme : kPostgresqlSchemes) {
@@ -245,5 +248,6 @@ RecordsAddress recordsAddressFrom(const QString& option, const QProcessEnvironme
     RecordsAddress address;
     address.kind = RecordsAddress::Kind::Sqlite;
     address.path = defaultPath;
+    address.madeWhereNeeded = true;
     return address;
 }

@@ -24,6 +24,8 @@ struct RecordsAddress {
     int port = 0;
     QString database;
     QList<QPair<QString, QString>> parameters; // percent-decoded, in the address's order
+    // The default store: its folder is made when missing. One the operator named is not.
+    bool madeWhereNeeded = false;
 
     // The address as it may be shown, printed, logged or written to a report: a password is
     // replaced by "***".

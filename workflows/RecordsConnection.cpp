@@ -57,8 +57,9 @@ QSqlDatabase RecordsConnection::Registration::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-RecordsConnection::RecordsConnection(const RecordsAddress& address)
+RecordsConnection::RecordsConnection(const RecordsAddress& address, RecordsStore::Access access)
     : m_address(address)
+    , m_access(access)
     , m_dialect(RecordsDialect::of(address.kind))
     , m_registration(m_dialect.driver)
 {
@@ -75,20 +76,41 @@ RecordsConnection::~RecordsConnection() = default;
 
 void RecordsConnection::openSqlite()
 {
-    const QString folder = QFileInfo(m_address.path).absolutePath();
-    if (!QDir().mkpath(folder))
-        fail(QCoreApplication::translate("RecordsStore", "无法建立文件夹 %1")
-                 .arg(printable(QDir::toNativeSeparators(folder))));
+    requireSqliteFolder();
+    const QFileInfo file(m_address.path);
+    const bool reading = m_access == RecordsStore::Access::Read;
+    if (reading && !file.exists())
+        fail(QCoreApplication::translate("RecordsStore", "没有这个文件"));
     QSqlDatabase database = m_registration.database();
     database.setDatabaseName(m_address.path);
-    database.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kSqliteBusy.count()));
+    QString options = u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kSqliteBusy.count());
+    // A file this user may not write is still read, without a lock of its own.
+    if (reading && !file.isWritable())
+        options += u";QSQLITE_OPEN_READONLY"_s;
+    database.setConnectOptions(options);
     if (!database.open())
         fail(database.lastError());
     // WAL: lines read while another writes. FULL: a record is on disk when its call returns,
     // as a report row is. Foreign keys: SQLite checks them only when asked.
-    turnToWal();
+    if (!reading)
+        turnToWal();
     run(u"PRAGMA synchronous = FULL"_s);
     run(u"PRAGMA foreign_keys = ON"_s);
+}
+
+// Only the default store's folder is made: a folder in a path the operator named is a typo more
+// often than a wish, and making it would leave an empty store where nobody looks.
+void RecordsConnection::requireSqliteFolder() const
+{
+    const QString folder = QFileInfo(m_address.path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return;
+    if (!m_address.madeWhereNeeded || m_access == RecordsStore::Access::Read)
+        fail(QCoreApplication::translate("RecordsStore", "文件夹 %1 不存在")
+                 .arg(printable(QDir::toNativeSeparators(folder))));
+    if (!QDir().mkpath(folder))
+        fail(QCoreApplication::translate("RecordsStore", "无法建立文件夹 %1")
+                 .arg(printable(QDir::toNativeSeparators(folder))));
 }
 
 void RecordsConnection::turnToWal()

@@ -2,6 +2,7 @@
 
 #include "workflows/RecordsAddress.h"
 #include "workflows/RecordsDialect.h"
+#include "workflows/RecordsStore.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,8 +17,10 @@ class QSqlError;
 // the store goes. Every failure is a WorkflowError (file) naming the store, its password masked.
 class RecordsConnection {
 public:
-    // Opens the database, making an SQLite file and its folder where needed.
-    explicit RecordsConnection(const RecordsAddress& address);
+    // Opens the database. For writing, an SQLite file is made where needed, and its folder too
+    // when it is the default store's; a folder named by the operator must be there. For reading,
+    // the file must be there, and may be read-only.
+    RecordsConnection(const RecordsAddress& address, RecordsStore::Access access);
     RecordsConnection(const RecordsConnection&) = delete;
     RecordsConnection& operator=(const RecordsConnection&) = delete;
     ~RecordsConnection();
@@ -28,6 +31,11 @@ public:
     // Runs one statement, prepared with these values bound in order; without values, as it stands
     // (transaction control and schema statements cannot be prepared everywhere).
     QSqlQuery run(const QString& statement, const QVariantList& values = {});
+
+    RecordsStore::Access access() const { return m_access; }
+
+    // Runs `work`, which only reads; each of its statements sees what was committed before it.
+    template <typename Work> auto read(Work&& work) -> std::invoke_result_t<Work> { return work(); }
 
     // Runs `work` as one transaction that writes; any failure rolls it back.
     template <typename Work> auto write(Work&& work) -> std::invoke_result_t<Work>
@@ -66,11 +74,13 @@ private:
     };
 
     void openSqlite();
+    void requireSqliteFolder() const;
     void turnToWal();
     void openPostgresql();
     void rollback() noexcept;
 
     RecordsAddress m_address;
+    RecordsStore::Access m_access;
     RecordsDialect m_dialect;
     Registration m_registration;
 };

@@ -14,6 +14,7 @@ RecordsDialect RecordsDialect::of(RecordsAddress::Kind kind)
             // A number of our own, so that our migrations wait for each other and for nobody else.
             .migrationLock = u"SELECT pg_advisory_xact_lock(5143209771)"_s,
             .versionTableQuery = u"SELECT 1 WHERE to_regclass('schema_version') IS NOT NULL"_s,
+            .timeType = u"TIMESTAMPTZ"_s,
         };
     return {
         .driver = u"QSQLITE"_s,
@@ -25,5 +26,6 @@ RecordsDialect RecordsDialect::of(RecordsAddress::Kind kind)
         .migrationLock = QString(),
         .versionTableQuery =
             u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"_s,
+        .timeType = u"TEXT"_s,
     };
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Where the two databases behind the records store differ; every other statement is written once
-// for both. Times are ISO 8601 text in both, so that they sort and compare alike.
+// for both. Times are bound as UTC ISO 8601 text in both: a timestamp column of PostgreSQL takes
+// it as it is, and SQLite keeps it, sorting as time does.
 struct RecordsDialect {
     QString driver;
     // A row key the database numbers itself.
@@ -18,6 +19,9 @@ struct RecordsDialect {
     QString migrationLock;
     // A row when the schema_version table exists.
     QString versionTableQuery;
+    // The type of a column that holds a moment: PostgreSQL's own; SQLite has none and keeps the
+    // UTC text, which sorts as time does.
+    QString timeType;
 
     static RecordsDialect of(RecordsAddress::Kind kind);
 };

@@ -2,9 +2,9 @@
 
 #include "workflows/SqlRecordsStore.h"
 
-std::unique_ptr<RecordsStore> RecordsStore::open(const RecordsAddress& address)
+std::unique_ptr<RecordsStore> RecordsStore::open(const RecordsAddress& address, Access access)
 {
     if (address.kind == RecordsAddress::Kind::None)
         return nullptr;
-    return std::make_unique<SqlRecordsStore>(address);
+    return std::make_unique<SqlRecordsStore>(address, access);
 }

@@ -24,11 +24,12 @@ namespace {
 const QStringList kColumns{u"time"_s,  u"port"_s,   u"row"_s,    u"version"_s, u"before"_s,
                            u"after"_s, u"result"_s, u"detail"_s, u"id"_s};
 constexpr qsizetype kFirstVersionColumns = 8;
+constexpr qsizetype kTimeColumn = 0;
+constexpr qsizetype kPortColumn = 1;
 constexpr qsizetype kRowColumn = 2;
 constexpr qsizetype kAfterColumn = 5;
 constexpr qsizetype kResultColumn = 6;
 constexpr qsizetype kIdColumn = 8;
-const QString kOk = u"ok"_s;
 const QByteArray kNewLine = QByteArrayLiteral("\r\n");
 
 // The report's path as messages name it, a location in front of what is said of it.
@@ -42,10 +43,16 @@ constexpr qsizetype kLongestRecord = 64 * 1024;
 
 } // namespace
 
-QString reportTime(const QDateTime& time)
+const QStringList& reportColumns()
+{
+    return kColumns;
+}
+
+QString reportTime(const QDateTime& time, bool milliseconds)
 {
     const int minutes = std::abs(time.offsetFromUtc()) / 60;
-    return time.toString(u"yyyy-MM-dd'T'HH:mm:ss") + (time.offsetFromUtc() < 0 ? u'-' : u'+') +
+    return time.toString(milliseconds ? u"yyyy-MM-dd'T'HH:mm:ss.zzz" : u"yyyy-MM-dd'T'HH:mm:ss") +
+           (time.offsetFromUtc() < 0 ? u'-' : u'+') +
            QStringLiteral("%1:%2")
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
@@ -116,13 +123,22 @@ void Report::read(const Source& source)
         }
         bool isNumber = false;
         const int row = fields.size() == m_columns ? fields.at(kRowColumn).toInt(&isNumber) : 0;
-        if (!isNumber || fields.at(kResultColumn) != kOk)
+        const std::optional<ModuleResult> result =
+            isNumber ? resultNamed(fields.at(kResultColumn)) : std::nullopt;
+        if (!result)
             return;
-        m_doneRows.insert(row);
-        const QString& after = fields.at(kAfterColumn);
-        m_done.insert(
-            row, {line, settingsReplyProblem(after) ? std::nullopt : CommandFrame::fromText(after),
-                  m_columns > kIdColumn ? fields.at(kIdColumn) : QString()});
+        ReportedRow reported{.result = *result,
+                             .line = line,
+                             .id = m_columns > kIdColumn ? fields.at(kIdColumn) : QString()};
+        if (*result == ModuleResult::Ok) {
+            const QString& after = fields.at(kAfterColumn);
+            reported.after =
+                settingsReplyProblem(after) ? std::nullopt : CommandFrame::fromText(after);
+        } else if (reported.status() == RowStatus::InDoubt) {
+            reported.port = fields.at(kPortColumn);
+            reported.time = fields.at(kTimeColumn);
+        }
+        keep(row, std::move(reported));
     };
     CsvRecords records(take, kLongestRecord);
     // The header is checked with the first line: a file that is no report is not read on.
@@ -143,20 +159,48 @@ void Report::read(const Source& source)
         m_endOfTail.prepend('"');
 }
 
+// A row done stays done: a line a later run of another report version might write after it does
+// not undo it.
+void Report::keep(int row, ReportedRow reported)
+{
+    const auto kept = m_rows.constFind(row);
+    if (kept != m_rows.cend() && kept->result == ModuleResult::Ok)
+        return;
+    m_rows.insert(row, std::move(reported));
+}
+
+RowStatus Report::statusOf(int row) const
+{
+    const auto found = m_rows.constFind(row);
+    return found == m_rows.cend() ? RowStatus::ToDo : found->status();
+}
+
+QSet<int> Report::doneRows() const
+{
+    QSet<int> done;
+    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
+        if (row->result == ModuleResult::Ok)
+            done.insert(row.key());
+    return done;
+}
+
 void Report::requireMatches(const QList<PlanRow>& plan, const QString& planPath) const
 {
     QHash<int, const PlanRow*> planned;
     for (const PlanRow& row : plan)
         planned.insert(row.row, &row);
-    QList<int> rows = m_done.keys();
+    QList<int> rows;
+    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
+        if (row->status() == RowStatus::Done || row->status() == RowStatus::InDoubt)
+            rows.append(row.key());
     std::sort(rows.begin(), rows.end(),
-              [this](int a, int b) { return m_done.value(a).line < m_done.value(b).line; });
+              [this](int a, int b) { return m_rows.value(a).line < m_rows.value(b).line; });
     for (const int row : rows)
-        requireRowMatches(row, m_done.value(row), planned.value(row), planPath);
+        requireRowMatches(row, m_rows.value(row), planned.value(row), planPath);
 }
 
 // Each refusal is one sentence, the row's place in the report in front of it.
-void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* planned,
+void Report::requireRowMatches(int row, const ReportedRow& done, const PlanRow* planned,
                                const QString& planPath) const
 {
     const QString where =
@@ -170,13 +214,10 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
                    "Report",
                    "报告中已完成的第 %1 行，计划 %2 中没有这一行（这份报告属于另一个计划？）")
                    .arg(rowNumber, printable(planPath)));
+    requireIdMatches(row, done, *planned, planPath);
+    if (done.status() == RowStatus::InDoubt)
+        return;
     const QString planLine = printable(planPath) + u':' + QString::number(planned->line);
-    if (!planned->autoId && !done.id.isEmpty() &&
-        HexToInt(done.id) != HexToInt(planned->values.nodeId))
-        refuse(QCoreApplication::translate("Report",
-                                           "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
-                                           "%4（这份报告属于另一个计划？）")
-                   .arg(rowNumber, printable(done.id), planLine, planned->values.nodeId));
     if (!done.after)
         refuse(QCoreApplication::translate("Report", "报告中已完成的第 %1 行没有读回的设置，无法与"
                                                      "计划 %2 核对（这份报告属于另一个计划？）")
@@ -196,6 +237,24 @@ void Report::requireRowMatches(int row, const DoneRow& done, const PlanRow* plan
                                             Wording::Shown)));
 }
 
+void Report::requireIdMatches(int row, const ReportedRow& reported, const PlanRow& planned,
+                              const QString& planPath) const
+{
+    if (planned.autoId || reported.id.isEmpty() ||
+        HexToInt(reported.id) == HexToInt(planned.values.nodeId))
+        return;
+    throw WorkflowError(
+        FailureKind::Input,
+        printable(QDir::toNativeSeparators(m_path)) + u':' + QString::number(reported.line) +
+            u": " +
+            QCoreApplication::translate("Report",
+                                        "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
+                                        "%4（这份报告属于另一个计划？）")
+                .arg(QString::number(row), printable(reported.id),
+                     printable(planPath) + u':' + QString::number(planned.line),
+                     planned.values.nodeId));
+}
+
 void Report::requireInPlace() const
 {
     if (!m_file.stillInPlace())
@@ -209,13 +268,14 @@ void Report::requireInPlace() const
 void Report::append(const ModuleRecord& record)
 {
     requireInPlace();
-    QStringList fields{reportTime(record.time),
+    // A module left in doubt by another batch, set here again, belongs to no row of this plan.
+    QStringList fields{reportTime(record.time, true),
                        record.port,
-                       QString::number(record.row),
+                       record.row > 0 ? QString::number(record.row) : QString(),
                        record.version,
                        record.before,
                        record.after,
-                       record.ok ? kOk : (record.taken ? u"taken"_s : u"failed"_s),
+                       resultWord(record.result),
                        record.detail,
                        record.id};
     const QByteArray line = m_endOfTail + csvLine(fields.mid(0, m_columns));
@@ -223,8 +283,12 @@ void Report::append(const ModuleRecord& record)
         throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
     m_endOfTail.clear();
     m_written = true;
-    if (record.ok)
-        m_doneRows.insert(record.row);
+    ReportedRow reported{.result = record.result, .line = 0, .id = record.id};
+    if (record.ok())
+        reported.after = CommandFrame::fromText(record.after);
+    else if (reported.status() == RowStatus::InDoubt)
+        reported = {record.result, 0, record.id, std::nullopt, record.port, reportTime(record.time)};
+    keep(record.row, std::move(reported));
 }
 
 void Report::discardIfCreated()

@@ -10,15 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The columns of a report; the first version had no id.
-const QStringList kColumns{u"time"_s,  u"port"_s,   u"row"_s,    u"version"_s, u"before"_s,
-                           u"after"_s, u"result"_s, u"detail"_s, u"id"_s};
 constexpr qsizetype kLongestRecord = 64 * 1024;
+enum Column { Time, Port, Row, Version, Before, After, Result, Detail, Id };
+
+const char* const kStoreMissed = QT_TRANSLATE_NOOP("StoreSync", "记录库没有记下");
 
 QString withoutNote(const QString& detail)
 {
@@ -29,50 +30,88 @@ QString withoutNote(const QString& detail)
     return kept;
 }
 
-// The report's rows that carry the note, as module records.
-QList<ModuleRecord> rowsTheStoreMissed(const QString& reportPath)
+[[noreturn]] void notAReport(const QString& reportPath)
 {
-    QFile file(reportPath);
-    openForReading(file);
-    QList<ModuleRecord> rows;
-    bool header = true;
-    CsvRecords records(
-        [&](const QStringList& fields, int) {
-            if (std::exchange(header, false)) {
-                if (fields != kColumns)
-                    throw WorkflowError(
-                        FailureKind::Input,
+    throw WorkflowError(FailureKind::Input,
                         printable(QDir::toNativeSeparators(reportPath)) + u":1: " +
                             QCoreApplication::translate("StoreSync", "不是批量报告：第一行应为 %1")
-                                .arg(kColumns.join(u',')));
-                return;
-            }
-            if (fields.size() != kColumns.size() || !fields.at(7).contains(storeMissedNote()))
-                return;
-            ModuleRecord record;
-            record.time = QDateTime::fromString(fields.at(0), Qt::ISODateWithMs);
-            record.port = fields.at(1);
-            record.row = fields.at(2).toInt();
-            record.version = fields.at(3);
-            record.before = fields.at(4);
-            record.after = fields.at(5);
-            record.ok = fields.at(6) == u"ok"_s;
-            record.taken = fields.at(6) == u"taken"_s;
-            record.detail = withoutNote(fields.at(7));
-            record.id = fields.at(8);
-            // The report keeps no network ID: the module's settings say it.
-            const SettingsFields carried =
-                settingsFieldsOf(record.ok ? record.after : record.before);
-            record.networkId = carried.netId;
-            record.settings = record.ok ? record.after : QString();
-            rows.append(record);
-        },
-        kLongestRecord);
-    while (!file.atEnd())
-        records.feed(file.read(64 * 1024));
-    records.end([](const QStringList&, int) {}); // a row cut short by a crash is no row
-    return rows;
+                                .arg(reportColumns().join(u',')));
 }
+
+// Reads a report's lines: the intents, to know what each row's set frame was, and the rows whose
+// note says the store missed them.
+class MissedRows {
+public:
+    explicit MissedRows(const QString& reportPath)
+        : m_path(reportPath)
+    {
+    }
+
+    QList<ModuleRecord> read()
+    {
+        QFile file(m_path);
+        openForReading(file);
+        CsvRecords records([this](const QStringList& fields, int) { take(fields); },
+                           kLongestRecord);
+        while (!file.atEnd()) {
+            const QByteArray piece = file.read(64 * 1024);
+            if (piece.isEmpty())
+                break;
+            records.feed(piece);
+        }
+        records.end([](const QStringList&, int) {}); // a row cut short by a crash is no row
+        if (m_header)
+            notAReport(m_path);
+        return m_missed;
+    }
+
+private:
+    void take(const QStringList& fields)
+    {
+        if (std::exchange(m_header, false)) {
+            if (fields != reportColumns())
+                notAReport(m_path);
+            return;
+        }
+        if (fields.size() != reportColumns().size())
+            return;
+        const std::optional<ModuleResult> result = resultNamed(fields.at(Result));
+        if (!result)
+            return;
+        const int row = fields.at(Row).toInt();
+        if (*result == ModuleResult::Sending) {
+            m_intents.insert(row, fields.at(Detail));
+            return;
+        }
+        if (fields.at(Detail).contains(storeMissedNote()))
+            m_missed.append(recordOf(fields, *result, row));
+    }
+
+    ModuleRecord recordOf(const QStringList& fields, ModuleResult result, int row) const
+    {
+        ModuleRecord record;
+        record.time = QDateTime::fromString(fields.at(Time), Qt::ISODateWithMs);
+        record.port = fields.at(Port);
+        record.row = row;
+        record.version = fields.at(Version);
+        record.before = fields.at(Before);
+        record.after = fields.at(After);
+        record.result = result;
+        record.detail = withoutNote(fields.at(Detail));
+        record.id = fields.at(Id);
+        // The report keeps no network ID: the frame its intent named, else what the module read
+        // back, says it.
+        record.settings = m_intents.value(row, result == ModuleResult::Ok ? record.after : QString());
+        const QString& frame = record.settings.isEmpty() ? record.before : record.settings;
+        record.networkId = settingsFieldsOf(frame).netId;
+        return record;
+    }
+
+    QString m_path;
+    bool m_header = true;
+    QHash<int, QString> m_intents;
+    QList<ModuleRecord> m_missed;
+};
 
 bool alreadyKept(RecordsStore& store, const ProductionRecord& record)
 {
@@ -82,11 +121,13 @@ bool alreadyKept(RecordsStore& store, const ProductionRecord& record)
     return false;
 }
 
-} // namespace
-
-namespace {
-
-const char* const kStoreMissed = QT_TRANSLATE_NOOP("StoreSync", "记录库没有记下");
+QString refusalOf(RecordsStore& store, const ProductionRecord& record, const QString& run)
+{
+    const std::optional<PairHolding> holder = store.holding(record.networkId, record.moduleId, run);
+    return QCoreApplication::translate("StoreSync", "模块 %1（网络ID %2，%3）：ID已由生产线 %4 占用")
+        .arg(record.moduleId, record.networkId, record.time.toString(Qt::ISODate),
+             printable(holder ? holder->line : QString()));
+}
 
 } // namespace
 
@@ -115,37 +156,41 @@ ProductionRecord productionRecordOf(const ModuleRecord& record, const QString& l
     kept.version = record.version;
     kept.before = record.before;
     kept.after = record.after;
-    kept.result = record.ok ? (record.rework ? u"rework"_s : u"ok"_s)
-                            : (record.taken ? u"taken"_s : u"failed"_s);
+    kept.result = record.ok() && record.rework ? u"rework"_s : resultWord(record.result);
     kept.detail = record.detail;
     return kept;
+}
+
+QList<ModuleRecord> rowsTheStoreMissed(const QString& reportPath)
+{
+    return MissedRows(reportPath).read();
 }
 
 SyncOutcome syncReport(RecordsStore& store, const QString& reportPath, const QString& line)
 {
     SyncOutcome outcome;
-    // Not the batch's own key: a batch still running on the report keeps its reservations.
-    const QString run = store.beginRun(line, u"sync:"_s + QFileInfo(reportPath).absoluteFilePath());
-    for (const ModuleRecord& row : rowsTheStoreMissed(reportPath)) {
-        const ProductionRecord record = productionRecordOf(row, line, QString());
+    const QList<ModuleRecord> missed = rowsTheStoreMissed(reportPath);
+    // A run of the report's own batch: the pairs its runs hold are its own to give.
+    const QString run =
+        store.beginRun(RunInfo{.line = line,
+                               .reportFile = QFileInfo(reportPath).absoluteFilePath(),
+                               .operatorName = operatorName()});
+    for (const ModuleRecord& row : missed) {
+        ProductionRecord record = productionRecordOf(row, line, QString());
+        record.operatorName = operatorName();
         if (alreadyKept(store, record)) {
             ++outcome.alreadyKept;
             continue;
         }
-        if (record.result == u"ok"_s) {
-            const Reservation reservation = store.reserve(run, record.networkId, record.moduleId);
-            if (reservation.outcome != Reservation::Outcome::Reserved) {
-                outcome.refused.append(
-                    QCoreApplication::translate("StoreSync",
-                                                "模块 %1（网络ID %2，%3）：ID已由生产线 %4 占用")
-                        .arg(record.moduleId, record.networkId, record.time.toString(Qt::ISODate),
-                             reservation.byLine));
-                continue;
-            }
+        try {
+            store.record(run, record);
+            ++outcome.synced;
+        } catch (const WorkflowError&) {
+            if (record.result != u"ok"_s && record.result != u"rework"_s)
+                throw;
+            outcome.refused.append(refusalOf(store, record, run));
         }
-        store.record(run, record);
-        ++outcome.synced;
     }
-    store.releaseRun(run);
+    store.endRun(run);
     return outcome;
 }

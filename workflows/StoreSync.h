@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflows/LineIdentity.h"
 #include "workflows/RecordsStore.h"
 #include "workflows/Report.h"
 
@@ -19,10 +20,16 @@ QString shownStoreMissedNote();
 struct SyncOutcome {
     int synced = 0;
     int alreadyKept = 0; // synced before
-    QStringList refused; // one sentence each: the store would not take the row (its ID is held)
+    QStringList refused; // one sentence each: another batch holds the row's ID
 };
 
-// Writes into the store the rows of the report whose note says the store missed them, each once:
-// a row it already holds (same module, port and time) is left. A report that cannot be read or is
-// no report is a WorkflowError, as for a batch.
+// The report's rows whose note says the store missed them, each with the set frame its intent
+// named. A report that cannot be read, or is no report (an empty file is none), is a
+// WorkflowError, as for a batch.
+QList<ModuleRecord> rowsTheStoreMissed(const QString& reportPath);
+
+// Writes into the store the rows of the report that the store missed, each once: a row it already
+// holds (same module, port and time) is left. It writes as a run of the report's own batch (the
+// line that ran it): the pairs that batch holds are its to give, and only a pair another batch has
+// refuses a row.
 SyncOutcome syncReport(RecordsStore& store, const QString& reportPath, const QString& line);

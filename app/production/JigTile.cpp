@@ -117,12 +117,12 @@ bool JigTile::showJig(const Jig& jig)
 void JigTile::showResult(const Jig& jig)
 {
     const std::optional<ModuleRecord>& last = jig.lastRecord();
-    const bool failed = last && !last->ok;
+    const bool failed = last && !last->ok();
     lbResult->setText(!last      ? QString()
-                      : last->ok ? tr("通过 %1").arg(last->id)
+                      : last->ok() ? tr("通过 %1").arg(last->id)
                                  : tr("失败 %1").arg(last->id));
     setResultLook(*lbResult,
-                  !last ? ResultLook::None : (last->ok ? ResultLook::Passed : ResultLook::Failed));
+                  !last ? ResultLook::None : (last->ok() ? ResultLook::Passed : ResultLook::Failed));
     lbResult->setVisible(last.has_value());
     lbReason->setText(failed ? printable(last->shownDetail) : QString());
     lbReason->setVisible(failed);

@@ -631,17 +631,31 @@ private slots:
         const Run run = cli(files.arguments(module));
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(files.report +
-                                  u":2: 报告中已完成的第 1 行设置的模块ID是 1000，计划 "_s +
+                                  u":3: 报告中已完成的第 1 行设置的模块ID是 1000，计划 "_s +
                                   files.plan + u":2 是 2000"_s),
                  qPrintable(run.err));
         QTest::qWait(100);
         QVERIFY(module.received().isEmpty());
     }
 
-    // A report the disk no longer takes stops the batch: the module whose row could not be
-    // written is named, and no other module is set.
-    void aRecordThatCannotBeWrittenStopsTheBatch()
+    // A report the disk no longer takes stops the batch: an intent that cannot be written sends
+    // no set frame; a module set whose result cannot be written is named; no other module is set.
+    void aLineThatCannotBeWrittenStopsTheBatch_data()
     {
+        QTest::addColumn<int>("room"); // bytes left in the report's last page
+        QTest::addColumn<int>("sets");
+        QTest::addColumn<QString>("message"); // %1 the jig's device, %2 the report
+        QTest::newRow("no room for the intent: nothing is set")
+            << 8 << 0 << u"%2: 无法写入报告：No space left on device"_s;
+        QTest::newRow("room for the intent, none for the result")
+            << 250 << 1 << u"模块 1000（计划第2行，端口%1）已设置并核对，但没有记入报告：%2: 无法写入报告："_s;
+    }
+
+    void aLineThatCannotBeWrittenStopsTheBatch()
+    {
+        QFETCH(int, room);
+        QFETCH(int, sets);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         FullDisk disk(dir.path());
         if (!disk.unavailable().isEmpty())
@@ -650,26 +664,24 @@ private slots:
         const QString plan = planDir.filePath(u"plan.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n"
                         "next,0001,1,4,10,0000\n");
-        // The report ends a few bytes short of a 4 KiB page of the tmpfs: a row needs a page the
-        // full disk does not have.
+        // The report ends `room` bytes short of a 4 KiB page of the tmpfs: a line that needs more
+        // needs a page the full disk does not have.
         const QString report = dir.filePath(u"report.csv"_s);
         QByteArray content = "time,port,row,version,before,after,result,detail,id\r\n"
                              "2024-05-01T08:09:10+08:00,/dev/ttyUSB0,9,,,,failed,";
-        content += QByteArray(4088 - content.size() - 2, 'x') + "\r\n";
+        content += QByteArray(4096 - room - content.size() - 2, 'x') + "\r\n";
         writeFile(report, content);
         QVERIFY(disk.fill());
 
         VirtualModuleProcess swapping({u"--swap-after-set"_s, u"100"_s});
         const Run run = cli(on(swapping, {u"batch"_s, u"--plan"_s, plan, u"--report"_s, report}));
         QCOMPARE(run.exitCode, 4);
-        QVERIFY2(run.err.contains(u"模块 1000（计划第2行，端口"_s + swapping.device() +
-                                  u"）已设置并核对，但没有记入报告："_s + report +
-                                  u": 无法写入报告："_s),
-                 qPrintable(run.err));
-        QTRY_COMPARE_WITH_TIMEOUT(swapping.received().count("\xAA\x5A"), 1, 5000);
+        message.replace(u"%1"_s, swapping.device()).replace(u"%2"_s, report);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QTest::qWait(300); // the fresh module that came next is never set
-        QCOMPARE(swapping.received().count("\xAA\x5A"), 1);
-        QCOMPARE(contentOf(report), content);
+        QCOMPARE(swapping.received().count("\xAA\x5A"), sets);
+        QVERIFY(contentOf(report).startsWith(content));
+        QCOMPARE(reportRows(report).size(), 1);
     }
 };
 

@@ -93,17 +93,24 @@ private slots:
         QCOMPARE(store->reserve(a, u"0001"_s, u"1A2C"_s).outcome, Reservation::Outcome::Reserved);
     }
 
+    // Where the ID stands now, then every record of it; an ID the store never heard of is said
+    // to be unknown.
     void findGivesAModulesHistory()
     {
         const Run text = cli({u"records"_s, u"find"_s, u"1a2b"_s, u"--records"_s, m_address});
         QCOMPARE(text.exitCode, 0);
-        QCOMPARE(text.out.count(u'\n'), 2);
-        QVERIFY(text.out.startsWith(u"2026-12-14T09:00:00Z  line-a  0001/1A2B  failed"_s));
+        const QStringList lines = text.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(0).startsWith(u"0001/1A2B：已由生产线 line-b 给出"_s), qPrintable(text.out));
+        QVERIFY(lines.at(1).startsWith(u"2026-12-14T09:00:00Z  line-a  0001/1A2B  failed"_s));
 
         const Run json = cli({u"records"_s, u"find"_s, u"1A2B"_s, u"--net"_s, u"0001"_s,
                               u"--records"_s, m_address, u"--json"_s});
         QCOMPARE(json.exitCode, 0);
-        const QJsonArray records = json.json().array();
+        const QJsonArray ids = json.json()[u"ids"_s].toArray();
+        QCOMPARE(ids.size(), 1);
+        QCOMPARE(ids.at(0)[u"state"_s].toString(), u"given"_s);
+        const QJsonArray records = json.json()[u"records"_s].toArray();
         QCOMPARE(records.size(), 2);
         const QJsonObject given = records.at(1).toObject();
         QCOMPARE(given.value(u"result"_s).toString(), u"ok"_s);
@@ -115,7 +122,10 @@ private slots:
 
         const Run elsewhere = cli({u"records"_s, u"find"_s, u"1A2B"_s, u"--net"_s, u"0002"_s,
                                    u"--records"_s, m_address, u"--json"_s});
-        QCOMPARE(elsewhere.json().array().size(), 0);
+        QCOMPARE(elsewhere.exitCode, 1);
+        QCOMPARE(elsewhere.json()[u"records"_s].toArray().size(), 0);
+        QVERIFY2(elsewhere.err.contains(u"没有模块ID 1A2B（网络ID 0002）"_s),
+                 qPrintable(elsewhere.err));
     }
 
     void listFilters_data()
@@ -154,11 +164,11 @@ private slots:
             cli({u"records"_s, u"export"_s, u"--records"_s, m_address, u"--csv"_s, csv});
         QCOMPARE(run.exitCode, 0);
         const QList<QByteArray> rows = contentOf(csv).split('\n');
-        QCOMPARE(rows.first(), "time,line,port,plan,plan_line,net,id,settings,version,before,after,"
-                               "result,detail\r");
+        QCOMPARE(rows.first(), "time,line,port,plan,plan_line,net,id,settings,channel,power,"
+                               "module_speed,version,before,after,result,detail,operator\r");
         QCOMPARE(rows.size(), 4);
         // A detail with a comma and quotes stays one field.
-        QVERIFY(rows.at(1).endsWith(",failed,\"核对失败, \"\"信道\"\"\"\r"));
+        QVERIFY(rows.at(1).endsWith(",failed,\"核对失败, \"\"信道\"\"\",\r"));
     }
 
     void releaseFreesWhatIsHeld()
@@ -187,7 +197,7 @@ private slots:
         const Run run =
             cli({u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--port"_s, jig.device(),
                  u"--records"_s, u"sqlite:"_s + path, u"--line"_s, u"line-a"_s});
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, 0); // a row another line gave is no failure of this one
         QVERIFY2(run.out.contains(u"1 行没有设置"_s), qPrintable(run.out));
         const QList<QStringList> rows = reportRows(report);
         QCOMPARE(rows.size(), 3);
@@ -204,8 +214,8 @@ private slots:
         QCOMPARE(kept, (QStringList{u"1000 ok"_s, u"1001 taken"_s, u"1002 ok"_s}));
         const QJsonArray first = cli({u"records"_s, u"find"_s, u"1000"_s, u"--records"_s,
                                       u"sqlite:"_s + path, u"--json"_s})
-                                     .json()
-                                     .array();
+                                     .json()[u"records"_s]
+                                     .toArray();
         QCOMPARE(first.size(), 1);
         QCOMPARE(first.at(0)[u"port"_s].toString(), jig.device());
         QVERIFY(first.at(0)[u"settings"_s].toString().startsWith(u"AA 5A 10 00 00 01"_s));
@@ -283,8 +293,8 @@ private slots:
         QCOMPARE(again.json().object().value(u"already_kept"_s).toInt(), 2);
         const QJsonArray found = cli({u"records"_s, u"find"_s, u"2000"_s, u"--records"_s,
                                       u"sqlite:"_s + path, u"--json"_s})
-                                     .json()
-                                     .array();
+                                     .json()[u"records"_s]
+                                     .toArray();
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.at(0)[u"result"_s].toString(), u"ok"_s);
         QCOMPARE(found.at(0)[u"line"_s].toString(), u"line-s"_s);
@@ -292,8 +302,8 @@ private slots:
         QCOMPARE(found.at(0)[u"time"_s].toString(), u"2026-12-15T00:00:00.000Z"_s);
         const QJsonArray failed = cli({u"records"_s, u"find"_s, u"2001"_s, u"--records"_s,
                                        u"sqlite:"_s + path, u"--json"_s})
-                                      .json()
-                                      .array();
+                                      .json()[u"records"_s]
+                                      .toArray();
         QCOMPARE(failed.at(0)[u"detail"_s].toString(), u"核对失败"_s);
 
         // Another line gave 2000 on a store that never heard of this report.

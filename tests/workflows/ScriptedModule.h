@@ -52,13 +52,21 @@ public:
     qint64 now() const { return m_now; }
 
     void takeOut() { m_in = false; }
+    // A fresh module, with the factory's settings.
     void pressIn()
     {
+        CommandFrame factory(FrameCommand::Query);
+        factory.setField(FrameField::ModuleSpeed, 4);
+        factory.setField(FrameField::Channel, 0x64);
+        factory.setField(FrameField::Power, m_script.power);
+        pressIn(factory);
+    }
+    // A module that carries these settings: one set before.
+    void pressIn(CommandFrame settings)
+    {
         m_in = true;
-        m_settings = CommandFrame(FrameCommand::Query);
-        m_settings.setField(FrameField::ModuleSpeed, 4);
-        m_settings.setField(FrameField::Channel, 0x64);
-        m_settings.setField(FrameField::Power, m_script.power);
+        m_settings = std::move(settings);
+        m_settings.setField(FrameField::Command, codeOf(FrameCommand::Query));
         m_settings.seal();
     }
 

@@ -201,7 +201,7 @@ int runLine(const QStringList& arguments)
                 break;
         }
         if (store)
-            store->releaseRun(run);
+            store->endRun(run);
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
         return 1;

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -126,7 +128,10 @@ private slots:
     void addressChosen();
 
     void schemaMadeAndKept();
-    void newerSchemaRefused();
+    void aStoreOfTheFirstVersionIsMovedForward();
+    void aVersionNeverMadeIsRefused_data();
+    void aVersionNeverMadeIsRefused();
+    void readingWritesNothing();
     void unwritableStore_data();
     void unwritableStore();
     void passwordNeverShown_data();
@@ -134,8 +139,9 @@ private slots:
 
     void reservations_data();
     void reservations();
-    void beginRunReleasesTheDeadRun_data();
-    void beginRunReleasesTheDeadRun();
+    void resumeSettlesWhatTheBatchLeft_data();
+    void resumeSettlesWhatTheBatchLeft();
+    void settleRecordsWhoAndWhen();
     void lowestFree_data();
     void lowestFree();
     void twoLinesNeverShareAnId();
@@ -248,6 +254,7 @@ void TestRecordsStore::addressRefused_data()
         << u"mysql://u:Pw9x@h/db"_s << u"mysql://u:***@h/db"_s << u"Pw9x"_s;
     QTest::newRow("a bare path") << u"/var/lib/q.db"_s << u"/var/lib/q.db"_s << u""_s;
     QTest::newRow("sqlite without a path") << u"sqlite:"_s << u"sqlite:"_s << u""_s;
+    QTest::newRow("a store in memory") << u"sqlite::memory:"_s << u"sqlite::memory:"_s << u""_s;
     QTest::newRow("password without @host")
         << u"postgresql://fitter:Pw9x"_s << u"postgresql://fitter:***"_s << u"Pw9x"_s;
     QTest::newRow("unescaped / in a password")
@@ -309,24 +316,26 @@ void TestRecordsStore::addressChosen()
 void TestRecordsStore::schemaMadeAndKept()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"new/folder/records.db"_s);
+    // The default store's folder is made; one the operator names must be there.
+    RecordsAddress address = sqliteAt(folder.filePath(u"new/folder/records.db"_s));
+    address.madeWhereNeeded = true;
     QString firstRun;
     {
-        const auto store = RecordsStore::open(sqliteAt(path));
-        QCOMPARE(store->schemaVersion(), 1);
+        const auto store = RecordsStore::open(address);
+        QCOMPARE(store->schemaVersion(), 2);
         firstRun = store->beginRun(u"L1"_s, kPlan);
         QCOMPARE(store->reserve(firstRun, kNetwork, u"0001"_s).outcome,
                  Reservation::Outcome::Reserved);
         store->record(firstRun, recordOf(u"L1"_s, u"0002"_s, u"ok"_s));
     }
     {
-        const RawSqlite raw(path);
+        const RawSqlite raw(address.path);
         for (const QString& table : {u"schema_version"_s, u"runs"_s, u"ids"_s, u"records"_s})
             QVERIFY2(raw.tables().contains(table), qPrintable(table));
         QCOMPARE(raw.value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     }
-    const auto again = RecordsStore::open(sqliteAt(path));
-    QCOMPARE(again->schemaVersion(), 1);
+    const auto again = RecordsStore::open(sqliteAt(address.path));
+    QCOMPARE(again->schemaVersion(), 2);
     QCOMPARE(again->find(u"0002"_s, std::nullopt).size(), 1);
     const QString laterRun = again->beginRun(u"L2"_s, kPlan);
     QVERIFY(laterRun != firstRun);
@@ -337,16 +346,111 @@ void TestRecordsStore::schemaMadeAndKept()
     }
 }
 
-void TestRecordsStore::newerSchemaRefused()
+// A store the last program made: its runs named their report where the plan goes now, and its
+// pairs were reserved or given. Everything it held reads as it did, and its IDs stay taken.
+void TestRecordsStore::aStoreOfTheFirstVersionIsMovedForward()
 {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"v1.db"_s);
+    {
+        const RawSqlite raw(path);
+        for (const QString& statement : {
+                 u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s,
+                 u"INSERT INTO schema_version VALUES (1)"_s,
+                 u"CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL,"
+                 " plan_file TEXT NOT NULL, started TEXT NOT NULL)"_s,
+                 u"CREATE TABLE ids (network_id TEXT NOT NULL, module_id TEXT NOT NULL,"
+                 " state TEXT NOT NULL CHECK (state IN ('reserved', 'given')),"
+                 " run BIGINT NOT NULL REFERENCES runs (id), line TEXT NOT NULL, time TEXT NOT NULL,"
+                 " PRIMARY KEY (network_id, module_id))"_s,
+                 u"CREATE INDEX ids_by_run ON ids (run, state)"_s,
+                 u"CREATE INDEX ids_by_state_time ON ids (state, time)"_s,
+                 u"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 " run BIGINT NOT NULL REFERENCES runs (id), time TEXT NOT NULL, line TEXT NOT NULL,"
+                 " port TEXT NOT NULL, plan_file TEXT NOT NULL, plan_line INTEGER NOT NULL,"
+                 " network_id TEXT NOT NULL, module_id TEXT NOT NULL, settings TEXT NOT NULL,"
+                 " version TEXT NOT NULL, settings_before TEXT NOT NULL,"
+                 " settings_after TEXT NOT NULL, result TEXT NOT NULL, detail TEXT NOT NULL)"_s,
+                 u"INSERT INTO runs VALUES (1, 'L1', '/work/report.csv', '2024-05-01T08:00:00.000Z')"_s,
+                 u"INSERT INTO ids VALUES ('1234', '0001', 'reserved', 1, 'L1',"
+                 " '2024-05-01T08:00:01.000Z')"_s,
+                 u"INSERT INTO ids VALUES ('1234', '0002', 'given', 1, 'L1',"
+                 " '2024-05-01T08:00:02.000Z')"_s,
+                 u"INSERT INTO records (run, time, line, port, plan_file, plan_line, network_id,"
+                 " module_id, settings, version, settings_before, settings_after, result, detail)"
+                 " VALUES (1, '2024-05-01T08:00:02.000Z', 'L1', 'COM1', 'plan.csv', 3, '1234',"
+                 " '0002', '', '1.05', '', '', 'ok', '')"_s})
+            QVERIFY2(raw.run(statement), qPrintable(statement));
+    }
+    const auto store = RecordsStore::open(sqliteAt(path));
+    QCOMPARE(store->schemaVersion(), 2);
+    QCOMPARE(store->find(u"0002"_s, std::nullopt).size(), 1);
+    QCOMPARE(store->find(u"0002"_s, std::nullopt).first().planLine, 3);
+    const std::optional<PairHolding> given = store->holding(kNetwork, u"0002"_s);
+    QVERIFY(given && given->state == PairState::Given);
+    QCOMPARE(given->since, QDateTime(QDate(2024, 5, 1), QTime(8, 0, 2), Qt::UTC));
+    // The dead run of that report, resumed: what it reserved and never sent is free again.
+    const QString resumed = store->beginRun(u"L1"_s, u"/work/report.csv"_s);
+    QCOMPARE(store->resume(resumed).released.size(), 1);
+    QCOMPARE(store->reserve(resumed, kNetwork, u"0002"_s).outcome, Reservation::Outcome::Taken);
+    QCOMPARE(RawSqlite(path).value(u"SELECT report_file FROM runs WHERE id = 1"_s).toString(),
+             u"/work/report.csv"_s);
+}
+
+// Anything but a version this program made is refused as it is found, and the store left alone.
+void TestRecordsStore::aVersionNeverMadeIsRefused_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("newer") << u"7"_s << u"7"_s;
+    QTest::newRow("negative") << u"-1"_s << u"-1"_s;
+    QTest::newRow("text") << u"'two'"_s << u"two"_s;
+    QTest::newRow("a fraction") << u"1.5"_s << u"1.5"_s;
+}
+
+void TestRecordsStore::aVersionNeverMadeIsRefused()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, named);
     QTemporaryDir folder;
     const RecordsAddress address = sqliteAt(folder.filePath(u"r.db"_s));
     RecordsStore::open(address);
-    QVERIFY(RawSqlite(address.path).run(u"UPDATE schema_version SET version = 7"_s));
+    QVERIFY(RawSqlite(address.path).run(u"UPDATE schema_version SET version = "_s + version));
 
-    const QString message = failure(FailureKind::File, [&] { RecordsStore::open(address); });
-    QVERIFY2(message.contains(address.shown()) && message.contains(u'7'), qPrintable(message));
-    QCOMPARE(RawSqlite(address.path).value(u"SELECT version FROM schema_version"_s).toInt(), 7);
+    for (const auto access : {RecordsStore::Access::Write, RecordsStore::Access::Read}) {
+        const QString message =
+            failure(FailureKind::File, [&] { RecordsStore::open(address, access); });
+        QVERIFY2(message.contains(address.shown()) && message.contains(named), qPrintable(message));
+    }
+    QCOMPARE(RawSqlite(address.path).value(u"SELECT version FROM schema_version"_s).toString(),
+             named);
+    QVERIFY(RawSqlite(address.path).tables().contains(u"records"_s));
+}
+
+// A store opened to be read is not written to, and may be a file nobody may write.
+void TestRecordsStore::readingWritesNothing()
+{
+    QTemporaryDir folder;
+    const RecordsAddress address = sqliteAt(folder.filePath(u"r.db"_s));
+    {
+        const auto store = RecordsStore::open(address);
+        store->record(store->beginRun(u"L1"_s, kPlan), recordOf(u"L1"_s, u"0002"_s, u"ok"_s));
+    }
+    QFile::setPermissions(address.path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const auto cleanup = qScopeGuard([&] {
+        QFile::setPermissions(address.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    if (QFileInfo(address.path).isWritable())
+        QSKIP("the file stays writable for this user (root)");
+    const auto store = RecordsStore::open(address, RecordsStore::Access::Read);
+    QCOMPARE(store->find(u"0002"_s, std::nullopt).size(), 1);
+    QVERIFY(!failure(FailureKind::File, [&] { RecordsStore::open(address); }).isEmpty());
+    // A store that is not there is not made by a look.
+    const RecordsAddress missing = sqliteAt(folder.filePath(u"missing.db"_s));
+    QVERIFY(!failure(FailureKind::File, [&] {
+                 RecordsStore::open(missing, RecordsStore::Access::Read);
+             }).isEmpty());
+    QVERIFY(!QFileInfo::exists(missing.path));
 }
 
 void TestRecordsStore::unwritableStore_data()
@@ -355,6 +459,7 @@ void TestRecordsStore::unwritableStore_data()
     QTest::addColumn<QByteArray>("file"); // what is at `name`'s first part
 
     QTest::newRow("its folder is a file") << u"plain/r.db"_s << QByteArray("text");
+    QTest::newRow("a folder that is not there") << u"absent/r.db"_s << QByteArray("text");
     QTest::newRow("it is a folder") << u"folder"_s << QByteArray();
     QTest::newRow("not a database") << u"plain"_s << QByteArray("not a database, just text\n");
 }
@@ -374,6 +479,7 @@ void TestRecordsStore::unwritableStore()
     const RecordsAddress address = sqliteAt(folder.filePath(name));
     const QString message = failure(FailureKind::File, [&] { RecordsStore::open(address); });
     QVERIFY2(message.contains(address.shown()), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(folder.filePath(u"absent"_s)));
 }
 
 void TestRecordsStore::passwordNeverShown_data()
@@ -401,9 +507,10 @@ void TestRecordsStore::passwordNeverShown()
 
 void TestRecordsStore::reservations_data()
 {
-    // Steps: "RUN reserve|carry ID reserved|taken LINE", "RUN ok|failed|rework|taken ID",
-    // "RUN ok ID refused", "RUN release", "stale earlier|later COUNT". Runs A, B, C are lines
-    // L1, L2, L3; IDs are on network 1234 unless written NETWORK/ID.
+    // Steps: "RUN reserve|carry ID reserved|taken LINE", "RUN send ID [refused]" (its set frame
+    // about to go out), "RUN ok|failed|rework|taken|in-doubt ID", "RUN ok ID refused", "RUN end",
+    // "stale earlier|later COUNT", "settle ID scrapped|free|refused". Runs A, B, C are lines L1,
+    // L2, L3; IDs are on network 1234 unless written NETWORK/ID.
     QTest::addColumn<QStringList>("steps");
 
     QTest::newRow("the run that holds a pair reserves it again")
@@ -415,32 +522,57 @@ void TestRecordsStore::reservations_data()
     QTest::newRow("a carried pair is taken over") << QStringList{
         u"A reserve 0001 reserved"_s, u"B carry 0001 reserved"_s, u"A reserve 0001 taken L2"_s};
     QTest::newRow("ok gives: taken even for its own run")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s, u"A reserve 0001 taken L1"_s,
-                       u"B reserve 0001 taken L1"_s};
-    QTest::newRow("failed releases") << QStringList{
-        u"A reserve 0001 reserved"_s, u"A failed 0001"_s, u"B reserve 0001 reserved"_s};
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A ok 0001"_s,
+                       u"A reserve 0001 taken L1"_s, u"B reserve 0001 taken L1"_s};
+    QTest::newRow("failed, proved by a read-back, releases")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A failed 0001"_s,
+                       u"B reserve 0001 reserved"_s};
+    QTest::newRow("sent and unproved, a pair stays in doubt")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A in-doubt 0001"_s,
+                       u"A end"_s, u"stale later 0"_s, u"B reserve 0001 taken L1"_s};
     QTest::newRow("taken leaves the pair as it is") << QStringList{
         u"A reserve 0001 reserved"_s, u"B taken 0001"_s, u"C reserve 0001 taken L1"_s};
     QTest::newRow("re-work gives the carried pair to its new run")
         << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s, u"B carry 0001 reserved"_s,
-                       u"B rework 0001"_s, u"C reserve 0001 taken L2"_s};
+                       u"B send 0001"_s, u"B rework 0001"_s, u"C reserve 0001 taken L2"_s};
     QTest::newRow("a failed re-work leaves a given pair given")
         << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s, u"B carry 0001 reserved"_s,
-                       u"B failed 0001"_s, u"C reserve 0001 taken L2"_s};
+                       u"B send 0001"_s, u"B failed 0001"_s, u"C reserve 0001 taken L2"_s};
+    QTest::newRow("the module in doubt, carried back, is re-worked and given")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A in-doubt 0001"_s,
+                       u"B carry 0001 reserved"_s, u"B send 0001"_s, u"B rework 0001"_s,
+                       u"C reserve 0001 taken L2"_s, u"settle 0001 refused"_s};
     QTest::newRow("another run's failure releases nothing") << QStringList{
         u"A reserve 0001 reserved"_s, u"B failed 0001"_s, u"C reserve 0001 taken L1"_s};
     QTest::newRow("ok without a reservation gives a free pair")
         << QStringList{u"A ok 0001"_s, u"B reserve 0001 taken L1"_s};
     QTest::newRow("ok on a pair another run holds is refused and not kept") << QStringList{
         u"A reserve 0001 reserved"_s, u"B ok 0001 refused"_s, u"C reserve 0001 taken L1"_s};
-    QTest::newRow("a released run's pairs are free, its given ones not") << QStringList{
-        u"A reserve 0001 reserved"_s, u"A reserve 0002 reserved"_s, u"A ok 0002"_s, u"A release"_s,
-        u"B reserve 0001 reserved"_s, u"B reserve 0002 taken L1"_s};
-    QTest::newRow("stale reservations are released, given pairs kept")
+    QTest::newRow("an ended run's reservations are free, its sent and given ones not")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A reserve 0002 reserved"_s,
+                       u"A ok 0002"_s,           u"A reserve 0003 reserved"_s,
+                       u"A send 0003"_s,         u"A end"_s,
+                       u"B reserve 0001 reserved"_s, u"B reserve 0002 taken L1"_s,
+                       u"B reserve 0003 taken L1"_s};
+    QTest::newRow("stale reservations are released, never a pair sent or given")
         << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s,
-                       u"B reserve 0002 reserved"_s, u"stale earlier 0"_s,
+                       u"B reserve 0002 reserved"_s, u"B reserve 0004 reserved"_s,
+                       u"B send 0004"_s,          u"stale earlier 0"_s,
                        u"C reserve 0002 taken L2"_s, u"stale later 1"_s,
-                       u"C reserve 0002 reserved"_s, u"C reserve 0001 taken L1"_s};
+                       u"C reserve 0002 reserved"_s, u"C reserve 0001 taken L1"_s,
+                       u"C reserve 0004 taken L2"_s};
+    QTest::newRow("released meanwhile, a pair's frame may not go out")
+        << QStringList{u"A reserve 0001 reserved"_s, u"stale later 1"_s, u"A send 0001 refused"_s,
+                       u"B reserve 0001 reserved"_s};
+    QTest::newRow("settled free, a pair in doubt may be given again")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"settle 0001 free"_s,
+                       u"B reserve 0001 reserved"_s};
+    QTest::newRow("scrapped, never again, not even to a module that carries it")
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"settle 0001 scrapped"_s,
+                       u"B reserve 0001 taken L1"_s, u"B carry 0001 taken L1"_s};
+    QTest::newRow("only a pair in doubt is settled")
+        << QStringList{u"A reserve 0001 reserved"_s, u"settle 0001 refused"_s, u"A ok 0001"_s,
+                       u"settle 0001 refused"_s, u"settle 0009 refused"_s};
 }
 
 void TestRecordsStore::reservations()
@@ -458,9 +590,19 @@ void TestRecordsStore::reservations()
                      words.at(2).toInt());
             continue;
         }
+        if (words.at(0) == u"settle") {
+            PairHolding pair{.networkId = kNetwork, .moduleId = action};
+            const Settlement how =
+                words.at(2) == u"scrapped" ? Settlement::Scrapped : Settlement::Free;
+            const QString refusal = failure(FailureKind::Input, [&] {
+                store.settle(pair, how, u"L9"_s, u"fitter"_s);
+            });
+            QVERIFY2(refusal.isEmpty() == (words.at(2) != u"refused"), qPrintable(step));
+            continue;
+        }
         const QString run = lines.runs.value(words.at(0));
-        if (action == u"release") {
-            store.releaseRun(run);
+        if (action == u"end") {
+            store.endRun(run);
             continue;
         }
         const QStringList pair = words.at(2).split(u'/');
@@ -473,6 +615,16 @@ void TestRecordsStore::reservations()
             QVERIFY2(reservation.since.isValid(), qPrintable(step));
             if (!reserved)
                 QCOMPARE(reservation.byLine, words.at(4));
+            continue;
+        }
+        if (action == u"send") {
+            const SetIntent intent{.networkId = network,
+                                   .moduleId = id,
+                                   .port = u"COM1"_s,
+                                   .planLine = 2,
+                                   .settings = u"AA 5A"_s};
+            QVERIFY2(store.markSending(run, intent) == (words.value(3) != u"refused"),
+                     qPrintable(step));
             continue;
         }
         ProductionRecord record =
@@ -488,37 +640,71 @@ void TestRecordsStore::reservations()
     }
 }
 
-void TestRecordsStore::beginRunReleasesTheDeadRun_data()
+void TestRecordsStore::resumeSettlesWhatTheBatchLeft_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("plan");
-    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("resumed");
 
-    QTest::newRow("same line and plan: resumed") << u"L1"_s << kPlan << true;
-    QTest::newRow("same line, another plan") << u"L1"_s << u"other.csv"_s << false;
-    QTest::newRow("another line, same plan") << u"L2"_s << kPlan << false;
+    QTest::newRow("same line and report: the batch resumed") << u"L1"_s << kPlan << true;
+    QTest::newRow("same line, another report") << u"L1"_s << u"other.csv"_s << false;
+    QTest::newRow("another line, same report") << u"L2"_s << kPlan << false;
 }
 
-void TestRecordsStore::beginRunReleasesTheDeadRun()
+// What the dead run reserved and never sent is free again; what it sent and never proved stays in
+// doubt, now the resumed run's; what it gave stays given.
+void TestRecordsStore::resumeSettlesWhatTheBatchLeft()
 {
     QFETCH(QString, line);
-    QFETCH(QString, plan);
-    QFETCH(bool, released);
+    QFETCH(QString, report);
+    QFETCH(bool, resumed);
 
     QTemporaryDir folder;
     const auto store = RecordsStore::open(sqliteAt(folder.filePath(u"r.db"_s)));
     const QString dead = store->beginRun(u"L1"_s, kPlan);
-    store->reserve(dead, kNetwork, u"0001"_s);
-    store->reserve(dead, kNetwork, u"0002"_s);
-    store->record(dead, recordOf(u"L1"_s, u"0002"_s, u"ok"_s, kTime));
+    for (const QString& id : {u"0001"_s, u"0002"_s, u"0003"_s})
+        store->reserve(dead, kNetwork, id);
+    for (const QString& id : {u"0002"_s, u"0003"_s})
+        QVERIFY(store->markSending(dead, {kNetwork, id, u"COM2"_s, 7, u"AA 5A"_s}));
+    store->record(dead, recordOf(u"L1"_s, u"0003"_s, u"ok"_s, kTime));
 
-    const QString next = store->beginRun(line, plan);
-    const Reservation held = store->reserve(next, kNetwork, u"0001"_s);
-    QCOMPARE(held.outcome == Reservation::Outcome::Reserved, released);
-    const Reservation given = store->reserve(next, kNetwork, u"0002"_s);
+    const QString next = store->beginRun(line, report);
+    const Resumption resumption = store->resume(next);
+    QCOMPARE(resumption.released.size(), resumed ? 1 : 0);
+    QCOMPARE(resumption.inDoubt.size(), resumed ? 1 : 0);
+    QCOMPARE(store->reserve(next, kNetwork, u"0001"_s).outcome == Reservation::Outcome::Reserved,
+             resumed);
+    const std::optional<PairHolding> sent = store->holding(kNetwork, u"0002"_s, next);
+    QVERIFY(sent && sent->state == PairState::InDoubt);
+    QCOMPARE(sent->port, u"COM2"_s);
+    QCOMPARE(sent->planLine, 7);
+    QCOMPARE(sent->sameBatch, resumed);
+    const Reservation given = store->reserve(next, kNetwork, u"0003"_s);
     QCOMPARE(given.outcome, Reservation::Outcome::Taken);
     QCOMPARE(given.byLine, u"L1"_s);
     QCOMPARE(given.since, kTime);
+}
+
+// An operator's decision is a record of its own: who, when, and what became of the ID.
+void TestRecordsStore::settleRecordsWhoAndWhen()
+{
+    Lines lines;
+    RecordsStore& store = *lines.store;
+    const QString run = lines.runs.value(u"A"_s);
+    store.reserve(run, kNetwork, u"0001"_s);
+    QVERIFY(store.markSending(run, {kNetwork, u"0001"_s, u"COM2"_s, 7, u"AA 5A 00 01"_s}));
+    const QList<PairHolding> pairs = store.pairs(u"0001"_s, std::nullopt);
+    QCOMPARE(pairs.size(), 1);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    store.settle(pairs.first(), Settlement::Scrapped, u"L9"_s, u"fitter"_s);
+    const QList<ProductionRecord> records = store.find(u"0001"_s, kNetwork);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().result, u"scrapped"_s);
+    QCOMPARE(records.first().operatorName, u"fitter"_s);
+    QCOMPARE(records.first().line, u"L9"_s);
+    QCOMPARE(records.first().port, u"COM2"_s);
+    QVERIFY(records.first().time >= before);
+    QCOMPARE(store.holding(kNetwork, u"0001"_s)->state, PairState::Scrapped);
 }
 
 void TestRecordsStore::lowestFree_data()

@@ -122,7 +122,7 @@ ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
     record.version = u"V1.2"_s;
     record.before = u"AA 5D 01"_s;
     record.after = u"AA 5D 02"_s;
-    record.ok = ok;
+    record.result = ok ? ModuleResult::Ok : ModuleResult::Failed;
     record.detail = detail;
     record.id = u"1234"_s;
     record.shownDetail = detail;
@@ -134,7 +134,7 @@ ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
 QByteArray reportLine(int row, const QByteArray& result, const QByteArray& detail = {},
                       bool withId = true)
 {
-    return "2024-05-01T08:09:10+08:00,/dev/ttyUSB0," + QByteArray::number(row) +
+    return "2024-05-01T08:09:10.000+08:00,/dev/ttyUSB0," + QByteArray::number(row) +
            ",V1.2,AA 5D 01,AA 5D 02," + result + ',' + detail + (withId ? ",1234" : "");
 }
 
@@ -632,7 +632,7 @@ private slots:
         // A cut line is ended with more cells than a row has: it never reads as a row, however
         // far it got.
         QTest::newRow("half-written last line")
-            << kReportHeader + ok1 + "2024-05-01T08:09:10,/dev/ttyUSB0,2,V1" << QList<int>{1}
+            << kReportHeader + ok1 + "2024-05-01T08:09:10.000,/dev/ttyUSB0,2,V1" << QList<int>{1}
             << QByteArray(",,,,,,\r\n") << true;
         QTest::newRow("last line cut after its result")
             << kReportHeader + ok1 + reportLine(2, "ok").chopped(5) << QList<int>{1}
@@ -666,6 +666,54 @@ private slots:
             doneNow = report.doneRows();
         }
         QCOMPARE(doneRowsOf(path), doneNow);
+    }
+
+    // A row stands where its last line leaves it: a line "sending" is the intent before a set
+    // frame, and alone it leaves the row in doubt.
+    void rowsStandWhereTheirLastLineLeavesThem_data()
+    {
+        QTest::addColumn<QByteArrayList>("results"); // of row 1, in turn
+        QTest::addColumn<int>("status");
+        QTest::newRow("not named: to do") << QByteArrayList{} << int(RowStatus::ToDo);
+        QTest::newRow("intent alone: in doubt")
+            << QByteArrayList{"sending"} << int(RowStatus::InDoubt);
+        QTest::newRow("intent, then verified") << QByteArrayList{"sending", "ok"}
+                                               << int(RowStatus::Done);
+        QTest::newRow("intent, then proved free")
+            << QByteArrayList{"sending", "failed"} << int(RowStatus::ToDo);
+        QTest::newRow("in doubt") << QByteArrayList{"sending", "in-doubt"}
+                                  << int(RowStatus::InDoubt);
+        QTest::newRow("in doubt, then scrapped")
+            << QByteArrayList{"sending", "in-doubt", "scrapped"} << int(RowStatus::Settled);
+        QTest::newRow("in doubt, then freed")
+            << QByteArrayList{"sending", "in-doubt", "freed"} << int(RowStatus::ToDo);
+        QTest::newRow("in doubt, then its module back and verified")
+            << QByteArrayList{"sending", "in-doubt", "sending", "ok"} << int(RowStatus::Done);
+        QTest::newRow("taken: settled") << QByteArrayList{"taken"} << int(RowStatus::Settled);
+        QTest::newRow("done stays done") << QByteArrayList{"ok", "failed"} << int(RowStatus::Done);
+        QTest::newRow("a result this program does not know is no line")
+            << QByteArrayList{"sending", "lost"} << int(RowStatus::InDoubt);
+    }
+
+    void rowsStandWhereTheirLastLineLeavesThem()
+    {
+        QFETCH(QByteArrayList, results);
+        QByteArray file = kReportHeader;
+        for (const QByteArray& result : results)
+            file += reportLine(1, result) + "\r\n";
+        // A module another batch left in doubt, set here, belongs to no row.
+        file += "2024-05-01T08:09:10.000+08:00,COM9,,1.05,,,ok,,2222\r\n";
+        const QString path = pathOf("REPORT.csv");
+        writeFile(path, file);
+        Report report(path);
+        report.openToCheck();
+        QTEST(int(report.statusOf(1)), "status");
+        QCOMPARE(report.rows().size(), results.isEmpty() ? 0 : 1);
+        if (report.statusOf(1) == RowStatus::InDoubt) {
+            QCOMPARE(report.rows().value(1).port, u"/dev/ttyUSB0"_s);
+            QCOMPARE(report.rows().value(1).id, u"1234"_s);
+            QCOMPARE(report.rows().value(1).time, u"2024-05-01T08:09:10.000+08:00"_s);
+        }
     }
 
     void reportThatIsNoReport_data()

@@ -65,6 +65,10 @@ QList<QCommandLineOption> answeringOptions()
              "quilmar-vmodule",
              "每次设置得到确认并被查询之后，离开工位这么多毫秒，再作为新模块回来。"),
          QStringLiteral("ms")},
+        {option("pulled-after-set"),
+         QCoreApplication::translate(
+             "quilmar-vmodule",
+             "第一次确认设置之后立即离开工位（还没被查询核对），直到标准输入的 back 把它放回。")},
         {option("ignore-set"),
          QCoreApplication::translate("quilmar-vmodule", "确认设置但保留原来的设置，如同坏模块。")},
         {option("stamp"),
@@ -153,6 +157,7 @@ bool readBehaviour(const QCommandLineParser& parser, Behaviour& behaviour)
     behaviour.splitPauseMs = parser.value(option("split")).toInt();
     behaviour.streamBytesPerSecond = parser.value(option("stream")).toInt();
     behaviour.stampReceived = parser.isSet(option("stamp"));
+    behaviour.pulledAfterSet = parser.isSet(option("pulled-after-set"));
     if (parser.isSet(option("swap-after-set"))) {
         behaviour.swapAfterSetMs = milliseconds(parser.value(option("swap-after-set")));
         if (!behaviour.swapAfterSetMs)
@@ -186,7 +191,8 @@ void describeOptions(QCommandLineParser& parser)
         "quilmar-vmodule",
         "在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行"
         "输出所服务的设备路径（--loop 时为 loop）。标准输入每行一个命令：out（模块取下）、in"
-        "（放入新模块）、normal（透明模式）、setup（设置模式）；标准输入关闭或 Ctrl+C 时结束。"));
+        "（放入新模块）、back（把取下的模块原样放回）、normal（透明模式）、setup（设置模式）；"
+        "标准输入关闭或 Ctrl+C 时结束。"));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
     parser.addOption(

@@ -32,6 +32,9 @@ struct Behaviour {
     int streamBytesPerSecond = 0;
     // After each verified set the module leaves the jig for this long; none: it stays.
     std::optional<int> swapAfterSetMs;
+    // After confirming its first set the module is pulled out at once, before anything else is
+    // asked: the set may have been taken, and nobody checked.
+    bool pulledAfterSet = false;
     // "RX" lines begin with the time they were received, in microseconds since the epoch, for
     // benchmarks that time a module from the outside.
     bool stampReceived = false;
@@ -97,6 +100,16 @@ public:
         m_radio.reset();
         settleSpeed();
         announce("IN");
+    }
+
+    // The module taken out is put back as it left, whatever it was set to.
+    void putBack()
+    {
+        m_swapBack.stop();
+        m_module.putBack();
+        forgetAnswersInFlight();
+        settleSpeed();
+        announce("BACK");
     }
 
     // The SET pin high: the module passes its line over the air.
@@ -205,6 +218,10 @@ private:
         if (endsVerification && m_behaviour.swapAfterSetMs) {
             takeOut();
             m_swapBack.start(*m_behaviour.swapAfterSetMs);
+        }
+        if (m_behaviour.pulledAfterSet && bytes.size() > 1 && quint8(bytes.at(1)) == 0x5B) {
+            m_behaviour.pulledAfterSet = false;
+            takeOut();
         }
     }
 

@@ -87,6 +87,13 @@ void VirtualModule::pressIn()
     m_setAwaitingQuery = false;
 }
 
+void VirtualModule::putBack()
+{
+    m_in = true;
+    m_pending.clear();
+    m_setAwaitingQuery = false;
+}
+
 QList<QByteArray> VirtualModule::receive(QByteArrayView bytes)
 {
     if (!m_in)

@@ -41,6 +41,8 @@ public:
     void takeOut();
     // A new module in place of the one there was: factory settings at the speed it comes with.
     void pressIn();
+    // The module taken out, back in the jig with what it was set to.
+    void putBack();
     bool isIn() const { return m_in; }
 
     // How many sets the tool has checked on this jig: each confirmed, then followed by a query

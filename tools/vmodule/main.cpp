@@ -1,7 +1,7 @@
 // quilmar-vmodule: plays a radio module on a pseudo-terminal (or on a given device, or on a line
 // looped back), so the tool can be tried and tested without hardware. Prints the device it serves
 // on its first line, then what the line, the jig and the air see (see Player.h and Radio.h). Takes
-// "out", "in", "normal" and "setup" on its standard input, one a line; ends when its standard
+// "out", "in", "back", "normal" and "setup" on its standard input, one a line; ends when its standard
 // input closes, or on Ctrl+C.
 #include "Air.h"
 #include "CommandLine.h"
@@ -30,6 +30,8 @@ void runCommand(Player& player, QByteArrayView line)
         player.takeOut();
     else if (line == "in")
         player.pressIn();
+    else if (line == "back")
+        player.putBack();
     else if (line == "normal")
         player.enterNormal();
     else if (line == "setup") {
@@ -38,7 +40,7 @@ void runCommand(Player& player, QByteArrayView line)
                                             "环回线路上的模块只用透明模式：它会应答自己的应答"));
     } else if (!line.isEmpty())
         say(QCoreApplication::translate("quilmar-vmodule",
-                                        "没有这个命令：%1（out、in、normal、setup）")
+                                        "没有这个命令：%1（out、in、back、normal、setup）")
                 .arg(QString::fromLocal8Bit(line.toByteArray())));
 }
 
