@@ -21,6 +21,10 @@ constexpr qint64 kLongestRemovalSilenceMs = 2000;
 // A jig looks at what it holds when it starts, even with no row left to do: a module in doubt put
 // back into it is verified before the batch ends.
 constexpr qint64 kFirstLookMs = 500;
+// A module that falls silent after its set frame has left the jig, and the next that answers is
+// another; but after this many failures in a row the jig waits to hear its module go, in case it
+// is a faulty module that only seems to go.
+constexpr int kFailuresTakenAsRemovals = 3;
 
 // The last whole settings reply in what the tick completed: a slow module's answers to questions
 // asked one after another may come in one piece.
@@ -333,7 +337,11 @@ void Jig::followSet(qint64 now)
     }
     // The module is asked at once whether it is still there: a swift hand may have put the
     // next one in before a later question.
-    if (finishModule(result, outcome.detail, outcome.readBack, now))
+    if (!finishModule(result, outcome.detail, outcome.readBack, now))
+        return;
+    if (outcome.wentSilent && m_failedInARow < kFailuresTakenAsRemovals)
+        moduleGone(now);
+    else
         poll(now);
 }
 
@@ -430,14 +438,21 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
                 return;
         }
     } else if (now - m_lastAnswerAt > m_removalSilenceMs) {
-        // Gone: the next module starts at the factory speed the batch runs at.
-        if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
-            lose(fault->message);
-            return;
-        }
-        m_state = JigState::WaitingForModule;
+        moduleGone(now);
+        return;
     }
     pollWhenDue(now);
+}
+
+// The next module starts at the factory speed the batch runs at.
+void Jig::moduleGone(qint64 now)
+{
+    if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
+        lose(fault->message);
+        return;
+    }
+    m_state = JigState::WaitingForModule;
+    poll(now);
 }
 
 void Jig::pollWhenDue(qint64 now)

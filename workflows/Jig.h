@@ -114,6 +114,7 @@ private:
                              const QString& after) const;
     void giveRowBack();
     void waitForRemoval(const QString& lastAnswer, qint64 now);
+    void moduleGone(qint64 now);
     void pollWhenDue(qint64 now);
     void poll(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes, qint64 now);

@@ -74,6 +74,7 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const cha
                              const char* notSettings)
 {
     if (result.timedOut) {
+        m_outcome.wentSilent = m_outcome.setSent;
         finish(SetOutcome::Verdict::Failed, said(silence));
         return false;
     }
@@ -115,9 +116,11 @@ void SetJob::sendSet(qint64 now)
 void SetJob::onConfirmation(const TickResult& result, qint64 now)
 {
     if (result.completion != Completion::ReplyComplete) {
-        if (now - m_sentAt > kConfirmationLimitMs)
+        if (now - m_sentAt > kConfirmationLimitMs) {
+            m_outcome.wentSilent = true;
             finish(SetOutcome::Verdict::Failed,
                    said(QT_TRANSLATE_NOOP("SetJob", "模块没有确认设置")));
+        }
         return;
     }
     m_outcome.confirmation = result.reply.trimmed();

@@ -23,6 +23,8 @@ struct SetOutcome {
     QList<ParameterError> problems; // why it was refused
     // The set frame went out: the module may hold the new settings whatever the verdict.
     bool setSent = false;
+    // After the set frame the module fell silent: no confirmation, or no answer to the query.
+    bool wentSilent = false;
 };
 
 // Setting a module: the module's settings read (unless the caller has them), the change applied

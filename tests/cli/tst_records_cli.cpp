@@ -245,9 +245,14 @@ private slots:
         for (const QStringList& row : reportRows(report))
             ids.append(row.at(8) + u' ' + row.at(6));
         QCOMPARE(ids, (QStringList{u"2000 ok"_s, u"2002 ok"_s, u"2003 ok"_s}));
-        // Started again, the report's rows are found set as the store gave them.
-        const Run check = cli({u"batch"_s, u"--plan"_s, plan, u"--report"_s, report, u"--check"_s});
-        QCOMPARE(check.exitCode, 0);
+        // Started again, the report's rows are found set as the store gave them; a check refuses
+        // what a batch would.
+        const QStringList check{u"batch"_s,      u"--plan"_s, plan, u"--report"_s, report,
+                                u"--check"_s,    u"--records"_s, u"sqlite:"_s + path};
+        const Run withoutRange = cli(check);
+        QCOMPARE(withoutRange.exitCode, 2);
+        QVERIFY2(withoutRange.err.contains(u"--id-range"_s), qPrintable(withoutRange.err));
+        QCOMPARE(cli(check + QStringList{u"--id-range"_s, u"2000-2003"_s}).exitCode, 0);
     }
 
     // A store that cannot be reached refuses the batch before anything is sent or created.

@@ -123,7 +123,9 @@ struct Kept {
 QList<Kept> keptIn(const Run& run)
 {
     QList<Kept> records;
-    for (const QJsonValue& value : run.json().array())
+    const QJsonArray array =
+        run.json().isArray() ? run.json().array() : run.json()[u"records"_s].toArray();
+    for (const QJsonValue& value : array)
         records.append({value[u"line"_s].toString(), value[u"port"_s].toString(),
                         value[u"id"_s].toString(), value[u"result"_s].toString(),
                         value[u"detail"_s].toString()});
@@ -339,16 +341,26 @@ private slots:
         QCOMPARE(results, expectedResults);
         const Run text = cli({u"records"_s, u"find"_s, asked, u"--records"_s, address});
         QCOMPARE(text.exitCode, 0);
-        QCOMPARE(text.out.count(u'\n'), 2);
+        QCOMPARE(text.out.count(u'\n'), 3); // where the ID stands, then its two records
         QVERIFY2(text.out.contains(giver + u"  "_s + kNetwork + u'/' + asked + u"  ok"_s),
                  qPrintable(text.out));
     }
 
     // The server stops while a module is being set. The batch finishes that module, writes it to
     // the report with a note that the store missed it, takes no other, names the store without
-    // its password and ends with 4; what the store holds is all in the report.
+    // its password and ends with 4; what the store holds is all in the report. Back up, the
+    // module the store missed is written into it, by `records sync` or by the batch begun again,
+    // which then does the rows left: no ID is given twice.
+    void serverStoppedDuringABatch_data()
+    {
+        QTest::addColumn<bool>("sync");
+        QTest::newRow("records sync, then the batch again") << true;
+        QTest::newRow("the batch again, which writes what the store missed first") << false;
+    }
+
     void serverStoppedDuringABatch()
     {
+        QFETCH(bool, sync);
         const QString database = newDatabase();
         QVERIFY2(!database.isEmpty(), qPrintable(m_cluster->failure()));
         const QString address = m_cluster->roleAddress(database);
@@ -356,7 +368,7 @@ private slots:
         QVERIFY(folder.isValid());
         const QString plan = folder.filePath(u"plan.csv"_s);
         const QString report = folder.filePath(u"report.csv"_s);
-        writeFile(plan, planOf(idsFrom(0x2000, 0x201D)));
+        writeFile(plan, planOf(idsFrom(0x2000, 0x2005)));
 
         // Answers late enough (within the reply time-out) that the test sees each set frame
         // before the batch can hear its confirmation.
@@ -408,6 +420,7 @@ private slots:
             reported.append(row.value(kIdColumn));
         QCOMPARE(reported, setAtStop);
         QCOMPARE(rows.last().value(kIdColumn), inHand);
+        QCOMPARE(rows.last().value(kResultColumn), u"ok"_s);
         QVERIFY2(rows.last().value(kDetailColumn).endsWith(kStoreMissed),
                  qPrintable(rows.last().join(u',')));
         for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
@@ -422,10 +435,39 @@ private slots:
         QVERIFY2(listed.exitCode == 0, qPrintable(listed.err));
         QList<QStringList> kept = rows;
         kept.removeLast();
-        const QList<Kept> records = keptIn(listed);
-        QCOMPARE(rowsOf(records), rowsOf(kept));
-        for (const Kept& record : records)
-            QCOMPARE(record.line, u"line-s"_s);
+        QCOMPARE(rowsOf(keptIn(listed)), rowsOf(kept));
+
+        if (sync) {
+            const Run synced = cli({u"records"_s, u"sync"_s, report, u"--records"_s, address,
+                                    u"--line"_s, u"line-s"_s, u"--json"_s});
+            QVERIFY2(synced.exitCode == 0, qPrintable(synced.err + synced.out));
+            QCOMPARE(synced.json()[u"synced"_s].toInt(), 1);
+        }
+        VirtualModuleProcess next({u"--swap-after-set"_s, u"200"_s});
+        const Run resumed = finished(*startBatch(plan, report, {next.device()}, address,
+                                                 u"line-s"_s));
+        QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.err + resumed.out));
+        QTRY_COMPARE_WITH_TIMEOUT(setIds(next.received()), (QStringList{u"2004"_s, u"2005"_s}),
+                                  kWaitMs);
+
+        // Every ID of the plan given once, each in the report once, the store and report alike.
+        const Run all = cli({u"records"_s, u"list"_s, u"--records"_s, address, u"--json"_s});
+        QStringList given;
+        for (const Kept& record : keptIn(all)) {
+            QCOMPARE(record.result, u"ok"_s);
+            given.append(record.id);
+        }
+        given.sort();
+        QStringList planned;
+        for (const int id : idsFrom(0x2000, 0x2005))
+            planned.append(hexId(id));
+        QCOMPARE(given, planned);
+        QStringList ok;
+        for (const QStringList& row : reportRows(report))
+            if (row.value(kResultColumn) == u"ok"_s)
+                ok.append(row.value(kIdColumn));
+        ok.sort();
+        QCOMPARE(ok, planned);
     }
 
 private:

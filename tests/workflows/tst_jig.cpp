@@ -181,6 +181,23 @@ private slots:
         QCOMPARE(module.commands().count(u"5A"_s), int(records.lines.filter(u" sending"_s).size()));
     }
 
+    // A module that falls silent after its set frame has left: the next to answer is another, and
+    // takes the next row, though it says just what the first said before its set.
+    void aModuleSilentAfterItsSetHasLeft()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.pulledAfterSend = 3; }));
+        RowQueue queue(planRows(2));
+        Records records;
+        Jig jig = jigOn(module, queue, records);
+        jig.start(module.now());
+        runUntil(jig, module, [&] { return records.lines.size() == 2; });
+        QCOMPARE(records.lines, (QStringList{u"1 sending"_s, u"1 in-doubt: 设置后查询，模块没有响应"_s}));
+        module.pressIn();
+        runUntil(jig, module, [&] { return jig.finished(); });
+        QCOMPARE(records.lines.mid(2), (QStringList{u"2 sending"_s, u"2 ok"_s}));
+        QCOMPARE(queue.inDoubt().size(), 1);
+    }
+
     // A row whose module failed goes back, and the next module of any jig takes it; the faulty
     // module may stay in its jig, which stops once the plan is done.
     void aRowHandedBackIsTakenByAnotherJig()
