@@ -94,7 +94,8 @@ StartRequest readStartRequest(const QStringList& arguments)
         // The production window's options mean nothing to the main window.
         for (const QString& option :
              {QStringLiteral("report"), QStringLiteral("port"), QStringLiteral("type"),
-              QStringLiteral("baud"), QStringLiteral("mode")})
+              QStringLiteral("baud"), QStringLiteral("mode"), QStringLiteral("records"),
+              QStringLiteral("line"), QStringLiteral("id-range")})
             if (parser.isSet(option))
                 return refused(
                     QCoreApplication::translate("StartRequest", "%1：--%2 只用于 --production")
@@ -105,7 +106,10 @@ StartRequest readStartRequest(const QStringList& arguments)
         return {StartRequest::Kind::MainWindow, std::nullopt};
     }
     try {
-        return {StartRequest::Kind::Production, readProductionOptions(parser)};
+        ProductionOptions production = readProductionOptions(parser);
+        if (production.batch.passwordOnCommandLine)
+            printText(stderr, passwordOnCommandLineWarning() + u'\n');
+        return {StartRequest::Kind::Production, std::move(production)};
     } catch (const WorkflowError& error) {
         return refused(
             QCoreApplication::translate("StartRequest", "%1：%2").arg(kProgram, error.message()) +

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A production batch on virtual modules that swap themselves after each verified set (out of the
 # jig for 100 ms, then a fresh module in): modules a minute with one jig and with eight at once,
-# and one module's time from its first answer to its report row at 9600 bit/s; then the checks of
+# and one module's time from its first answer to its report row at 9600 bit/s (the row's own time,
+# the program's clock to the millisecond); then the checks of
 # the largest plan (65,536 rows), alone and against a report of all its rows done: time and peak
-# memory. Targets: eight jigs at least 7 times one jig's rate; one module in under 0.5 s plus the
-# module's own answer delays; the largest plan checked in under 2 s and 64 MB.
+# memory. Targets: one jig at least 100 modules a minute; eight jigs at least 7 times one jig's
+# rate; one module in under 0.5 s plus the module's own answer delays; the largest plan checked in
+# under 2 s and 64 MB.
 # Usage: bench/batch.sh [rows per jig]   (build first: scripts/build)
 set -euo pipefail
 # The same plans run again and again: their IDs would be given already in a records store.
@@ -65,14 +67,18 @@ one=$rate
 rate_with_jigs 8
 eight=$rate
 
-# One module already in its jig: from the module's first answer to the report row on the disk.
+# One module already in its jig: from the module's first answer to its report row, as the program's
+# own clock stamps the row (to the millisecond) when it writes it.
 start_virtual_module "$build/quilmar-vmodule" --stamp
 write_plan 1 "$work/single.csv"
 "$build/quilmar-cli" batch --plan "$work/single.csv" --report "$work/single-report.csv" \
   --port "$module_device" {module_input}>&- >/dev/null
-# The row was the report's last write, made to the disk before the batch went on.
-reported=$(stat -c %.6Y "$work/single-report.csv")
-reported=${reported/./}
+reported=$(python3 - "$work/single-report.csv" <<'PY'
+import csv, datetime, sys
+rows = [row for row in csv.DictReader(open(sys.argv[1], newline="")) if row["result"] == "ok"]
+print(round(datetime.datetime.fromisoformat(rows[-1]["time"]).timestamp() * 1_000_000))
+PY
+)
 # The module answers the query it received at once.
 answered=$(awk '/ RX AA 5C/ {print $1; exit}' "$module_output")
 module_us=$((reported - answered))
@@ -111,7 +117,7 @@ read -r plan_ms plan_kb < <(measure_check "$work/largest.csv" "$work/no-report.c
 read -r resume_ms resume_kb < <(measure_check "$work/largest.csv" "$work/largest-report.csv")
 
 printf '%-52s %10s %12s\n' "figure" "measured" "target"
-printf '%-52s %10d\n' "modules a minute, one jig" "$one"
+printf '%-52s %10d %12s\n' "modules a minute, one jig" "$one" ">= 100"
 printf '%-52s %10d\n' "modules a minute, eight jigs at once" "$eight"
 printf '%-52s %10s %12s\n' "eight jigs ÷ one jig" "$(awk -v a="$eight" -v b="$one" 'BEGIN {printf "%.1f", a / b}')" ">= 7"
 printf '%-52s %10s\n' "one module, first answer to report row (ms, pty)" \

@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/Output.h"
+#include "common/Phrase.h"
 #include "common/PrintableText.h"
 #include "workflows/BatchOptions.h"
 #include "workflows/LineIdentity.h"
@@ -14,9 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// In the operator's language where the record kept the detail's words, else as it was recorded.
 QString shownDetailOf(const ProductionRecord& record)
 {
-    return record.detail;
+    const Phrase phrase = Phrase::fromJson(record.detailWords);
+    return phrase.isEmpty() ? record.detail : phrase.words(Wording::Shown);
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 
 namespace {
 
-// A problem's words, marked in this file's context.
-QString problemText(Wording wording, const char* source)
+// A problem, marked in this file's context, its arguments texts no language changes.
+Phrase problem(const char* source, const QStringList& arguments)
 {
-    return worded(wording, "CommandFrame", source);
+    QList<Phrase> phrases;
+    for (const QString& argument : arguments)
+        phrases.append(Phrase::text(argument));
+    return Phrase::of("CommandFrame", source, phrases);
 }
 
 } // namespace
@@ -103,21 +106,26 @@ bool CommandFrame::sameSettingsAs(const CommandFrame& other) const
 
 std::optional<QString> frameProblem(QByteArrayView bytes, FrameCommand command, Wording wording)
 {
+    const std::optional<Phrase> phrase = frameProblemPhrase(bytes, command);
+    return phrase ? std::optional(phrase->words(wording)) : std::nullopt;
+}
+
+std::optional<Phrase> frameProblemPhrase(QByteArrayView bytes, FrameCommand command)
+{
     const std::optional<CommandFrame> frame = CommandFrame::fromBytes(bytes);
     if (!frame)
-        return problemText(wording,
-                           QT_TRANSLATE_NOOP("CommandFrame", "不是18字节的命令帧(收到%1字节)"))
-            .arg(QString::number(bytes.size()));
+        return problem(QT_TRANSLATE_NOOP("CommandFrame", "不是18字节的命令帧(收到%1字节)"),
+                       {QString::number(bytes.size())});
     if (const quint16 header = frame->field(FrameField::Header); header != kFrameHeader)
-        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "帧头不是AA(收到%1)"))
-            .arg(ByteToHex2(header));
+        return problem(QT_TRANSLATE_NOOP("CommandFrame", "帧头不是AA(收到%1)"),
+                       {ByteToHex2(header)});
     if (frame->commandCode() != codeOf(command))
-        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "命令字不是%1(收到%2)"))
-            .arg(ByteToHex2(codeOf(command)), ByteToHex2(frame->commandCode()));
+        return problem(QT_TRANSLATE_NOOP("CommandFrame", "命令字不是%1(收到%2)"),
+                       {ByteToHex2(codeOf(command)), ByteToHex2(frame->commandCode())});
     const quint16 checksum = frame->field(FrameField::Checksum);
     if (checksum != frame->expectedChecksum())
-        return problemText(wording, QT_TRANSLATE_NOOP("CommandFrame", "校验码错误(应为%1，收到%2)"))
-            .arg(ByteToHex2(frame->expectedChecksum()), ByteToHex2(checksum));
+        return problem(QT_TRANSLATE_NOOP("CommandFrame", "校验码错误(应为%1，收到%2)"),
+                       {ByteToHex2(frame->expectedChecksum()), ByteToHex2(checksum)});
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Wording.h"
+#include "common/Phrase.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -134,6 +134,8 @@ private:
 // is one. Shown: in the operator's language; Recorded: in Chinese, for a batch's report.
 std::optional<QString> frameProblem(QByteArrayView frame, FrameCommand command,
                                     Wording wording = Wording::Shown);
+// The same, to be worded later.
+std::optional<Phrase> frameProblemPhrase(QByteArrayView frame, FrameCommand command);
 
 // What is wrong with bytes explained as a frame: a size that is neither a frame's nor a version
 // reply's, a length byte other than the command's, a checksum other than the sum, in the

@@ -85,21 +85,31 @@ std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
     return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query, wording);
 }
 
+std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply)
+{
+    return frameProblemPhrase(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query);
+}
+
 QString settingsFieldName(FrameField field, Wording wording)
+{
+    return settingsFieldNamePhrase(field).words(wording);
+}
+
+Phrase settingsFieldNamePhrase(FrameField field)
 {
     switch (field) {
     case FrameField::ModuleId:
-        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "模块ID"));
+        return Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "模块ID"));
     case FrameField::NetworkId:
-        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "组网ID"));
+        return Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "组网ID"));
     case FrameField::Power:
-        return QStringLiteral("RF Power");
+        return Phrase::text(QStringLiteral("RF Power"));
     case FrameField::ModuleSpeed:
-        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "波特率"));
+        return Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "波特率"));
     case FrameField::Channel:
-        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "RF信道"));
+        return Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "RF信道"));
     case FrameField::UserData:
-        return worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "自定义数据"));
+        return Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "自定义数据"));
     default:
         break;
     }
@@ -108,15 +118,19 @@ QString settingsFieldName(FrameField field, Wording wording)
 
 QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected, Wording wording)
 {
-    QStringList differences;
+    return settingsDifferencesPhrase(read, expected).words(wording);
+}
+
+Phrase settingsDifferencesPhrase(const CommandFrame& read, const CommandFrame& expected)
+{
+    QList<Phrase> differences;
     for (const FrameField field : kSettingsFields)
         if (read.field(field) != expected.field(field))
-            differences.append(worded(wording, "ReplyDecoders",
-                                      QT_TRANSLATE_NOOP("ReplyDecoders", "%1 读回%2，应为%3"))
-                                   .arg(settingsFieldName(field, wording), read.digits(field),
-                                        expected.digits(field)));
-    return differences.join(
-        worded(wording, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "；")));
+            differences.append(
+                Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "%1 读回%2，应为%3"),
+                           {settingsFieldNamePhrase(field), Phrase::text(read.digits(field)),
+                            Phrase::text(expected.digits(field))}));
+    return Phrase::joined(differences, "ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "；"));
 }
 
 QString decodeVersionReply(QStringView reply)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Wording.h"
+#include "common/Phrase.h"
 #include "protocol/CommandFrame.h"
 
 #include <QString>
@@ -46,14 +46,17 @@ SettingsFields settingsFieldsOf(QStringView frameText);
 // Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, its
 // checksum), or nothing when it is one; worded as frameProblem words it.
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording = Wording::Shown);
+std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply);
 
 // The name of a settings field, as the read-back labels name it ("模块ID", "RF信道").
 QString settingsFieldName(FrameField field, Wording wording);
+Phrase settingsFieldNamePhrase(FrameField field);
 
 // The settings fields in which `read` differs from `expected`, each as "<name> 读回<digits>，应为
 // <digits>", joined with "；". Recorded, as a batch's report keeps it, unless it is for a screen.
 QString settingsDifferences(const CommandFrame& read, const CommandFrame& expected,
                             Wording wording = Wording::Recorded);
+Phrase settingsDifferencesPhrase(const CommandFrame& read, const CommandFrame& expected);
 
 // The firmware version of a three-byte version reply: 01 00 05 gives "1.05". Throws AppError
 // when a byte is not two decimal digits, as a settings reply in its place would be.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflows/JobOptions.h"
+#include "workflows/LineIdentity.h"
 #include "workflows/RecordsAddress.h"
 #include "workflows/RecordsStore.h"
 
@@ -17,7 +18,7 @@ class QCommandLineParser;
 struct BatchOptions {
     QString report; // empty: not given
     RecordsAddress records;
-    QString productionLine;
+    QString productionLine = defaultProductionLine();
     std::optional<IdRange> idRange;
     JobOptions job;
     // The store's address on the command line holds a password, which every user of the machine

@@ -1,5 +1,7 @@
 #include "workflows/BatchRun.h"
 
+#include "workflows/BatchOptions.h"
+
 #include "common/FileVersion.h"
 #include "common/PrintableText.h"
 #include "protocol/ReplyDecoders.h"
@@ -468,10 +470,10 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
             return {};
         // As the report writes its times: local, with the offset from UTC.
         const QString since = reportTime(reservation.since.toLocalTime());
-        const char* source = QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出或预留");
         return {Jig::Claim::Verdict::Taken,
-                {worded(Wording::Shown, "BatchRun", source).arg(reservation.byLine, since),
-                 worded(Wording::Recorded, "BatchRun", source).arg(reservation.byLine, since)},
+                WordedText::of(Phrase::of(
+                    "BatchRun", QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出或预留"),
+                    {Phrase::text(reservation.byLine), Phrase::text(since)})),
                 {}};
     } catch (const WorkflowError& error) {
         storeLost(error.message());
@@ -485,14 +487,10 @@ Jig::Claim BatchRun::claimFromRange(const QString& net)
     const IdRange range = *m_settings.idRange;
     if (const std::optional<QString> id = m_store->reserveLowestFree(m_storeRun, net, range))
         return {Jig::Claim::Verdict::Granted, {}, *id};
-    const QString shownRange = QStringLiteral("%1-%2")
-                                   .arg(range.first, 4, 16, QLatin1Char('0'))
-                                   .arg(range.last, 4, 16, QLatin1Char('0'))
-                                   .toUpper();
-    const char* source = QT_TRANSLATE_NOOP("BatchRun", "网络 %1 在 %2 中已没有空闲的ID");
     return {Jig::Claim::Verdict::Taken,
-            {worded(Wording::Shown, "BatchRun", source).arg(net, shownRange),
-             worded(Wording::Recorded, "BatchRun", source).arg(net, shownRange)},
+            WordedText::of(Phrase::of(
+                "BatchRun", QT_TRANSLATE_NOOP("BatchRun", "网络 %1 在 %2 中已没有空闲的ID"),
+                {Phrase::text(net), Phrase::text(idRangeText(range))})),
             {}};
 }
 

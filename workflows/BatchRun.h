@@ -95,6 +95,10 @@ public:
     // The rows not set because the store had given their ID to another module.
     int taken() const;
     qsizetype left() const { return m_rows ? m_rows->left() : m_rowsToDo; }
+    // The plan's rows done, by this run or an earlier one, and those settled without a module of
+    // the plan (their IDs taken or scrapped).
+    qsizetype done() const { return m_report.count(RowStatus::Done); }
+    qsizetype settled() const { return m_report.count(RowStatus::Settled); }
     // The rows in doubt now; at the end, the modules the operator must see to.
     QList<RowInDoubt> rowsInDoubt() const;
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }

@@ -51,7 +51,7 @@ void CsvRecords::take(char c)
 void CsvRecords::endField()
 {
     if (m_recordBytes <= m_longest)
-        m_record.append(QString::fromUtf8(m_field));
+        m_record.append(fromSpreadsheetSafe(QString::fromUtf8(m_field)));
     m_field.clear();
 }
 
@@ -66,10 +66,36 @@ CsvRecords::Tail CsvRecords::end(const Handler& partial)
     return m_quotes ? Tail::InQuotes : Tail::InRecord;
 }
 
+namespace {
+
+// What a spreadsheet takes for a formula, or a hidden start, at the head of a cell.
+bool startsLikeAFormula(QStringView cell)
+{
+    while (cell.startsWith(u'\''))
+        cell = cell.mid(1);
+    return !cell.isEmpty() && QStringView(u"=+-@\t\r").contains(cell.front());
+}
+
+} // namespace
+
+// One more quote in front: a spreadsheet shows the cell as text. A cell that only looked like one
+// after its quotes gets one too, so that every cell reads back as it was.
+QString spreadsheetSafe(const QString& cell)
+{
+    return startsLikeAFormula(cell) ? u'\'' + cell : cell;
+}
+
+QString fromSpreadsheetSafe(const QString& cell)
+{
+    return cell.startsWith(u'\'') && startsLikeAFormula(QStringView(cell).mid(1)) ? cell.mid(1)
+                                                                                    : cell;
+}
+
 QByteArray csvLine(const QStringList& fields)
 {
     QStringList written;
-    for (const QString& field : fields) {
+    for (const QString& unsafe : fields) {
+        const QString field = spreadsheetSafe(unsafe);
         const bool plain = !field.contains(u',') && !field.contains(u'"') &&
                            !field.contains(u'\n') && !field.contains(u'\r');
         written.append(plain ? field

@@ -38,5 +38,9 @@ private:
 };
 
 // One CSV record as the programs write them: fields quoted where they hold a comma, a quote or a
-// line break, then CR LF.
+// line break, then CR LF. A field a spreadsheet would take for a formula (=, +, -, @, a tab or a
+// CR first) gets a quote in front, which CsvRecords takes off again.
 QByteArray csvLine(const QStringList& fields);
+
+QString spreadsheetSafe(const QString& cell);
+QString fromSpreadsheetSafe(const QString& cell);

@@ -223,8 +223,8 @@ void Jig::onVersion(const TickResult& result, qint64 now)
     } catch (const AppError& error) {
         // A record's detail is written to the report in Chinese, and shown in the operator's
         // language.
-        failVersion(WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "版本回复无效：%1"),
-                                   {error.message(), error.message()}),
+        failVersion(WordedText::of(Phrase::of("Jig", QT_TRANSLATE_NOOP("Jig", "版本回复无效：%1"),
+                                              {Phrase::text(error.message())})),
                     now);
     }
 }
@@ -358,6 +358,7 @@ ModuleRecord Jig::recordOfRow(ModuleResult result, const WordedText& detail,
     record.rework = m_rework;
     record.detail = detail.recorded;
     record.shownDetail = detail.shown;
+    record.detailWords = detail.shown.isEmpty() ? QString() : detail.asPhrase().toJson();
     record.id = m_row->values.nodeId;
     record.networkId = m_row->values.netId;
     record.settings = composeFrameFields(m_row->values).join(u' ');

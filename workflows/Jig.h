@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Wording.h"
+#include "common/Phrase.h"
 #include "workflows/ModuleLine.h"
 #include "workflows/Report.h"
 #include "workflows/RowQueue.h"

@@ -164,8 +164,12 @@ void Report::read(const Source& source)
 void Report::keep(int row, ReportedRow reported)
 {
     const auto kept = m_rows.constFind(row);
-    if (kept != m_rows.cend() && kept->result == ModuleResult::Ok)
-        return;
+    if (kept != m_rows.cend()) {
+        if (kept->result == ModuleResult::Ok)
+            return;
+        --m_counts[kept->status()];
+    }
+    ++m_counts[reported.status()];
     m_rows.insert(row, std::move(reported));
 }
 

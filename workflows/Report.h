@@ -26,6 +26,7 @@ struct ModuleRecord {
     QString id;          // the module ID the row sets
     int planLine = 0;    // not in the report: where the row stands in the plan, as displays name it
     QString shownDetail; // not in the report: the detail in the operator's language
+    QString detailWords; // not in the report: the detail as a phrase's JSON, for any language
     // Set on a module that already carried the row's ID: the module the ID was given to.
     bool rework = false;
     QString networkId; // not in the report: the network ID the row sets
@@ -71,6 +72,8 @@ public:
     void requireMatches(const QList<PlanRow>& plan, const QString& planPath) const;
     // Where a plan row stands: to do when the report does not name it.
     RowStatus statusOf(int row) const;
+    // How many rows the report names stand so.
+    qsizetype count(RowStatus status) const { return m_counts.value(status); }
     // The plan rows reported ok, by this run or an earlier one.
     QSet<int> doneRows() const;
     // The last line of each plan row the report names, by plan row.
@@ -102,6 +105,7 @@ private:
     bool m_written = false;
     qsizetype m_columns = 0;
     QHash<int, ReportedRow> m_rows;
+    QHash<RowStatus, qsizetype> m_counts;
     // Ends a last line a crash left half-written, so that the next row starts a line of its own.
     QByteArray m_endOfTail;
 };

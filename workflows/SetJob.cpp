@@ -81,10 +81,9 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const cha
     if (result.finished != Request::Query)
         return false;
     reply = result.reply.trimmed();
-    if (const auto problem = settingsReplyProblem(reply, Wording::Recorded)) {
+    if (const std::optional<Phrase> problem = settingsReplyProblemPhrase(reply)) {
         finish(SetOutcome::Verdict::Failed,
-               WordedText::of("SetJob", notSettings,
-                              {*settingsReplyProblem(reply, Wording::Shown), *problem}));
+               WordedText::of(Phrase::of("SetJob", notSettings, {*problem})));
         return false;
     }
     return true;
@@ -125,13 +124,11 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     }
     m_outcome.confirmation = result.reply.trimmed();
     const QByteArray confirmation = HexTextToBytes(withoutBlanks(result.reply));
-    if (const auto problem =
-            frameProblem(confirmation, FrameCommand::Confirmation, Wording::Recorded)) {
-        finish(
-            SetOutcome::Verdict::Failed,
-            WordedText::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"),
-                           {*frameProblem(confirmation, FrameCommand::Confirmation, Wording::Shown),
-                            *problem}));
+    if (const std::optional<Phrase> problem =
+            frameProblemPhrase(confirmation, FrameCommand::Confirmation)) {
+        finish(SetOutcome::Verdict::Failed,
+               WordedText::of(
+                   Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"), {*problem})));
         return;
     }
     // The module has answered at its old speed and listens at the new one from now on.
@@ -157,9 +154,9 @@ void SetJob::onReadBack(const TickResult& result)
     const CommandFrame set = *CommandFrame::fromText(m_outcome.sent);
     if (!read.sameSettingsAs(set)) {
         finish(SetOutcome::Verdict::Failed,
-               WordedText::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1"),
-                              {settingsDifferences(read, set, Wording::Shown),
-                               settingsDifferences(read, set, Wording::Recorded)}));
+               WordedText::of(
+                   Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1"),
+                              {settingsDifferencesPhrase(read, set)})));
         return;
     }
     finish(SetOutcome::Verdict::Verified);

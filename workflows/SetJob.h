@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ModuleType.h"
-#include "common/Wording.h"
+#include "common/Phrase.h"
 #include "workflows/ModuleLine.h"
 #include "workflows/SettingsChange.h"
 

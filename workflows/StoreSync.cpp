@@ -158,6 +158,7 @@ ProductionRecord productionRecordOf(const ModuleRecord& record, const QString& l
     kept.after = record.after;
     kept.result = record.ok() && record.rework ? u"rework"_s : resultWord(record.result);
     kept.detail = record.detail;
+    kept.detailWords = record.detailWords;
     return kept;
 }
 

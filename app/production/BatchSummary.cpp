@@ -26,7 +26,9 @@ std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtSt
     const qsizetype doneNow = figures.done - doneAtStart;
     if (doneNow <= 0)
         return std::nullopt;
-    return figures.runMs * (figures.planRows - figures.done) / doneNow;
+    // Rows in doubt or settled are not waited for.
+    const qsizetype left = figures.planRows - figures.done - figures.inDoubt - figures.settled;
+    return figures.runMs * std::max<qsizetype>(left, 0) / doneNow;
 }
 
 QString durationText(qint64 ms)
@@ -71,7 +73,10 @@ void BatchSummary::showFigures(const BatchFigures& figures, qsizetype doneAtStar
 {
     lbDone->setText(
         tr("已完成 %1/%2").arg(QString::number(figures.done), QString::number(figures.planRows)));
-    lbTotals->setText(countsText(figures.passed, figures.failed));
+    QString totals = countsText(figures.passed, figures.failed, int(figures.inDoubt));
+    if (figures.settled > 0)
+        totals = tr("%1   未设置 %2").arg(totals, QString::number(figures.settled));
+    lbTotals->setText(totals);
     const std::optional<double> rate = modulesPerMinute(figures);
     const std::optional<qint64> left = timeLeftMs(figures, doneAtStart);
     lbPace->setText(tr("每分钟 %1 个   已运行 %2   预计剩余 %3")

@@ -13,7 +13,9 @@ struct BatchFigures {
     qsizetype done = 0; // rows done, by this run or an earlier one
     int passed = 0;     // modules of this run
     int failed = 0;
-    qint64 runMs = 0; // how long this run has gone
+    qsizetype inDoubt = 0; // rows whose modules may carry their IDs unproved
+    qsizetype settled = 0; // rows not set: their IDs given elsewhere or scrapped
+    qint64 runMs = 0;      // how long this run has gone
 };
 
 // Modules a minute this run; nothing before the first module.
@@ -23,8 +25,9 @@ std::optional<qint64> timeLeftMs(const BatchFigures& figures, qsizetype doneAtSt
 // "1:02:03", "0:05".
 QString durationText(qint64 ms);
 
-// The batch's summary: "已完成 N/M", passed and failed, modules a minute, time run and left, a
-// progress bar, the report's path and the records store every module goes into too.
+// The batch's summary: "已完成 N/M", passed, failed, in doubt and not set, modules a minute, time
+// run and left, a progress bar, the report's path and the records store every module goes into
+// too.
 class BatchSummary : public QWidget {
     Q_OBJECT
 public:

@@ -38,10 +38,14 @@ QLabel* readableLabel(const QString& name, int pixels, bool bold, QWidget* paren
     return label;
 }
 
-QString countsText(int passed, int failed)
+QString countsText(int passed, int failed, int inDoubt)
 {
-    return QCoreApplication::translate("JigTile", "通过 %1   失败 %2")
-        .arg(QString::number(passed), QString::number(failed));
+    const QString counts = QCoreApplication::translate("JigTile", "通过 %1   失败 %2")
+                               .arg(QString::number(passed), QString::number(failed));
+    if (inDoubt == 0)
+        return counts;
+    return QCoreApplication::translate("JigTile", "%1   不明 %2")
+        .arg(counts, QString::number(inDoubt));
 }
 
 void setResultLook(QLabel& label, ResultLook look)
@@ -58,6 +62,9 @@ void setResultLook(QLabel& label, ResultLook look)
     case ResultLook::Failed:
         paint(QColor(0xb71c1c), QColor(0xffcdd2));
         break;
+    case ResultLook::InDoubt:
+        paint(QColor(0x6d4c00), QColor(0xffe082));
+        break;
     case ResultLook::None:
         break;
     }
@@ -72,25 +79,30 @@ JigTile::JigTile(const QString& port, QWidget* parent)
     , lbResult(readableLabel(QStringLiteral("lbResult"), kRowPixels, true, this))
     , lbReason(readableLabel(QStringLiteral("lbReason"), kCountPixels, false, this))
     , lbCounts(readableLabel(QStringLiteral("lbCounts"), kCountPixels, false, this))
+    , lbWarning(readableLabel(QStringLiteral("lbWarning"), kCountPixels, true, this))
 {
     setObjectName(u"tile:" + port);
     setAccessibleName(port);
     QFont title = songti(kRowPixels);
     title.setBold(true);
     setFont(title);
-    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts})
+    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts, lbWarning})
         label->setWordWrap(true);
     lbResult->setMargin(6);
+    lbWarning->setMargin(4);
+    setResultLook(*lbWarning, ResultLook::Failed);
     auto* layout = new QVBoxLayout(this);
-    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts})
+    layout->setSpacing(4);
+    for (QLabel* label : {lbState, lbRow, lbResult, lbReason, lbCounts, lbWarning})
         layout->addWidget(label);
     layout->addStretch();
     setMinimumWidth(260);
     lbState->setText(tr("未开始"));
     lbRow->setText(QStringLiteral("—"));
-    lbCounts->setText(countsText(0, 0));
+    lbCounts->setText(countsText(0, 0, 0));
     lbResult->hide(); // until there is a result: a screen reader meets no empty text
     lbReason->hide();
+    lbWarning->hide();
 }
 
 bool JigTile::showJig(const Jig& jig)
@@ -99,34 +111,74 @@ bool JigTile::showJig(const Jig& jig)
     setResultLook(*lbState, jig.state() == JigState::Lost ? ResultLook::Failed : ResultLook::None);
     lbRow->setText(rowText(jig));
     showResult(jig);
-    lbCounts->setText(countsText(jig.passed(), jig.failed()));
+    showWarning(jig);
+    lbCounts->setText(countsText(jig.passed(), jig.failed(), jig.inDoubt()));
     QString description;
-    for (const QString& part :
-         {lbState->text(), lbRow->text(), lbResult->text(), lbReason->text()}) {
+    for (const QString& part : {lbState->text(), lbRow->text(), lbResult->text(),
+                                lbReason->text(), lbWarning->text()}) {
         if (part.isEmpty())
             continue;
         //: Joins the parts of a jig's description that a screen reader reads.
         description = description.isEmpty() ? part : tr("%1；%2").arg(description, part);
     }
     setAccessibleDescription(description);
-    const bool newFailure = jig.failed() > m_failedSeen;
-    m_failedSeen = jig.failed();
+    const int failures = jig.failed() + jig.inDoubt();
+    const bool newFailure = failures > m_failedSeen;
+    m_failedSeen = failures;
     return newFailure;
 }
+
+namespace {
+
+struct ResultWords {
+    QString headline;
+    QString reason;
+    ResultLook look = ResultLook::None;
+};
+
+// What the operator reads of a module's result: what became of it, why, and what to do next.
+ResultWords wordsOf(const ModuleRecord& record)
+{
+    const QString detail = printable(record.shownDetail);
+    switch (record.result) {
+    case ModuleResult::Ok:
+        return {JigTile::tr("通过 %1").arg(record.id), {}, ResultLook::Passed};
+    case ModuleResult::InDoubt:
+        return {JigTile::tr("状态不明 %1").arg(record.id),
+                JigTile::tr("%1。设置帧已发出而没有核对：把这个模块放回任一工位重新核对；"
+                            "找不到它时，这个ID要用 quilmar-cli records settle 处理。")
+                    .arg(detail),
+                ResultLook::InDoubt};
+    case ModuleResult::Taken:
+        return {JigTile::tr("未设置 %1").arg(record.id),
+                JigTile::tr("%1。模块没有改动，取下一行。").arg(detail), ResultLook::InDoubt};
+    default:
+        break;
+    }
+    return {JigTile::tr("失败 %1").arg(record.id), detail, ResultLook::Failed};
+}
+
+} // namespace
 
 void JigTile::showResult(const Jig& jig)
 {
     const std::optional<ModuleRecord>& last = jig.lastRecord();
-    const bool failed = last && !last->ok();
-    lbResult->setText(!last      ? QString()
-                      : last->ok() ? tr("通过 %1").arg(last->id)
-                                 : tr("失败 %1").arg(last->id));
-    setResultLook(*lbResult,
-                  !last ? ResultLook::None : (last->ok() ? ResultLook::Passed : ResultLook::Failed));
+    const ResultWords words = last ? wordsOf(*last) : ResultWords();
+    lbResult->setText(words.headline);
+    setResultLook(*lbResult, words.look);
     lbResult->setVisible(last.has_value());
-    lbReason->setText(failed ? printable(last->shownDetail) : QString());
-    lbReason->setVisible(failed);
+    lbReason->setText(words.reason);
+    lbReason->setVisible(!words.reason.isEmpty());
     QPalette palette = lbReason->palette();
     palette.setColor(QPalette::WindowText, lbResult->palette().color(QPalette::WindowText));
     lbReason->setPalette(palette);
+}
+
+void JigTile::showWarning(const Jig& jig)
+{
+    const bool flagged = jig.failedInARow() >= kFailuresFlaggingAJig;
+    lbWarning->setText(flagged ? tr("连续 %1 个模块没有通过：检查这个工位的接线、探针和转接器")
+                                     .arg(jig.failedInARow())
+                               : QString());
+    lbWarning->setVisible(flagged);
 }

@@ -1,19 +1,12 @@
 #include "app/production/ProductionOptions.h"
 
 #include "common/PrintableText.h"
-#include "workflows/FileLocations.h"
 #include "workflows/WorkflowError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-constexpr JobOptionGroups kBatchOptions{.line = true, .type = true};
-
-} // namespace
 
 void addProductionOptions(QCommandLineParser& parser)
 {
@@ -22,12 +15,7 @@ void addProductionOptions(QCommandLineParser& parser)
          QCoreApplication::translate(
              "ProductionOptions", "打开生产批量窗口（不打开主窗口）：按计划表在多个工位上批量设置"
                                   "模块，与 quilmar-cli batch 的计划表和报告相同。")});
-    parser.addOption({QStringLiteral("report"),
-                      QCoreApplication::translate(
-                          "ProductionOptions",
-                          "生产批量的报告 REPORT.csv（默认在计划表旁：<计划表名>-report.csv）。"),
-                      QStringLiteral("REPORT.csv")});
-    addJobOptions(parser, kBatchOptions);
+    addBatchOptions(parser);
     parser.addPositionalArgument(
         QStringLiteral("PLAN.csv"),
         QCoreApplication::translate("ProductionOptions",
@@ -43,13 +31,8 @@ ProductionOptions readProductionOptions(const QCommandLineParser& parser)
             FailureKind::Input,
             QCoreApplication::translate("ProductionOptions", "只能给一个计划表，多出 %1")
                 .arg(printable(plans.mid(1).join(u' '))));
-    ProductionOptions options;
-    options.plan = plans.value(0);
-    options.report = parser.value(QStringLiteral("report"));
-    options.job = readJobOptions(parser, kBatchOptions);
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    options.records = recordsAddressFrom({}, environment, defaultRecordsPath(environment));
-    return options;
+    return {.plan = plans.value(0),
+            .batch = readBatchOptions(parser, QProcessEnvironment::systemEnvironment())};
 }
 
 QString defaultReportFor(const QString& plan)

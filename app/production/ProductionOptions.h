@@ -1,20 +1,16 @@
 #pragma once
 
-#include "workflows/JobOptions.h"
-#include "workflows/RecordsAddress.h"
+#include "workflows/BatchOptions.h"
 
 #include <QString>
 
 class QCommandLineParser;
 
 // What `quilmar --production` was started with: the production window's fields, filled in, nothing
-// started. The options are the batch command's of quilmar-cli, with one spelling and meaning.
+// started. The options are the batch command's of quilmar-cli, read by the same reader.
 struct ProductionOptions {
     QString plan;
-    QString report; // empty: beside the plan
-    JobOptions job;
-    // Where every module is recorded too: QUILMAR_RECORDS, else this machine's SQLite store.
-    RecordsAddress records;
+    BatchOptions batch;
 };
 
 void addProductionOptions(QCommandLineParser& parser);

@@ -103,6 +103,7 @@ std::optional<QString> ProductionWindow::askForNewReport()
 void ProductionWindow::startRun(BatchSettings settings)
 {
     lbFailure->hide();
+    lbDoubts->hide();
     auto run = std::make_unique<BatchRun>(settings, m_environment.batch);
     try {
         requireNoWaitingFiles(settings);
@@ -113,12 +114,16 @@ void ProductionWindow::startRun(BatchSettings settings)
         m_startRefused = true;
         return;
     }
-    if (run->rowsToDo() == 0) {
-        lbStatus->setText(tr("计划中的 %1 行都已完成。").arg(QString::number(run->planRows())));
+    if (!run->hasWork()) {
+        lbStatus->setText(run->settled() > 0
+                              ? tr("计划中的 %1 行都已处理：%2 行的ID已由其他模块得到或已报废。")
+                                    .arg(QString::number(run->planRows()),
+                                         QString::number(run->settled()))
+                              : tr("计划中的 %1 行都已完成。").arg(QString::number(run->planRows())));
         return;
     }
     m_run = std::move(run);
-    m_doneAtStart = m_run->planRows() - m_run->rowsToDo();
+    m_doneAtStart = m_run->done();
     m_runStartedAt = m_environment.batch.clock();
     m_runShown = true;
     rebuildTiles(settings.ports);
@@ -130,6 +135,7 @@ void ProductionWindow::startRun(BatchSettings settings)
     setRunning(true);
     lbStatus->setText(tr("运行中：放入模块即开始设置。"));
     summary->showReport(settings.report);
+    showDoubts(m_run->inDoubtAtStart(), true);
     m_run->start();
     showRun();
 }
@@ -145,16 +151,25 @@ void ProductionWindow::stopClicked()
 
 void ProductionWindow::setRunning(bool running)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             edPlan, btnChoosePlan, edReport, btnChooseReport, cbType, cbBaud, cbMode, lstJigs})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{edPlan, btnChoosePlan, edReport, btnChooseReport, cbType,
+                                         cbBaud, cbMode, edLine, edIdRange, lstJigs})
         control->setEnabled(!running);
     btnStop->setEnabled(running);
     if (running)
         m_runClock.start();
     else
         m_runClock.stop();
+    // The jigs take the screen while they run; the setup comes back when the run ends.
+    btnSetup->setChecked(!running);
     updateStartEnabled();
     (running ? btnStop : btnStart)->setFocus();
+}
+
+void ProductionWindow::foldSetup(bool folded)
+{
+    m_setupRow->setVisible(!folded);
+    btnSetup->setText(folded ? tr("设置…") : tr("收起设置"));
 }
 
 void ProductionWindow::showRun()
@@ -168,25 +183,34 @@ void ProductionWindow::showRun()
     if (failed)
         m_environment.bell();
     const BatchFigures figures{.planRows = m_run->planRows(),
-                               .done = m_run->planRows() - m_run->left(),
+                               .done = m_run->done(),
                                .passed = m_run->passed(),
                                .failed = m_run->failed(),
+                               .inDoubt = m_run->rowsInDoubt().size(),
+                               .settled = m_run->settled(),
                                .runMs = m_environment.batch.clock() - m_runStartedAt};
     summary->showFigures(figures, m_doneAtStart);
     showFailures();
 }
 
-// What must not be missed: the report went, or a module was set and not recorded.
+// What must not be missed, and what to do about it: the report went, a module was set and not
+// recorded, or the records store was lost.
 void ProductionWindow::showFailures()
 {
     QStringList lines;
-    if (const std::optional<QString>& failure = m_run->reportFailure())
+    if (const std::optional<QString>& failure = m_run->reportFailure()) {
         lines.append(*failure);
+        lines.append(tr("检查报告所在的磁盘和文件夹，然后重新开始：已记入报告的模块不会再做。"));
+    }
     for (const UnrecordedModule& module : m_run->unrecorded())
         lines.append(unrecordedText(module));
-    // The modules in hand go into the report with a note, for `quilmar-cli records sync`.
-    if (const std::optional<QString>& failure = m_run->storeFailure())
+    // The modules in hand go into the report with a note, for the store to be told later.
+    if (const std::optional<QString>& failure = m_run->storeFailure()) {
         lines.append(*failure);
+        lines.append(tr("每个模块都已记入报告。检查网络和记录库的服务器；恢复后重新开始这个批量，"
+                        "它会先把记录库漏记的模块补记进去（也可以运行 quilmar-cli records sync "
+                        "报告 --line 生产线名）。"));
+    }
     for (const ModuleRecord& record : m_run->missedByStore())
         lines.append(missedByStoreText(record));
     if (lines.isEmpty())
@@ -200,13 +224,31 @@ void ProductionWindow::showFailures()
                 : tr("正在停止：报告无法写入，各工位做完手上的模块后停止。"));
 }
 
+// The rows whose modules may carry their IDs unproved: each named, with what to do.
+void ProductionWindow::showDoubts(const QList<RowInDoubt>& rows, bool atStart)
+{
+    if (rows.isEmpty()) {
+        lbDoubts->hide();
+        return;
+    }
+    QStringList lines;
+    for (const RowInDoubt& row : rows)
+        lines.append(inDoubtText(row));
+    lbDoubts->setText((atStart ? tr("这些行状态不明，它们的ID不会给别的模块：\n%1")
+                               : tr("批量结束，这些行状态不明，它们的ID不会给别的模块：\n%1"))
+                          .arg(lines.join(u'\n')));
+    lbDoubts->show();
+}
+
 void ProductionWindow::onRunFinished()
 {
     if (!m_run)
         return;
     showRun();
-    lbStatus->setText(tr("批量结束：完成 %1 个模块，失败 %2 个，计划中还剩 %3 行。")
+    showDoubts(m_run->rowsInDoubt(), false);
+    lbStatus->setText(tr("批量结束：完成 %1 个模块，失败 %2 个，状态不明 %3 个，计划中还剩 %4 行。")
                           .arg(QString::number(m_run->passed()), QString::number(m_run->failed()),
+                               QString::number(m_run->rowsInDoubt().size()),
                                QString::number(m_run->left())));
     // A module set but not recorded must be seen: the window stays open to show it.
     const bool unseenFailure =

@@ -6,9 +6,11 @@
 #include "app/production/BatchSummary.h"
 #include "app/production/DeviceWatcher.h"
 #include "app/production/JigTile.h"
+#include "app/production/TileGrid.h"
 #include "common/PrintableText.h"
 #include "link/PortNames.h"
 #include "protocol/ModuleSpeeds.h"
+#include "workflows/BatchOptions.h"
 #include "workflows/WorkflowError.h"
 
 #include <QComboBox>
@@ -28,7 +30,8 @@ namespace {
 
 constexpr int kTextPixels = 16;
 constexpr int kButtonPixels = 22;
-constexpr int kTileColumns = 3;
+// A tile's width with its share of the spacing: four jigs a row on a screen 1280 pixels wide.
+constexpr int kTileWidth = 300;
 
 QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
 {
@@ -65,12 +68,14 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     connect(&m_runClock, &QTimer::timeout, this, &ProductionWindow::showRun);
     m_devices = new DeviceWatcher(m_environment.deviceFolder, this);
     connect(m_devices, &DeviceWatcher::devicesChanged, this, &ProductionWindow::refreshDevices);
-    tickNamedPorts(options.job.ports);
+    tickNamedPorts(options.batch.job.ports);
     m_defaultReport = defaultReportFor(options.plan);
-    m_records = options.records;
-    summary->showRecords(m_records.kind == RecordsAddress::Kind::None ? QString()
-                                                                      : m_records.shown());
-    edReport->setText(options.report.isEmpty() ? m_defaultReport : options.report);
+    m_records = options.batch.records;
+    const QString store = m_records.kind == RecordsAddress::Kind::None ? QString()
+                                                                      : m_records.shown();
+    summary->showRecords(store);
+    lbStore->setText(store.isEmpty() ? tr("无（只写报告）") : printable(store));
+    edReport->setText(options.batch.report.isEmpty() ? m_defaultReport : options.batch.report);
     checkPlan();
     // Started with everything it needs, the window waits for one key: Enter.
     if (btnStart->isEnabled())
@@ -94,11 +99,13 @@ void ProductionWindow::buildWindow(const ProductionOptions& options)
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    auto* top = new QHBoxLayout;
+    m_setupRow = new QWidget(central);
+    auto* top = new QHBoxLayout(m_setupRow);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(buildSetup(options), 3);
     top->addWidget(buildJigs(), 2);
     top->addWidget(buildCheck(), 3);
-    layout->addLayout(top);
+    layout->addWidget(m_setupRow);
     layout->addWidget(buildButtons());
     lbFailure = named(new QLabel(central), QStringLiteral("lbFailure"));
     lbFailure->setWordWrap(true);
@@ -107,6 +114,13 @@ void ProductionWindow::buildWindow(const ProductionOptions& options)
     setResultLook(*lbFailure, ResultLook::Failed);
     lbFailure->hide();
     layout->addWidget(lbFailure);
+    lbDoubts = named(new QLabel(central), QStringLiteral("lbDoubts"));
+    lbDoubts->setWordWrap(true);
+    lbDoubts->setMargin(8);
+    lbDoubts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setResultLook(*lbDoubts, ResultLook::InDoubt);
+    lbDoubts->hide();
+    layout->addWidget(lbDoubts);
     layout->addWidget(buildTiles(), 1);
     summary = named(new BatchSummary(central), QStringLiteral("summary"));
     layout->addWidget(summary);
@@ -141,15 +155,15 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
     btnChooseReport->setAccessibleName(tr("选择报告"));
     cbType = named(new QComboBox(box), QStringLiteral("cbType"));
     cbType->addItems(ModuleType::identifiers());
-    cbType->setCurrentText(options.job.type.identifier());
+    cbType->setCurrentText(options.batch.job.type.identifier());
     cbBaud = named(new QComboBox(box), QStringLiteral("cbBaud"));
     for (const qint32 speed : kModuleSpeeds)
         cbBaud->addItem(QString::number(speed), speed);
-    cbBaud->setCurrentIndex(cbBaud->findData(options.job.line.speed));
+    cbBaud->setCurrentIndex(cbBaud->findData(options.batch.job.line.speed));
     cbMode = named(new QComboBox(box), QStringLiteral("cbMode"));
     cbMode->addItem(tr("A（无流控）"), int(FlowMode::A));
     cbMode->addItem(tr("B（RTS/CTS）"), int(FlowMode::B));
-    cbMode->setCurrentIndex(cbMode->findData(int(options.job.line.mode)));
+    cbMode->setCurrentIndex(cbMode->findData(int(options.batch.job.line.mode)));
 
     grid->addWidget(fieldLabel(tr("计划表(&P)"), edPlan, box), 0, 0);
     grid->addWidget(edPlan, 0, 1);
@@ -163,8 +177,9 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
     grid->addWidget(cbBaud, 3, 1, 1, 2);
     grid->addWidget(fieldLabel(tr("USB模式(&M)"), cbMode, box), 4, 0);
     grid->addWidget(cbMode, 4, 1, 1, 2);
+    addLineFields(*grid, options.batch, 5);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(8, 1);
 
     connect(btnChoosePlan, &QPushButton::clicked, this, &ProductionWindow::choosePlan);
     connect(btnChooseReport, &QPushButton::clicked, this, &ProductionWindow::chooseReport);
@@ -172,6 +187,30 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
     connect(edReport, &QLineEdit::editingFinished, this, &ProductionWindow::settingsChanged);
     connect(cbType, &QComboBox::currentIndexChanged, this, &ProductionWindow::settingsChanged);
     return box;
+}
+
+// The production line's own: its name in the records, the range "auto" rows take their IDs from,
+// and the store every module goes into (chosen by --records or QUILMAR_RECORDS).
+void ProductionWindow::addLineFields(QGridLayout& grid, const BatchOptions& options, int row)
+{
+    QWidget* box = grid.parentWidget();
+    edLine = named(new QLineEdit(options.productionLine, box), QStringLiteral("edLine"));
+    edLine->setMaxLength(kLongestLineName);
+    edIdRange = named(new QLineEdit(box), QStringLiteral("edIdRange"));
+    edIdRange->setPlaceholderText(tr("如 1000-1FFF（计划中 id 为 auto 的行）"));
+    if (options.idRange)
+        edIdRange->setText(idRangeText(*options.idRange));
+    lbStore = named(new QLabel(box), QStringLiteral("lbStore"));
+    lbStore->setWordWrap(true);
+    lbStore->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid.addWidget(fieldLabel(tr("生产线(&L)"), edLine, box), row, 0);
+    grid.addWidget(edLine, row, 1, 1, 2);
+    grid.addWidget(fieldLabel(tr("ID范围(&I)"), edIdRange, box), row + 1, 0);
+    grid.addWidget(edIdRange, row + 1, 1, 1, 2);
+    grid.addWidget(fieldLabel(tr("记录库"), lbStore, box), row + 2, 0);
+    grid.addWidget(lbStore, row + 2, 1, 1, 2);
+    connect(edLine, &QLineEdit::editingFinished, this, &ProductionWindow::settingsChanged);
+    connect(edIdRange, &QLineEdit::editingFinished, this, &ProductionWindow::settingsChanged);
 }
 
 QWidget* ProductionWindow::buildJigs()
@@ -223,6 +262,13 @@ QWidget* ProductionWindow::buildButtons()
         layout->addWidget(button);
     }
     btnStop->setEnabled(false);
+    btnSetup = named(new QPushButton(tr("收起设置"), row), QStringLiteral("btnSetup"));
+    btnSetup->setCheckable(true);
+    btnSetup->setChecked(true);
+    btnSetup->setAccessibleName(tr("显示设置"));
+    btnSetup->setMinimumHeight(48);
+    layout->addWidget(btnSetup);
+    connect(btnSetup, &QPushButton::toggled, this, [this](bool shown) { foldSetup(!shown); });
     lbStatus =
         named(new QLabel(tr("选好计划表，勾选工位，按“开始”。"), row), QStringLiteral("lbStatus"));
     lbStatus->setFont(songti(kButtonPixels - 4));
@@ -238,17 +284,16 @@ QWidget* ProductionWindow::buildTiles()
     auto* area = named(new QScrollArea(this), QStringLiteral("tiles"));
     area->setAccessibleName(tr("工位状态"));
     area->setWidgetResizable(true);
-    auto* holder = new QWidget(area);
-    tilesLayout = new QGridLayout(holder);
-    tilesLayout->setAlignment(Qt::AlignTop);
-    area->setWidget(holder);
+    tileGrid = new TileGrid(kTileWidth, area);
+    area->setWidget(tileGrid);
     return area;
 }
 
 void ProductionWindow::setTabOrders()
 {
-    const QList<QWidget*> order{edPlan, btnChoosePlan, edReport,    btnChooseReport, cbType, cbBaud,
-                                cbMode, lstJigs,       lstProblems, btnStart,        btnStop};
+    const QList<QWidget*> order{edPlan,  btnChoosePlan, edReport, btnChooseReport, cbType,
+                                cbBaud,  cbMode,        edLine,   edIdRange,       lstJigs,
+                                lstProblems, btnStart,  btnStop,  btnSetup};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
 }
@@ -304,8 +349,19 @@ BatchSettings ProductionWindow::batchSettings() const
     settings.line = line;
     settings.type = ModuleType::parse(cbType->currentText()).value_or(ModuleType::startType());
     settings.records = m_records;
-    settings.productionLine = defaultProductionLine();
+    settings.productionLine = edLine->text();
+    settings.idRange = idRangeFrom(edIdRange->text().trimmed());
     return settings;
+}
+
+// A range typed that is no range; an empty field is none.
+std::optional<QString> ProductionWindow::rangeProblem() const
+{
+    const QString range = edIdRange->text().trimmed();
+    if (range.isEmpty() || idRangeFrom(range))
+        return std::nullopt;
+    return tr("ID范围 %1：应为两个四位十六进制的ID，如 1000-1FFF，前一个不大于后一个")
+        .arg(printable(range));
 }
 
 // The plan and the report as quilmar-cli batch --check sees them: nothing locked or opened.
@@ -326,6 +382,8 @@ void ProductionWindow::checkPlan()
     settings.ports.clear();
     BatchRun check(settings, m_environment.batch);
     try {
+        if (const std::optional<QString> problem = rangeProblem())
+            throw WorkflowError(FailureKind::Input, *problem);
         requireNoWaitingFiles(settings);
         check.prepare(BatchRun::Preparation::CheckOnly);
     } catch (const AppError& error) {
@@ -336,14 +394,21 @@ void ProductionWindow::checkPlan()
     }
     m_planUsable = true;
     m_planRows = check.planRows();
-    m_doneRows = check.planRows() - check.rowsToDo();
+    m_doneRows = check.done();
     lbPlan->setText(m_doneRows > 0
                         ? tr("计划 %1 行。报告中已有本计划的 %2 行完成，还剩 %3 行。")
                               .arg(QString::number(m_planRows), QString::number(m_doneRows),
                                    QString::number(check.rowsToDo()))
                         : tr("计划 %1 行。").arg(QString::number(m_planRows)));
+    // Rows in doubt are named with what to do before anything starts.
+    for (const RowInDoubt& row : check.inDoubtAtStart())
+        lstProblems->addItem(inDoubtText(row));
     if (!m_runShown)
-        summary->showFigures({.planRows = m_planRows, .done = m_doneRows}, m_doneRows);
+        summary->showFigures({.planRows = m_planRows,
+                              .done = m_doneRows,
+                              .inDoubt = check.inDoubtAtStart().size(),
+                              .settled = check.settled()},
+                             m_doneRows);
     updateStartEnabled();
 }
 
@@ -403,14 +468,12 @@ void ProductionWindow::rebuildTiles(const QStringList& ports)
             tiles.append(*found);
             m_tiles.erase(found);
         } else {
-            tiles.append(new JigTile(port, tilesLayout->parentWidget()));
+            tiles.append(new JigTile(port, tileGrid));
         }
     }
     qDeleteAll(m_tiles);
     m_tiles = tiles;
-    for (qsizetype index = 0; index < m_tiles.size(); ++index)
-        tilesLayout->addWidget(m_tiles.at(index), int(index / kTileColumns),
-                               int(index % kTileColumns));
+    tileGrid->setTiles(QList<QWidget*>(m_tiles.cbegin(), m_tiles.cend()));
 }
 
 JigTile* ProductionWindow::tileOf(const QString& port) const

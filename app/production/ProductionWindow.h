@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TileGrid;
 
 // Where the production window meets the machine; tests hand in their own devices and folder.
 struct ProductionEnvironment {
@@ -53,6 +54,7 @@ private:
     void buildWindow(const ProductionOptions& options);
     void tickNamedPorts(const QStringList& ports);
     QWidget* buildSetup(const ProductionOptions& options);
+    void addLineFields(QGridLayout& grid, const BatchOptions& options, int row);
     QWidget* buildJigs();
     QWidget* buildCheck();
     QWidget* buildButtons();
@@ -68,6 +70,7 @@ private:
     void showProblems(const QString& message);
     BatchSettings batchSettings() const;
     static void requireNoWaitingFiles(const BatchSettings& settings);
+    std::optional<QString> rangeProblem() const;
     void updateStartEnabled();
 
     // The jigs.
@@ -83,8 +86,10 @@ private:
     void startRun(BatchSettings settings);
     void stopClicked();
     void setRunning(bool running);
+    void foldSetup(bool folded);
     void showRun();
     void showFailures();
+    void showDoubts(const QList<RowInDoubt>& rows, bool atStart);
     void onRunFinished();
 
     ProductionEnvironment m_environment;
@@ -105,10 +110,14 @@ private:
     QTimer m_runClock;
     DeviceWatcher* m_devices = nullptr;
 
+    QWidget* m_setupRow = nullptr; // folded away while a run shows its jigs
     QLineEdit* edPlan = nullptr;
     QPushButton* btnChoosePlan = nullptr;
     QLineEdit* edReport = nullptr;
     QPushButton* btnChooseReport = nullptr;
+    QLineEdit* edLine = nullptr;
+    QLineEdit* edIdRange = nullptr;
+    QLabel* lbStore = nullptr;
     QComboBox* cbType = nullptr;
     QComboBox* cbBaud = nullptr;
     QComboBox* cbMode = nullptr;
@@ -117,9 +126,11 @@ private:
     QListWidget* lstProblems = nullptr;
     QPushButton* btnStart = nullptr;
     QPushButton* btnStop = nullptr;
+    QPushButton* btnSetup = nullptr;
     QLabel* lbStatus = nullptr;
     QLabel* lbFailure = nullptr;
-    QGridLayout* tilesLayout = nullptr;
+    QLabel* lbDoubts = nullptr;
+    TileGrid* tileGrid = nullptr;
     QList<JigTile*> m_tiles;
     BatchSummary* summary = nullptr;
 };

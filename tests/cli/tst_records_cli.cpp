@@ -3,6 +3,7 @@
 // and an address whose password never shows; and a batch that keeps its records there.
 #include "FileContents.h"
 #include "VirtualModuleProcess.h"
+#include "common/Phrase.h"
 #include "workflows/RecordsStore.h"
 
 #include <QFileInfo>
@@ -25,11 +26,13 @@ struct Run {
     QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 };
 
-Run cli(const QStringList& arguments)
+Run cli(const QStringList& arguments, const QString& locale = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"QUILMAR_RECORDS"_s);
+    if (!locale.isEmpty())
+        environment.insert(u"LC_ALL"_s, locale);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUILMAR_CLI), arguments);
     if (!process.waitForFinished(60000)) {
@@ -126,6 +129,45 @@ private slots:
         QCOMPARE(elsewhere.json()[u"records"_s].toArray().size(), 0);
         QVERIFY2(elsewhere.err.contains(u"没有模块ID 1A2B（网络ID 0002）"_s),
                  qPrintable(elsewhere.err));
+    }
+
+    // A record's detail is listed in the operator's language where the record kept its words;
+    // the JSON keeps the Chinese the report has.
+    void detailsInTheOperatorsLanguage()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"words.sqlite"_s);
+        {
+            RecordsAddress address;
+            address.kind = RecordsAddress::Kind::Sqlite;
+            address.path = path;
+            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const QString run = store->beginRun(u"line-w"_s, u"/r.csv"_s);
+            ProductionRecord record =
+                recordOf(u"line-w"_s, u"2222"_s, u"failed"_s, QDateTime::currentDateTimeUtc());
+            const Phrase phrase = Phrase::of(
+                "SetJob", "读回的设置与所设置的不同：%1",
+                {Phrase::joined({Phrase::of("ReplyDecoders", "%1 读回%2，应为%3",
+                                            {Phrase::of("ReplyDecoders", "模块ID"),
+                                             Phrase::text(u"0000"_s), Phrase::text(u"2222"_s)})},
+                                "ReplyDecoders", "；")});
+            record.detail = phrase.words(Wording::Recorded);
+            record.detailWords = phrase.toJson();
+            store->record(run, record);
+        }
+        const QStringList find{u"records"_s, u"find"_s, u"2222"_s, u"--records"_s,
+                               u"sqlite:"_s + path};
+        const Run english = cli(find, u"en_US.UTF-8"_s);
+        QVERIFY2(english.out.contains(
+                     u"The settings read back differ from those set: module ID read back 0000, "
+                     u"expected 2222"_s),
+                 qPrintable(english.out));
+        const Run chinese = cli(find);
+        QVERIFY2(chinese.out.contains(u"读回的设置与所设置的不同：模块ID 读回0000，应为2222"_s),
+                 qPrintable(chinese.out));
+        const Run json = cli(find + QStringList{u"--json"_s}, u"en_US.UTF-8"_s);
+        QCOMPARE(json.json()[u"records"_s][0][u"detail"_s].toString(),
+                 u"读回的设置与所设置的不同：模块ID 读回0000，应为2222"_s);
     }
 
     void listFilters_data()

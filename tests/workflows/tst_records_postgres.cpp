@@ -533,7 +533,7 @@ void TestRecordsPostgres::openWithoutServerOrAccess()
     });
 }
 
-enum class PasswordFrom { Address, Environment, PasswordFile };
+enum class PasswordFrom { Address, Environment, PasswordFile, Service };
 
 void TestRecordsPostgres::passwordRole_data()
 {
@@ -541,9 +541,10 @@ void TestRecordsPostgres::passwordRole_data()
     QTest::newRow("in the address") << PasswordFrom::Address;
     QTest::newRow("PGPASSWORD") << PasswordFrom::Environment;
     QTest::newRow("PGPASSFILE") << PasswordFrom::PasswordFile;
+    QTest::newRow("a service of PGSERVICEFILE") << PasswordFrom::Service;
 }
 
-// libpq's own sources of a password serve as well as the address.
+// libpq's own sources of a password serve as well as the address; a service names everything.
 void TestRecordsPostgres::passwordRole()
 {
     guarded([&] {
@@ -568,8 +569,19 @@ void TestRecordsPostgres::passwordRole()
                                      QFile::encodeName(from == PasswordFrom::PasswordFile
                                                            ? passwordFile.fileName()
                                                            : folder.filePath(u"none"_s)));
-        const RecordsAddress address = RecordsAddress::parse(m_cluster->roleAddress(
-            database, from == PasswordFrom::Address ? std::optional(password) : std::nullopt));
+        QFile services(folder.filePath(u"pg_service.conf"_s));
+        QVERIFY(services.open(QIODevice::WriteOnly));
+        services.write("[quilmar]\nhost=" + QFile::encodeName(m_cluster->socketFolder()) +
+                       "\ndbname=" + database.toUtf8() + "\nuser=" + PostgresCluster::kRole.toUtf8() +
+                       "\npassword=" + password.toUtf8() + "\n");
+        services.close();
+        const ScopedEnvironment serviceFile("PGSERVICEFILE", QFile::encodeName(services.fileName()));
+        const RecordsAddress address = RecordsAddress::parse(
+            from == PasswordFrom::Service
+                ? u"postgresql:///?service=quilmar"_s
+                : m_cluster->roleAddress(database, from == PasswordFrom::Address
+                                                       ? std::optional(password)
+                                                       : std::nullopt));
 
         const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
         QVERIFY(store->schemaVersion() > 0);

@@ -1,6 +1,7 @@
 #include "FileContents.h"
 #include "common/SystemError.h"
 #include "tests/records/FullDisk.h"
+#include "workflows/CsvRecords.h"
 #include "workflows/Plan.h"
 #include "workflows/Profile.h"
 #include "workflows/Report.h"
@@ -714,6 +715,37 @@ private slots:
             QCOMPARE(report.rows().value(1).id, u"1234"_s);
             QCOMPARE(report.rows().value(1).time, u"2024-05-01T08:09:10.000+08:00"_s);
         }
+    }
+
+    // A cell a spreadsheet would take for a formula is written so that it shows as text, and read
+    // back as it was.
+    void cellsAreNoFormulas_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("a formula") << u"=HYPERLINK(\"x\")"_s << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("plus") << u"+1"_s << QByteArray("'+1");
+        QTest::newRow("minus") << u"-1+2"_s << QByteArray("'-1+2");
+        QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("'@SUM(A1)");
+        QTest::newRow("a tab first") << u"\tx"_s << QByteArray("'\tx");
+        QTest::newRow("a CR first") << u"\rx"_s << QByteArray("\"'\rx\"");
+        QTest::newRow("a quote before a formula") << u"'=x"_s << QByteArray("''=x");
+        QTest::newRow("a quote alone") << u"'"_s << QByteArray("'");
+        QTest::newRow("a quote before text") << u"'abc"_s << QByteArray("'abc");
+        QTest::newRow("text") << u"AA 5C 00"_s << QByteArray("AA 5C 00");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+
+    void cellsAreNoFormulas()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QByteArray, written);
+        const QByteArray line = csvLine({cell, u"next"_s});
+        QCOMPARE(line, written + ",next\r\n");
+        QStringList read;
+        CsvRecords records([&](const QStringList& fields, int) { read = fields; }, 1024);
+        records.feed(line);
+        QCOMPARE(read, (QStringList{cell, u"next"_s}));
     }
 
     void reportThatIsNoReport_data()
