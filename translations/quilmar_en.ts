@@ -8,16 +8,8 @@
         <translation>quilmar-cli batch: needs --plan, --report and at least one --port</translation>
     </message>
     <message>
-        <source>按计划表批量设置模块：每个 --port 一个工位，同时进行。等模块应答，取计划中下一行，读版本，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），等模块取下。再次以同一报告运行时跳过已完成的行。Ctrl+C、SIGTERM、SIGHUP：各工位做完手上的模块并记入报告后停止。</source>
-        <translation>Set up modules in bulk from a plan: one jig per --port, all working at once. Each jig waits for a module to answer, takes the plan&apos;s next row, reads the version, sets, confirms, verifies, writes a report row (on disk before the next module is taken) and waits for the module to be removed. Run again with the same report to skip the rows already done. Ctrl+C, SIGTERM, SIGHUP: each jig finishes the module in hand, records it in the report and stops.</translation>
-    </message>
-    <message>
         <source>计划表 PLAN.csv：列 id,net,power,baud,channel,user（顺序不限），id 为 next 表示上一行的 id 加 1；每个模块ID只能出现一次。</source>
         <translation>Plan PLAN.csv: columns id,net,power,baud,channel,user (in any order); an id of next means the previous row&apos;s id plus 1; each module ID may appear only once.</translation>
-    </message>
-    <message>
-        <source>报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,detail,id。运行期间独占。</source>
-        <translation>Report REPORT.csv (UTF-8): time,port,row,version,before,after,result,detail,id. Held exclusively while the batch runs.</translation>
     </message>
     <message>
         <source>只检查计划和报告，说明还要做几行，不打开端口。</source>
@@ -32,24 +24,12 @@
         <translation>All %1 rows of the plan are done.</translation>
     </message>
     <message>
-        <source>quilmar-cli batch：--line 不能为空</source>
-        <translation>quilmar-cli batch: --line cannot be empty</translation>
+        <source>计划中的 %1 行都已处理：%2 行已完成，%3 行的ID已由其他模块得到或已报废.</source>
+        <translation>All %1 rows of the plan are settled: %2 done, %3 whose IDs went to other modules or were scrapped.</translation>
     </message>
     <message>
-        <source>同时把每个模块记入这个记录库，并在发出设置帧之前预留它的ID：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
-        <translation>Also record every module in this records store, and reserve its ID there before the set frame goes out: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine&apos;s SQLite store).</translation>
-    </message>
-    <message>
-        <source>本生产线在记录中的名字（默认：主机名）。</source>
-        <translation>This production line&apos;s name in the records (default: the host name).</translation>
-    </message>
-    <message>
-        <source>--id-range %1：应为两个四位十六进制的ID，如 1000-1FFF，前一个不大于后一个</source>
-        <translation>--id-range %1: expected two IDs of four hex digits, such as 1000-1FFF, the first not above the second</translation>
-    </message>
-    <message>
-        <source>id 为 auto 的行从这个范围中取最小的空闲ID，如 1000-1FFF。</source>
-        <translation>Rows whose id is auto take the lowest free ID of this range, such as 1000-1FFF.</translation>
+        <source>按计划表批量设置模块：每个 --port 一个工位，同时进行。等模块应答，取计划中下一行，读版本，记下要发的设置帧，设置，确认，核对，写一行报告（写入磁盘后才接下一个模块），等模块取下。再次以同一报告运行时接着做。设置帧发出而没有核对的模块状态不明：它的ID不会给别的模块，直到它被放回工位核对，或用 records settle 处理。Ctrl+C、SIGTERM、SIGHUP：各工位做完手上的模块并记入报告后停止。</source>
+        <translation>Set up modules in bulk from a plan: one jig per --port, all working at once. Each jig waits for a module to answer, takes the plan&apos;s next row, reads the version, writes down the set frame it is about to send, sets, confirms, verifies, writes a report row (on disk before the next module is taken) and waits for the module to be removed. Run again with the same report to go on. A module whose set frame went out without being verified is in doubt: its ID goes to no other module until the module is verified in a jig again, or settled with records settle. Ctrl+C, SIGTERM, SIGHUP: each jig finishes the module in hand, records it in the report and stops.</translation>
     </message>
 </context>
 <context>
@@ -81,16 +61,55 @@
         <translation>failed %1</translation>
     </message>
     <message>
-        <source>完成 %1 个模块，失败 %2 个，计划中还剩 %3 行. 报告：%4</source>
-        <translation>Modules passed: %1, failed: %2, plan rows left: %3. Report: %4</translation>
-    </message>
-    <message>
         <source>%1 没有设置：%2</source>
         <translation>%1 not set: %2</translation>
     </message>
     <message>
         <source>%1 行没有设置：它们的ID已由其他模块得到.</source>
         <translation>%1 rows not set: their IDs had been given to other modules.</translation>
+    </message>
+    <message>
+        <source>上一个 %1 状态不明：%2</source>
+        <translation>last %1 in doubt: %2</translation>
+    </message>
+    <message>
+        <source>不明 %1</source>
+        <translation>in doubt %1</translation>
+    </message>
+    <message>
+        <source>完成 %1 个模块，失败 %2 个，状态不明 %3 个，计划中还剩 %4 行. 报告：%5</source>
+        <translation>Modules passed: %1, failed: %2, in doubt: %3, plan rows left: %4. Report: %5</translation>
+    </message>
+    <message>
+        <source>没有设置任何模块：手上模块所取的每一行，ID都已由其他模块得到</source>
+        <translation>No module was set: the ID of every row the modules in hand took had gone to other modules</translation>
+    </message>
+</context>
+<context>
+    <name>BatchOptions</name>
+    <message>
+        <source>记录库：sqlite:PATH、postgresql://[用户@][主机][:端口]/库[?参数]、postgresql:///?service=服务名 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。密码请放在 ~/.pgpass、PGPASSFILE 或 PGPASSWORD 中。</source>
+        <translation>The records store: sqlite:PATH, postgresql://[user@][host][:port]/db[?parameters], postgresql:///?service=NAME or none (default: QUILMAR_RECORDS, else this machine&apos;s SQLite store). Keep a password in ~/.pgpass, PGPASSFILE or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>报告 REPORT.csv（UTF-8）：time,port,row,version,before,after,result,detail,id。运行期间独占。</source>
+        <translation>Report REPORT.csv (UTF-8): time,port,row,version,before,after,result,detail,id. Held exclusively while the batch runs.</translation>
+    </message>
+    <message>
+        <source>本生产线在记录中的名字（默认：主机名；最多64个字符）。</source>
+        <translation>This production line&apos;s name in the records (default: the host name; at most 64 characters).</translation>
+    </message>
+    <message>
+        <source>id 为 auto 的行从这个范围中取最小的空闲ID，如 1000-1FFF。</source>
+        <translation>Rows whose id is auto take the lowest free ID of this range, such as 1000-1FFF.</translation>
+    </message>
+    <message>
+        <source>应为两个四位十六进制的ID，如 1000-1FFF，前一个不大于后一个</source>
+        <translation>expected two IDs of four hex digits, such as 1000-1FFF, the first not above the second</translation>
+    </message>
+    <message>
+        <source>警告：--records 中的密码在进程列表中对本机所有用户可见。请把密码放在 ~/.pgpass 或 PGPASSFILE 所指的文件中（一行 主机:端口:库:用户:密码，权限 0600），或放在环境变量 PGPASSWORD 中，或使用 postgresql:///?service=服务名。</source>
+        <translation>Warning: the password in --records is visible to every user of this machine in the process list. Keep it in ~/.pgpass or the file PGPASSFILE names (a line host:port:database:user:password, mode 0600), or in the environment variable PGPASSWORD, or use postgresql:///?service=NAME.</translation>
     </message>
 </context>
 <context>
@@ -108,10 +127,6 @@
         <translation>A batch needs at least one jig (port)</translation>
     </message>
     <message>
-        <source>计划中有 id 为 auto 的行：需要记录库和 --id-range</source>
-        <translation>the plan has rows whose id is auto: they need a records store and --id-range</translation>
-    </message>
-    <message>
         <source>网络 %1 在 %2 中已没有空闲的ID</source>
         <translation>network %1 has no free ID left in %2</translation>
     </message>
@@ -122,6 +137,58 @@
     <message>
         <source>模块 %1（计划第%2行，端口%3）已记入报告，但记录库没有记下：之后用 quilmar-cli records sync 补记</source>
         <translation>module %1 (plan line %2, port %3) is in the report but not in the records store: write it there later with quilmar-cli records sync</translation>
+    </message>
+    <message>
+        <source>程序中断时设置帧还没有发出</source>
+        <translation>the program stopped before the set frame went out</translation>
+    </message>
+    <message>
+        <source>程序中断：设置帧可能已发出，没有核对</source>
+        <translation>the program stopped: the set frame may have gone out, and was not verified</translation>
+    </message>
+    <message>
+        <source>记录库中此ID已被释放</source>
+        <translation>the ID was freed in the records store</translation>
+    </message>
+    <message>
+        <source>记录库中此ID已报废</source>
+        <translation>the ID was scrapped in the records store</translation>
+    </message>
+    <message>
+        <source>已由生产线 %1 核对</source>
+        <translation>verified by line %1</translation>
+    </message>
+    <message>
+        <source>ID已由生产线 %1 给出</source>
+        <translation>the ID was given by line %1</translation>
+    </message>
+    <message>
+        <source>记录库无法写入，设置帧没有发出</source>
+        <translation>the records store could not be written: the set frame did not go out</translation>
+    </message>
+    <message>
+        <source>模块 %1（计划第%2行，端口%3）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped</source>
+        <translation>module %1 (plan line %2, port %3) is in doubt: its set frame went out and was not verified, so it may carry the ID. Put it back into any jig to verify it; if it cannot be found, scrap the ID: quilmar-cli records settle %1 --as scrapped</translation>
+    </message>
+    <message>
+        <source>无法开始批量：%1</source>
+        <translation>cannot start the batch: %1</translation>
+    </message>
+    <message>
+        <source>计划中有 id 为 auto 的行：需要记录库（--records）和ID范围（--id-range）</source>
+        <translation>the plan has rows whose id is auto: they need a records store (--records) and an ID range (--id-range)</translation>
+    </message>
+    <message>
+        <source>记录库没有记下这份报告的 %1 个模块，而且无法补记：
+%2
+用 quilmar-cli records find 查明这些ID的去向，再继续这份报告</source>
+        <translation>the records store misses %1 modules of this report and cannot take them:
+%2
+Find out where those IDs went with quilmar-cli records find before going on with this report</translation>
+    </message>
+    <message>
+        <source>记录库中本运行对网络 %1 模块ID %2 的预留已被释放（有人运行了 records release？）</source>
+        <translation>this run&apos;s reservation of module ID %2 on network %1 was released in the records store (did someone run records release?)</translation>
     </message>
 </context>
 <context>
@@ -149,6 +216,10 @@
     <message>
         <source>无</source>
         <translation>none</translation>
+    </message>
+    <message>
+        <source>%1   未设置 %2</source>
+        <translation>%1   Not set %2</translation>
     </message>
 </context>
 <context>
@@ -228,6 +299,10 @@
     <message>
         <source>查询生产记录：模块的记录、列表、导出、释放预留的ID</source>
         <translation>production records: a module&apos;s history, lists, export, releasing held IDs</translation>
+    </message>
+    <message>
+        <source>无法继续：%1</source>
+        <translation>cannot go on: %1</translation>
     </message>
 </context>
 <context>
@@ -655,6 +730,30 @@
         <source>失败 %1</source>
         <translation>Failed %1</translation>
     </message>
+    <message>
+        <source>%1   不明 %2</source>
+        <translation>%1   In doubt %2</translation>
+    </message>
+    <message>
+        <source>状态不明 %1</source>
+        <translation>In doubt %1</translation>
+    </message>
+    <message>
+        <source>%1。设置帧已发出而没有核对：把这个模块放回任一工位重新核对；找不到它时，这个ID要用 quilmar-cli records settle 处理。</source>
+        <translation>%1. The set frame went out and was not verified: put this module back into any jig to verify it; if it cannot be found, settle the ID with quilmar-cli records settle.</translation>
+    </message>
+    <message>
+        <source>未设置 %1</source>
+        <translation>Not set %1</translation>
+    </message>
+    <message>
+        <source>%1。模块没有改动，取下一行。</source>
+        <translation>%1. The module was left as it was and takes the next row.</translation>
+    </message>
+    <message>
+        <source>连续 %1 个模块没有通过：检查这个工位的接线、探针和转接器</source>
+        <translation>%1 modules in a row did not pass: check this jig&apos;s wiring, probes and adapter</translation>
+    </message>
 </context>
 <context>
     <name>JobOptions</name>
@@ -689,6 +788,21 @@
     <message>
         <source>应为 NV_80A、ARV_A 或 ARV_B</source>
         <translation>must be NV_80A, ARV_A or ARV_B</translation>
+    </message>
+</context>
+<context>
+    <name>LineIdentity</name>
+    <message>
+        <source>生产线名不能为空</source>
+        <translation>a line name cannot be empty</translation>
+    </message>
+    <message>
+        <source>生产线名最多 %1 个字符</source>
+        <translation>a line name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>生产线名只能有可打印的字符</source>
+        <translation>a line name can only have printable characters</translation>
     </message>
 </context>
 <context>
@@ -1077,10 +1191,6 @@
         <translation>Open the production batch window instead of the main window: set up modules in batches on several jigs from a plan, with the same plans and reports as quilmar-cli batch.</translation>
     </message>
     <message>
-        <source>生产批量的报告 REPORT.csv（默认在计划表旁：&lt;计划表名&gt;-report.csv）。</source>
-        <translation>The production batch&apos;s report REPORT.csv (by default beside the plan: &lt;plan name&gt;-report.csv).</translation>
-    </message>
-    <message>
         <source>生产批量的计划表（与 --production 一起）。</source>
         <translation>The production batch&apos;s plan (with --production).</translation>
     </message>
@@ -1152,10 +1262,6 @@
     <message>
         <source>正在停止：报告无法写入，各工位做完手上的模块后停止。</source>
         <translation>Stopping: the report cannot be written; each jig stops once the module in hand is done.</translation>
-    </message>
-    <message>
-        <source>批量结束：完成 %1 个模块，失败 %2 个，计划中还剩 %3 行。</source>
-        <translation>Batch ended. Passed %1, failed %2; rows left in the plan: %3.</translation>
     </message>
     <message>
         <source>批量正在进行。停止并关闭窗口吗？</source>
@@ -1281,6 +1387,70 @@
         <source>正在停止：记录库无法写入，各工位做完手上的模块并记入报告后停止。</source>
         <translation>Stopping: the records store cannot be written; every jig finishes the module in hand, records it in the report, then stops.</translation>
     </message>
+    <message>
+        <source>计划中的 %1 行都已处理：%2 行的ID已由其他模块得到或已报废。</source>
+        <translation>All %1 rows of the plan are settled; the IDs of %2 went to other modules or were scrapped.</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Setup…</translation>
+    </message>
+    <message>
+        <source>收起设置</source>
+        <translation>Hide setup</translation>
+    </message>
+    <message>
+        <source>检查报告所在的磁盘和文件夹，然后重新开始：已记入报告的模块不会再做。</source>
+        <translation>Check the disk and the folder of the report, then start again: the modules in the report are not done again.</translation>
+    </message>
+    <message>
+        <source>每个模块都已记入报告。检查网络和记录库的服务器；恢复后重新开始这个批量，它会先把记录库漏记的模块补记进去（也可以运行 quilmar-cli records sync 报告 --line 生产线名）。</source>
+        <translation>Every module is in the report. Check the network and the records store&apos;s server; once it is back, start this batch again: it first writes into the store the modules it missed (or run quilmar-cli records sync REPORT --line LINE).</translation>
+    </message>
+    <message>
+        <source>这些行状态不明，它们的ID不会给别的模块：
+%1</source>
+        <translation>These rows are in doubt; their IDs go to no other module:
+%1</translation>
+    </message>
+    <message>
+        <source>批量结束，这些行状态不明，它们的ID不会给别的模块：
+%1</source>
+        <translation>The batch ended with these rows in doubt; their IDs go to no other module:
+%1</translation>
+    </message>
+    <message>
+        <source>批量结束：完成 %1 个模块，失败 %2 个，状态不明 %3 个，计划中还剩 %4 行。</source>
+        <translation>Batch ended. Passed %1, failed %2, in doubt %3; rows left in the plan: %4.</translation>
+    </message>
+    <message>
+        <source>无（只写报告）</source>
+        <translation>none (the report alone)</translation>
+    </message>
+    <message>
+        <source>如 1000-1FFF（计划中 id 为 auto 的行）</source>
+        <translation>such as 1000-1FFF (for the plan&apos;s rows whose id is auto)</translation>
+    </message>
+    <message>
+        <source>生产线(&amp;L)</source>
+        <translation>&amp;Line</translation>
+    </message>
+    <message>
+        <source>ID范围(&amp;I)</source>
+        <translation>&amp;ID range</translation>
+    </message>
+    <message>
+        <source>记录库</source>
+        <translation>Records store</translation>
+    </message>
+    <message>
+        <source>显示设置</source>
+        <translation>Show the setup</translation>
+    </message>
+    <message>
+        <source>ID范围 %1：应为两个四位十六进制的ID，如 1000-1FFF，前一个不大于后一个</source>
+        <translation>ID range %1: expected two IDs of four hex digits, such as 1000-1FFF, the first not above the second</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -1308,10 +1478,6 @@
 <context>
     <name>RecordsCommand</name>
     <message>
-        <source>记录库：sqlite:PATH、postgresql://[用户[:密码]@][主机][:端口]/库[?参数] 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。</source>
-        <translation>The records store: sqlite:PATH, postgresql://[user[:password]@][host][:port]/db[?parameters] or none (default: QUILMAR_RECORDS, else this machine&apos;s SQLite store).</translation>
-    </message>
-    <message>
         <source>quilmar-cli records：没有记录库（--records none）</source>
         <translation>quilmar-cli records: there is no records store (--records none)</translation>
     </message>
@@ -1322,10 +1488,6 @@
     <message>
         <source>%1 %2：应为日期 2026-12-15 或时刻 2026-12-15T08:30:00Z</source>
         <translation>%1 %2: expected a date such as 2026-12-15 or a moment such as 2026-12-15T08:30:00Z</translation>
-    </message>
-    <message>
-        <source>一个模块ID的全部记录，最早的在前。</source>
-        <translation>Every record of a module ID, oldest first.</translation>
     </message>
     <message>
         <source>只看这个网络ID。</source>
@@ -1356,10 +1518,6 @@
         <translation>Only this production line.</translation>
     </message>
     <message>
-        <source>只看这种结果：ok、failed、taken 或 rework。</source>
-        <translation>Only this result: ok, failed, taken or rework.</translation>
-    </message>
-    <message>
         <source>列出记录，最早的在前。</source>
         <translation>Lists the records, oldest first.</translation>
     </message>
@@ -1376,14 +1534,6 @@
         <translation>quilmar-cli records export: needs --csv FILE</translation>
     </message>
     <message>
-        <source>释放预留了却没有给出的ID（运行中断或模块失败留下的）。</source>
-        <translation>Releases IDs that were reserved but not given (left by a run that died or a module that failed).</translation>
-    </message>
-    <message>
-        <source>只释放预留超过这么多分钟的（默认60；0 表示全部，正在运行的生产线的预留也会被释放）。</source>
-        <translation>Only those reserved longer than this many minutes ago (default 60; 0 releases all, those of lines running now too).</translation>
-    </message>
-    <message>
         <source>--older-than %1：应为分钟数</source>
         <translation>--older-than %1: expected a number of minutes</translation>
     </message>
@@ -1392,20 +1542,12 @@
         <translation>Released %1 reserved IDs.</translation>
     </message>
     <message>
-        <source>一个模块ID的全部记录</source>
-        <translation>every record of a module ID</translation>
-    </message>
-    <message>
         <source>按时间、生产线和结果列出记录</source>
         <translation>list records by time, line and result</translation>
     </message>
     <message>
         <source>把记录写成 CSV 文件</source>
         <translation>write records to a CSV file</translation>
-    </message>
-    <message>
-        <source>释放中断的运行留下的预留ID</source>
-        <translation>release IDs held by runs that died</translation>
     </message>
     <message>
         <source>用法：quilmar-cli records 动作 [选项]</source>
@@ -1418,10 +1560,6 @@
     <message>
         <source>quilmar-cli records：没有这个动作 %1（%2）</source>
         <translation>quilmar-cli records: no such action %1 (%2)</translation>
-    </message>
-    <message>
-        <source>把报告中记录库没有记下的模块写入记录库（每个只写一次）。</source>
-        <translation>Writes into the records store the modules of a report that the store missed (each once).</translation>
     </message>
     <message>
         <source>写报告的生产线的名字（默认：主机名）。</source>
@@ -1446,6 +1584,124 @@
     <message>
         <source>写了 %1 条记录：%2</source>
         <translation>Wrote %1 records: %2</translation>
+    </message>
+    <message>
+        <source>一个模块ID的状态（预留、状态不明、已给出、已报废）和全部记录，最早的在前。</source>
+        <translation>Where a module ID stands (reserved, in doubt, given, scrapped) and every record of it, oldest first.</translation>
+    </message>
+    <message>
+        <source>记录库 %1 中没有模块ID %2%3</source>
+        <translation>the records store %1 has no module ID %2%3</translation>
+    </message>
+    <message>
+        <source>（网络ID %1）</source>
+        <translation> (network ID %1)</translation>
+    </message>
+    <message>
+        <source>只看这种结果：%1。</source>
+        <translation>Only this result: %1.</translation>
+    </message>
+    <message>
+        <source>一个模块ID的状态和全部记录</source>
+        <translation>where a module ID stands, and its records</translation>
+    </message>
+    <message>
+        <source>处理状态不明的ID：报废，或释放给别的模块</source>
+        <translation>settle an ID in doubt: scrap it, or free it for other modules</translation>
+    </message>
+    <message>
+        <source>释放中断的运行预留了却没有发出设置帧的ID</source>
+        <translation>release the IDs runs that died reserved and never sent</translation>
+    </message>
+    <message>
+        <source>%1：由生产线 %2 预留，%3 起</source>
+        <translation>%1: reserved by line %2 since %3</translation>
+    </message>
+    <message>
+        <source>%1：状态不明，%2 起（生产线 %3，端口 %4，计划第 %5 行）：设置帧已发出，没有核对。把模块放回任一工位，或用 quilmar-cli records settle 处理</source>
+        <translation>%1: in doubt since %2 (line %3, port %4, plan line %5): its set frame went out and was not verified. Put the module back into any jig, or settle the ID with quilmar-cli records settle</translation>
+    </message>
+    <message>
+        <source>%1：已由生产线 %2 给出，%3</source>
+        <translation>%1: given by line %2, %3</translation>
+    </message>
+    <message>
+        <source>%1：已报废，%2（生产线 %3）</source>
+        <translation>%1: scrapped, %2 (line %3)</translation>
+    </message>
+    <message>
+        <source>--as %1：应为 scrapped 或 free</source>
+        <translation>--as %1: expected scrapped or free</translation>
+    </message>
+    <message>
+        <source>模块ID %1 在几个网络上都状态不明，用 --net 指明：
+%2</source>
+        <translation>module ID %1 is in doubt on several networks; name one with --net:
+%2</translation>
+    </message>
+    <message>
+        <source>模块ID %1 不是状态不明%2</source>
+        <translation>module ID %1 is not in doubt%2</translation>
+    </message>
+    <message>
+        <source>没有这份报告</source>
+        <translation>no such report</translation>
+    </message>
+    <message>
+        <source>报告 %1 中没有模块ID为 %2 的状态不明的行</source>
+        <translation>the report %1 has no row in doubt with module ID %2</translation>
+    </message>
+    <message>
+        <source>处理一个状态不明的模块ID（设置帧已发出，没有核对）：--as scrapped 报废，此ID不再给任何模块；--as free 释放（确认模块没有带这个ID之后），此ID可再给出。记下是谁、何时处理的。</source>
+        <translation>Settle a module ID in doubt (its set frame went out and was not verified): --as scrapped, and the ID goes to no module ever again; --as free (once you know no module carries it), and the ID may be given again. Who settled it, and when, is recorded.</translation>
+    </message>
+    <message>
+        <source>scrapped 或 free。</source>
+        <translation>scrapped or free.</translation>
+    </message>
+    <message>
+        <source>这个网络ID上的。</source>
+        <translation>The one on this network ID.</translation>
+    </message>
+    <message>
+        <source>也在这份报告中记下（没有记录库时必须给出）。</source>
+        <translation>Note it in this report too (needed without a records store).</translation>
+    </message>
+    <message>
+        <source>处理者所在生产线的名字（默认：主机名）。</source>
+        <translation>The name of the line settling it (default: the host name).</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records settle：需要一个模块ID和 --as scrapped|free</source>
+        <translation>quilmar-cli records settle: needs a module ID and --as scrapped|free</translation>
+    </message>
+    <message>
+        <source>quilmar-cli records settle：没有记录库时需要 --report</source>
+        <translation>quilmar-cli records settle: needs --report without a records store</translation>
+    </message>
+    <message>
+        <source>网络 %1 的模块ID %2 已报废，不再给出.</source>
+        <translation>Module ID %2 on network %1 is scrapped and will not be given again.</translation>
+    </message>
+    <message>
+        <source>网络 %1 的模块ID %2 已释放，可以再给出.</source>
+        <translation>Module ID %2 on network %1 is free and may be given again.</translation>
+    </message>
+    <message>
+        <source>报告 %1 中记下了 %2 行.</source>
+        <translation>%2 lines noted in the report %1.</translation>
+    </message>
+    <message>
+        <source>释放预留了却没有发出设置帧的ID（运行中断时留下的）。状态不明的ID从不释放：它们可能已在模块上，用 records settle 处理。</source>
+        <translation>Releases IDs that were reserved and whose set frame never went out (left by runs that died). IDs in doubt are never released: they may be on a module; settle them with records settle.</translation>
+    </message>
+    <message>
+        <source>只释放预留超过这么多分钟的（默认60；0 表示全部，正在运行的生产线刚预留的也会被释放，它们的模块则不再设置）。</source>
+        <translation>Only those reserved longer than this many minutes ago (default 60; 0 releases all, those a running line just reserved too, whose modules are then not set).</translation>
+    </message>
+    <message>
+        <source>把报告中记录库没有记下的模块写入记录库（每个只写一次），作为写这份报告的生产线。</source>
+        <translation>Writes into the records store the modules of a report that the store missed (each once), as the line that wrote the report.</translation>
     </message>
 </context>
 <context>
@@ -1517,6 +1773,30 @@
     <message>
         <source>其他产线一直在同时改动同一批编号，多次重试仍未完成</source>
         <translation>other lines kept changing the same IDs at the same time; gave up after many tries</translation>
+    </message>
+    <message>
+        <source>记录必须存在文件中</source>
+        <translation>records must be kept in a file</translation>
+    </message>
+    <message>
+        <source>没有这个文件</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation>the folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>它的格式版本“%1”不是本程序所写的版本</source>
+        <translation>its format version &quot;%1&quot; is none this program writes</translation>
+    </message>
+    <message>
+        <source>schema_version 表中有不止一个版本</source>
+        <translation>the schema_version table holds more than one version</translation>
+    </message>
+    <message>
+        <source>网络 %1 的模块ID %2 不是状态不明</source>
+        <translation>module ID %2 on network %1 is not in doubt</translation>
     </message>
 </context>
 <context>
@@ -2295,20 +2575,24 @@ Configured port: name the port in the settings file in the program folder:
         <translation>quilmar-vmodule: --seed %1: must be a whole number, 0 or more</translation>
     </message>
     <message>
-        <source>在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行输出所服务的设备路径（--loop 时为 loop）。标准输入每行一个命令：out（模块取下）、in（放入新模块）、normal（透明模式）、setup（设置模式）；标准输入关闭或 Ctrl+C 时结束。</source>
-        <translation>Plays a radio module on a serial line (a new pseudo-terminal by default), to try and test quilmar without hardware. Its first line is the device it serves (loop with --loop). Standard input takes one command a line: out (the module taken out), in (a new module pressed in), normal (transparent mode), setup (setup mode). It ends when standard input closes, or on Ctrl+C.</translation>
-    </message>
-    <message>
         <source>环回线路上的模块只用透明模式：它会应答自己的应答</source>
         <translation>A module on a looped line stays in transparent mode: it would answer its own answers</translation>
     </message>
     <message>
-        <source>没有这个命令：%1（out、in、normal、setup）</source>
-        <translation>No such command: %1 (out, in, normal, setup)</translation>
-    </message>
-    <message>
         <source>quilmar-vmodule：无法加入空中 %1：%2</source>
         <translation>quilmar-vmodule: cannot join the air %1: %2</translation>
+    </message>
+    <message>
+        <source>第一次确认设置之后立即离开工位（还没被查询核对），直到标准输入的 back 把它放回。</source>
+        <translation>After confirming its first set, leave the jig at once (before any verifying query) until back on standard input puts it back.</translation>
+    </message>
+    <message>
+        <source>在串口上扮演一个无线模块（默认在新的伪终端上），无需硬件即可试用和测试 quilmar。第一行输出所服务的设备路径（--loop 时为 loop）。标准输入每行一个命令：out（模块取下）、in（放入新模块）、back（把取下的模块原样放回）、normal（透明模式）、setup（设置模式）；标准输入关闭或 Ctrl+C 时结束。</source>
+        <translation>Plays a radio module on a serial line (a new pseudo-terminal by default), to try and test quilmar without hardware. Its first line is the device it serves (loop with --loop). Standard input takes one command a line: out (the module taken out), in (a new module pressed in), back (the module taken out, put back as it was), normal (transparent mode), setup (setup mode). It ends when standard input closes, or on Ctrl+C.</translation>
+    </message>
+    <message>
+        <source>没有这个命令：%1（out、in、back、normal、setup）</source>
+        <translation>No such command: %1 (out, in, back, normal, setup)</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
 
 #include <chrono>
@@ -84,9 +85,20 @@ void RecordsConnection::openSqlite()
     QSqlDatabase database = m_registration.database();
     database.setDatabaseName(m_address.path);
     QString options = u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kSqliteBusy.count());
-    // A file this user may not write is still read, without a lock of its own.
-    if (reading && !file.isWritable())
+    // A file this user may not write is still read. A store in WAL mode wants its shared-memory
+    // file beside it; where it has none and none may be made, nobody has the store open, and it is
+    // read as it stands.
+    if (reading && !file.isWritable()) {
         options += u";QSQLITE_OPEN_READONLY"_s;
+        if (!QFileInfo::exists(m_address.path + u"-shm"_s) &&
+            !QFileInfo(file.absolutePath()).isWritable()) {
+            options += u";QSQLITE_OPEN_URI"_s;
+            database.setDatabaseName(
+                u"file:"_s +
+                QString::fromLatin1(QUrl::toPercentEncoding(file.absoluteFilePath(), "/")) +
+                u"?immutable=1"_s);
+        }
+    }
     database.setConnectOptions(options);
     if (!database.open())
         fail(database.lastError());

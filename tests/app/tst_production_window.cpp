@@ -464,7 +464,9 @@ private slots:
         addProductionOptions(parser);
         QVERIFY(parser.parse({u"quilmar"_s, u"--production"_s, u"/plans/line1.csv"_s, u"--port"_s,
                               u"/dev/null"_s, u"--type"_s, u"NV_80A"_s, u"--baud"_s, u"19200"_s,
-                              u"--mode"_s, u"B"_s}));
+                              u"--mode"_s, u"B"_s, u"--line"_s, u"二号线"_s, u"--id-range"_s,
+                              u"1000-1fff"_s, u"--records"_s,
+                              u"postgresql://line:S3cret@db.factory.lan/production"_s}));
         const ProductionOptions options = readProductionOptions(parser);
         QCOMPARE(options.plan, u"/plans/line1.csv"_s);
         QCOMPARE(defaultReportFor(options.plan), u"/plans/line1-report.csv"_s);
@@ -475,7 +477,60 @@ private slots:
         QCOMPARE(production.control<QComboBox>(u"cbType"_s)->currentText(), u"NV_80A"_s);
         QCOMPARE(production.control<QComboBox>(u"cbBaud"_s)->currentText(), u"19200"_s);
         QVERIFY(production.control<QComboBox>(u"cbMode"_s)->currentText().startsWith(u'B'));
+        QCOMPARE(production.control<QLineEdit>(u"edLine"_s)->text(), u"二号线"_s);
+        QCOMPARE(production.control<QLineEdit>(u"edIdRange"_s)->text(), u"1000-1FFF"_s);
+        QCOMPARE(production.control<QLabel>(u"lbStore"_s)->text(),
+                 u"postgresql://line:***@db.factory.lan/production"_s);
         QVERIFY(!production.window->running());
+    }
+
+    // A plan the command line would refuse is refused by the window's own check, with the window's
+    // own fields to mend it: rows whose id is auto take a store and an ID range.
+    void anAutoPlanNeedsItsRange()
+    {
+        const QTemporaryDir folder;
+        ProductionOptions options;
+        options.batch.records = RecordsAddress::parse(u"sqlite:"_s + folder.filePath(u"r.db"_s));
+        VirtualModuleProcess jig({u"--swap-after-set"_s, u"100"_s});
+        Production production("id,net,power,baud,channel,user\nauto,0001,1,4,10,0000\n",
+                              {jig.device()}, options);
+        production.tick({jig.device()});
+        QVERIFY(!production.start()->isEnabled());
+        QVERIFY2(production.problems().join(u'\n').contains(u"ID范围"_s),
+                 qPrintable(production.problems().join(u'\n')));
+        auto* range = production.control<QLineEdit>(u"edIdRange"_s);
+        range->setText(u"2000-20"_s);
+        emit range->editingFinished();
+        QVERIFY(production.problems().join(u'\n').contains(u"ID范围 2000-20："_s));
+        range->setText(u"2000-2003"_s);
+        emit range->editingFinished();
+        QVERIFY2(production.start()->isEnabled(), qPrintable(production.problems().join(u'\n')));
+        production.start()->click();
+        QVERIFY(production.waitForRunEnd());
+        QCOMPARE(reportRows(production.reportPath).value(0).value(8), u"2000"_s);
+    }
+
+    // A module pulled out after confirming its set: its tile says its row is in doubt and what to
+    // do with the module, the summary counts it, and the run ends naming it.
+    void aRowInDoubtIsShownWithWhatToDo()
+    {
+        VirtualModuleProcess jig({u"--pulled-after-set"_s});
+        Production production(planOf(1), {jig.device()});
+        production.tick({jig.device()});
+        production.start()->click();
+        QVERIFY(production.waitForRunEnd());
+        QCOMPARE(production.tileText(jig.device(), "lbResult"), u"状态不明 1000"_s);
+        QVERIFY(production.tileText(jig.device(), "lbReason").contains(u"放回任一工位"_s));
+        QCOMPARE(production.summary("lbTotals"), u"通过 0   失败 0   不明 1"_s);
+        QCOMPARE(production.summary("lbDone"), u"已完成 0/1"_s);
+        auto* doubts = production.control<QLabel>(u"lbDoubts"_s);
+        QVERIFY(doubts->isVisible());
+        QVERIFY2(doubts->text().contains(u"模块 1000（计划第2行，端口"_s + jig.device()),
+                 qPrintable(doubts->text()));
+        QCOMPARE(production.bells, 1);
+        // Checked again, the plan says what is in doubt before anything starts.
+        QVERIFY2(production.problems().join(u'\n').contains(u"状态不明"_s),
+                 qPrintable(production.problems().join(u'\n')));
     }
 
     void wrongOptionsAreRefused_data()
@@ -491,6 +546,10 @@ private slots:
                                    << u"quilmar：只能给一个计划表，多出 b.csv（quilmar --help 列出用法）"_s;
         QTest::newRow("an option it does not take")
             << QStringList{u"--plan"_s, u"a.csv"_s} << u"quilmar：没有选项 --plan"_s;
+        QTest::newRow("a line name too long")
+            << QStringList{u"--line"_s, QString(65, u'x')} << u"生产线名最多 64 个字符"_s;
+        QTest::newRow("an ID range upside down")
+            << QStringList{u"--id-range"_s, u"2000-1000"_s} << u"--id-range 2000-1000："_s;
     }
 
     // Said on standard error with exit code 2, before a window (or a display) is needed.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -168,6 +170,102 @@ private slots:
         const Run json = cli(find + QStringList{u"--json"_s}, u"en_US.UTF-8"_s);
         QCOMPARE(json.json()[u"records"_s][0][u"detail"_s].toString(),
                  u"读回的设置与所设置的不同：模块ID 读回0000，应为2222"_s);
+    }
+
+    // An ID in doubt is settled by the operator who looked for its module: scrapped, it is never
+    // given again; freed, it may be; each decision recorded with who made it. Only an ID in doubt
+    // is settled, and `release` never frees one.
+    void settleDecidesAnIdInDoubt()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"doubt.sqlite"_s);
+        {
+            RecordsAddress address;
+            address.kind = RecordsAddress::Kind::Sqlite;
+            address.path = path;
+            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const QString run = store->beginRun(u"line-d"_s, u"/r.csv"_s);
+            for (const QString& id : {u"3000"_s, u"3001"_s}) {
+                store->reserve(run, u"0001"_s, id);
+                QVERIFY(store->markSending(run, {u"0001"_s, id, u"COM4"_s, 5, u"AA 5A"_s}));
+            }
+        }
+        const QString address = u"sqlite:"_s + path;
+        const Run found = cli({u"records"_s, u"find"_s, u"3000"_s, u"--records"_s, address});
+        QVERIFY2(found.out.contains(u"0001/3000：状态不明"_s), qPrintable(found.out));
+        const Run released = cli({u"records"_s, u"release"_s, u"--older-than"_s, u"0"_s,
+                                  u"--records"_s, address, u"--json"_s});
+        QCOMPARE(released.json()[u"released"_s].toInt(), 0);
+
+        const Run scrapped = cli({u"records"_s, u"settle"_s, u"3000"_s, u"--as"_s, u"scrapped"_s,
+                                  u"--records"_s, address, u"--line"_s, u"line-q"_s, u"--json"_s});
+        QVERIFY2(scrapped.exitCode == 0, qPrintable(scrapped.err));
+        QVERIFY(!scrapped.json()[u"by"_s].toString().isEmpty());
+        QCOMPARE(cli({u"records"_s, u"settle"_s, u"3001"_s, u"--as"_s, u"free"_s, u"--records"_s,
+                      address})
+                     .exitCode,
+                 0);
+        const Run again = cli({u"records"_s, u"settle"_s, u"3000"_s, u"--as"_s, u"free"_s,
+                               u"--records"_s, address});
+        QCOMPARE(again.exitCode, 2);
+        QVERIFY2(again.err.contains(u"已报废"_s), qPrintable(again.err));
+
+        const QJsonDocument history =
+            cli({u"records"_s, u"find"_s, u"3000"_s, u"--records"_s, address, u"--json"_s}).json();
+        QCOMPARE(history[u"ids"_s][0][u"state"_s].toString(), u"scrapped"_s);
+        const QJsonObject decision = history[u"records"_s][0].toObject();
+        QCOMPARE(decision[u"result"_s].toString(), u"scrapped"_s);
+        QCOMPARE(decision[u"line"_s].toString(), u"line-q"_s);
+        QCOMPARE(decision[u"operator"_s].toString(), scrapped.json()[u"by"_s].toString());
+        const Run freed = cli({u"records"_s, u"find"_s, u"3001"_s, u"--records"_s, address,
+                               u"--json"_s});
+        QCOMPARE(freed.json()[u"ids"_s].toArray().size(), 0);
+        QCOMPARE(freed.json()[u"records"_s][0][u"result"_s].toString(), u"freed"_s);
+    }
+
+    // Without a store, the report alone keeps the decision.
+    void settleInTheReportAlone()
+    {
+        QTemporaryDir folder;
+        const QString report = folder.filePath(u"report.csv"_s);
+        writeFile(report, "time,port,row,version,before,after,result,detail,id\r\n"
+                          "2026-12-17T08:00:00.000+08:00,COM2,1,1.05,,,sending,AA 5A,1000\r\n");
+        const QStringList settle{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s,
+                                 u"scrapped"_s, u"--records"_s, u"none"_s, u"--report"_s, report};
+        QCOMPARE(cli(settle).exitCode, 0);
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(6), u"scrapped"_s);
+        QCOMPARE(rows.first().value(2), u"1"_s);
+        QCOMPARE(cli(settle).exitCode, 2); // settled already
+    }
+
+    // Listing needs no right to write: a store on a file nobody may write is read as it is.
+    void aReadOnlyStoreIsRead()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+        const QString path = folder.filePath(u"read-only.sqlite"_s);
+        givenByAnotherLine(path, u"4000"_s);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+        // Run as nobody where the test runs as root, whom no file refuses.
+        QStringList command{QStringLiteral(QUILMAR_CLI), u"records"_s, u"list"_s,
+                            u"--records"_s, u"sqlite:"_s + path};
+        if (::geteuid() == 0)
+            command = QStringList{u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s,
+                                  u"--clear-groups"_s} +
+                      command;
+        QProcess process;
+        process.start(command.first(), command.mid(1));
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (err.startsWith(u"setpriv:"_s))
+            QSKIP(qPrintable(u"the program cannot be run as nobody here: "_s + err));
+        QVERIFY2(process.exitCode() == 0, qPrintable(err));
+        QVERIFY(process.readAllStandardOutput().contains("0001/4000"));
+        QVERIFY(!QFileInfo::exists(path + u"-wal"_s) || QFileInfo(path + u"-wal"_s).size() == 0);
     }
 
     void listFilters_data()
@@ -383,6 +481,37 @@ private slots:
             << QStringList{u"records"_s, u"list"_s, u"--records"_s,
                            u"postgresql://line:S3cret@/db?host=/nonexistent-socket-dir"_s}
             << 4 << u"postgresql://line:***@"_s;
+        // A password written on the command line is seen in the process list: said, once.
+        QTest::newRow("a password on the command line")
+            << QStringList{u"records"_s, u"list"_s, u"--records"_s,
+                           u"postgresql://line:S3cret@/db?host=/nonexistent-socket-dir"_s}
+            << 4 << u"PGPASSFILE"_s;
+        QTest::newRow("a store in memory")
+            << QStringList{u"records"_s, u"list"_s, u"--records"_s, u"sqlite::memory:"_s} << 2
+            << u"sqlite::memory:"_s;
+        // A folder in a path the operator named is never made.
+        QTest::newRow("a store in a folder that is not there")
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s,
+                           u"sqlite:/nonexistent-folder/r.sqlite"_s}
+            << 4 << u"/nonexistent-folder"_s;
+        QTest::newRow("sync of what is no report")
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s,
+                           u"sqlite:/tmp/quilmar-records-cli-test.sqlite"_s}
+            << 2 << u"不是批量报告"_s;
+        QTest::newRow("a line name too long")
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--line"_s, QString(65, u'x')}
+            << 2 << u"生产线名最多 64 个字符"_s;
+        QTest::newRow("a line name with a line break")
+            << QStringList{u"batch"_s, u"--plan"_s, u"p.csv"_s, u"--report"_s, u"r.csv"_s,
+                           u"--port"_s, u"/dev/null"_s, u"--line"_s, u"a\nb"_s}
+            << 2 << u"生产线名只能有可打印的字符"_s;
+        QTest::newRow("settle without a store or a report")
+            << QStringList{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s, u"free"_s,
+                           u"--records"_s, u"none"_s}
+            << 2 << u"--report"_s;
+        QTest::newRow("settle as something else")
+            << QStringList{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s, u"lost"_s} << 2
+            << u"--as lost"_s;
     }
 
     void refusals()
@@ -393,6 +522,8 @@ private slots:
         const Run run = cli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(u"/nonexistent-folder"_s));
+        QFile::remove(u"/tmp/quilmar-records-cli-test.sqlite"_s);
         QVERIFY(!run.err.contains(u"S3cret"_s));
     }
 
