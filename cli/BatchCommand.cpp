@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <optional>
+
 namespace {
 
 BatchSettings settingsFrom(const CommandLine& command)
@@ -125,6 +127,11 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
     machine.mapping = environment.mapping;
     BatchRun run(settings, machine);
     const bool check = command.parser().isSet(QStringLiteral("check"));
+    // The display's thread comes first: a machine out of threads refuses the batch before a
+    // report is made.
+    std::optional<BatchDisplay> display;
+    if (!check)
+        display.emplace(run);
     run.prepare(check ? BatchRun::Preparation::CheckOnly : BatchRun::Preparation::Full);
     if (check) {
         Output(false).line(
@@ -139,9 +146,8 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
     }
     if (!run.hasWork())
         return nothingToDo(run);
-    BatchDisplay display(run);
-    display.announceDoubts();
-    runToEnd(run, display, environment.stopSignals);
-    display.summary();
+    display->announceDoubts();
+    runToEnd(run, *display, environment.stopSignals);
+    display->summary();
     return exitCodeOf(run, environment.stopSignals);
 }
