@@ -19,8 +19,7 @@ namespace {
 BatchSettings settingsFrom(const CommandLine& command)
 {
     const QCommandLineParser& parser = command.parser();
-    const BatchOptions options =
-        readBatchOptions(parser, QProcessEnvironment::systemEnvironment());
+    const BatchOptions options = readBatchOptions(parser, QProcessEnvironment::systemEnvironment());
     const bool check = parser.isSet(QStringLiteral("check"));
     if (!parser.isSet(QStringLiteral("plan")) || options.report.isEmpty() ||
         (options.job.ports.isEmpty() && !check))
@@ -82,8 +81,9 @@ int nothingToDo(const BatchRun& run)
         return static_cast<int>(ExitCode::Ok);
     }
     Output(false).line(
-        QCoreApplication::translate("BatchCommand",
-                                    "计划中的 %1 行都已处理：%2 行已完成，%3 行的ID已由其他模块得到或已报废.")
+        QCoreApplication::translate(
+            "BatchCommand",
+            "计划中的 %1 行都已处理：%2 行已完成，%3 行的ID已由其他模块得到或已报废.")
             .arg(QString::number(run.planRows()),
                  QString::number(run.planRows() - run.rowsSettled()),
                  QString::number(run.rowsSettled())));

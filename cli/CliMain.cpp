@@ -43,7 +43,7 @@ constexpr std::array<CommandEntry, 12> kCommands{{
     {u"linktest", linkTestCommand,
      QT_TRANSLATE_NOOP("CliMain", "测试两个模块之间的无线链路：丢包和延迟")},
     {u"records", recordsCommand,
-     QT_TRANSLATE_NOOP("CliMain", "查询生产记录：模块的记录、列表、导出、释放预留的ID")},
+     QT_TRANSLATE_NOOP("CliMain", "生产记录：模块的记录、列表、导出，处理状态不明的ID，释放预留的ID")},
 }};
 
 QString usage()

@@ -136,7 +136,7 @@ void addFilterOptions(QCommandLineParser& parser)
          QStringLiteral("NAME")},
         {option("result"),
          QCoreApplication::translate("RecordsCommand", "只看这种结果：%1。")
-             .arg(results().join(u"、")),
+             .arg(results().join(u", ")),
          QStringLiteral("RESULT")},
     });
 }
@@ -170,12 +170,12 @@ QByteArray exportText(const QList<ProductionRecord>& records)
         return value ? QString::number(*value) : QString();
     };
     for (const ProductionRecord& record : records)
-        text += csvLine({record.time.toUTC().toString(Qt::ISODateWithMs), record.line, record.port,
-                         record.planFile, QString::number(record.planLine), record.networkId,
-                         record.moduleId, record.settings, number(record.channel),
-                         number(record.power), number(record.moduleSpeed), record.version,
-                         record.before, record.after, record.result, record.detail,
-                         record.operatorName});
+        text +=
+            csvLine({record.time.toUTC().toString(Qt::ISODateWithMs), record.line, record.port,
+                     record.planFile, QString::number(record.planLine), record.networkId,
+                     record.moduleId, record.settings, number(record.channel), number(record.power),
+                     number(record.moduleSpeed), record.version, record.before, record.after,
+                     record.result, record.detail, record.operatorName});
     return text;
 }
 

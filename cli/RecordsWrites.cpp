@@ -83,8 +83,8 @@ QList<int> settleInReport(const QString& path, const QString& id, Settlement set
         record.time = QDateTime::currentDateTime();
         record.port = report.rows().value(row).port;
         record.row = row;
-        record.result = settlement == Settlement::Scrapped ? ModuleResult::Scrapped
-                                                           : ModuleResult::Freed;
+        record.result =
+            settlement == Settlement::Scrapped ? ModuleResult::Scrapped : ModuleResult::Freed;
         record.detail = detail;
         record.id = id;
         report.append(record);
@@ -162,7 +162,8 @@ int settleAction(const QStringList& arguments)
                               .arg(pair.networkId, id));
     }
     if (!report.isEmpty()) {
-        const QList<int> rows = settleInReport(report, id, settlement, decisionText(settlement, who));
+        const QList<int> rows =
+            settleInReport(report, id, settlement, decisionText(settlement, who));
         QJsonArray reportRows;
         for (const int row : rows)
             reportRows.append(row);

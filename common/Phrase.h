@@ -62,8 +62,5 @@ struct WordedText {
         return of(Phrase::of(context, source, {argument.asPhrase()}));
     }
     // Its phrase, or its two wordings as one where it has none.
-    Phrase asPhrase() const
-    {
-        return phrase.isEmpty() ? Phrase::worded(shown, recorded) : phrase;
-    }
+    Phrase asPhrase() const { return phrase.isEmpty() ? Phrase::worded(shown, recorded) : phrase; }
 };

@@ -37,6 +37,7 @@ inline QList<QStringList> reportLines(const QString& path)
 inline QList<QStringList> reportRows(const QString& path)
 {
     QList<QStringList> rows = reportLines(path);
-    rows.removeIf([](const QStringList& cells) { return cells.value(6) == QStringLiteral("sending"); });
+    rows.removeIf(
+        [](const QStringList& cells) { return cells.value(6) == QStringLiteral("sending"); });
     return rows;
 }

@@ -297,12 +297,12 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>test the radio link between two modules: loss and latency</translation>
     </message>
     <message>
-        <source>查询生产记录：模块的记录、列表、导出、释放预留的ID</source>
-        <translation>production records: a module&apos;s history, lists, export, releasing held IDs</translation>
-    </message>
-    <message>
         <source>无法继续：%1</source>
         <translation>cannot go on: %1</translation>
+    </message>
+    <message>
+        <source>生产记录：模块的记录、列表、导出，处理状态不明的ID，释放预留的ID</source>
+        <translation>production records: a module&apos;s history, lists, export, settling IDs in doubt, releasing held IDs</translation>
     </message>
 </context>
 <context>

@@ -11,16 +11,16 @@
 
 using namespace Qt::StringLiterals;
 
-
 void addRecordsOption(QCommandLineParser& parser)
 {
-    parser.addOption({u"records"_s,
-                      QCoreApplication::translate(
-                          "BatchOptions",
-                          "记录库：sqlite:PATH、postgresql://[用户@][主机][:端口]/库[?参数]、"
-                          "postgresql:///?service=服务名 或 none（默认：QUILMAR_RECORDS，否则本机的 "
-                          "SQLite 记录库）。密码请放在 ~/.pgpass、PGPASSFILE 或 PGPASSWORD 中。"),
-                      u"ADDRESS"_s});
+    parser.addOption(
+        {u"records"_s,
+         QCoreApplication::translate(
+             "BatchOptions",
+             "记录库：sqlite:PATH、postgresql://[用户@][主机][:端口]/库[?参数]、"
+             "postgresql:///?service=服务名 或 none（默认：QUILMAR_RECORDS，否则本机的 "
+             "SQLite 记录库）。密码请放在 ~/.pgpass、PGPASSFILE 或 PGPASSWORD 中。"),
+         u"ADDRESS"_s});
 }
 
 void addBatchOptions(QCommandLineParser& parser)
@@ -70,8 +70,8 @@ BatchOptions readBatchOptions(const QCommandLineParser& parser,
         options.idRange = idRangeFrom(text);
         if (!options.idRange)
             throw optionValueError(u"id-range"_s, text,
-                           QCoreApplication::translate("BatchOptions",
-                                                       "应为两个四位十六进制的ID，如 1000-1FFF，"
+                                   QCoreApplication::translate(
+                                       "BatchOptions", "应为两个四位十六进制的ID，如 1000-1FFF，"
                                                        "前一个不大于后一个"));
     }
     options.job = readJobOptions(parser, {.line = true, .type = true});

@@ -148,10 +148,11 @@ void BatchRun::requireRunnable(const QList<PlanRow>& plan, Preparation preparati
     const bool autoRows =
         std::any_of(plan.cbegin(), plan.cend(), [](const PlanRow& row) { return row.autoId; });
     if (autoRows && (!m_settings.idRange || m_settings.records.kind == RecordsAddress::Kind::None))
-        throw WorkflowError(FailureKind::Input,
-                            QCoreApplication::translate(
-                                "BatchRun", "计划中有 id 为 auto 的行：需要记录库（--records）和ID范围"
-                                            "（--id-range）"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("BatchRun",
+                                        "计划中有 id 为 auto 的行：需要记录库（--records）和ID范围"
+                                        "（--id-range）"));
 }
 
 // A store that cannot be reached refuses the run, as a report that cannot be opened does; so
@@ -159,12 +160,12 @@ void BatchRun::requireRunnable(const QList<PlanRow>& plan, Preparation preparati
 void BatchRun::prepareStore()
 {
     m_store = RecordsStore::open(m_settings.records);
-    m_storeRun = m_store->beginRun(
-        RunInfo{.line = m_settings.productionLine,
-                .reportFile = QFileInfo(m_settings.report).absoluteFilePath(),
-                .planFile = QFileInfo(m_settings.plan).absoluteFilePath(),
-                .programVersion = GetFileVersionText(),
-                .operatorName = operatorName()});
+    m_storeRun =
+        m_store->beginRun(RunInfo{.line = m_settings.productionLine,
+                                  .reportFile = QFileInfo(m_settings.report).absoluteFilePath(),
+                                  .planFile = QFileInfo(m_settings.plan).absoluteFilePath(),
+                                  .programVersion = GetFileVersionText(),
+                                  .operatorName = operatorName()});
     const SyncOutcome synced = syncReport(*m_store, m_settings.report, m_settings.productionLine);
     if (!synced.refused.isEmpty())
         throw WorkflowError(
@@ -187,8 +188,7 @@ void BatchRun::settleDoubts(const QList<PlanRow>& plan, const Resumption& resump
         if (m_store) {
             settleDoubt(planned, *reported, resumption);
         } else if (reported->result == ModuleResult::Sending) {
-            appendSettled(planned, *reported, ModuleResult::InDoubt,
-                          inReport(kStoppedAfterIntent));
+            appendSettled(planned, *reported, ModuleResult::InDoubt, inReport(kStoppedAfterIntent));
         }
     }
 }

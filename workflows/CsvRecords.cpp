@@ -88,7 +88,7 @@ QString spreadsheetSafe(const QString& cell)
 QString fromSpreadsheetSafe(const QString& cell)
 {
     return cell.startsWith(u'\'') && startsLikeAFormula(QStringView(cell).mid(1)) ? cell.mid(1)
-                                                                                    : cell;
+                                                                                  : cell;
 }
 
 QByteArray csvLine(const QStringList& fields)

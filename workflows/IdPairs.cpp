@@ -14,7 +14,8 @@ using RecordRows::text;
 
 namespace {
 
-const QString kColumns = u"network_id, module_id, state, run, line, time, port, plan_line, settings"_s;
+const QString kColumns =
+    u"network_id, module_id, state, run, line, time, port, plan_line, settings"_s;
 
 PairState stateNamed(const QString& word)
 {
@@ -85,10 +86,10 @@ PairHolding holdingOf(const QString& networkId, const QString& moduleId,
 
 std::optional<IdPairs::Holder> IdPairs::holderOf(const QString& networkId, const QString& moduleId)
 {
-    QSqlQuery query = m_connection.run(
-        u"SELECT state, run, line, time, port, plan_line, settings FROM ids"
-        " WHERE network_id = ? AND module_id = ?"_s,
-        {networkId, moduleId});
+    QSqlQuery query =
+        m_connection.run(u"SELECT state, run, line, time, port, plan_line, settings FROM ids"
+                         " WHERE network_id = ? AND module_id = ?"_s,
+                         {networkId, moduleId});
     if (!query.next())
         return std::nullopt;
     return holderAt(query, 0);
@@ -183,9 +184,8 @@ Resumption IdPairs::resume(const StoredRun& run)
     QVariantList values{run.id};
     values.append(batchValues(run));
     const QString earlier = u"run <> ? AND "_s + ofTheBatch();
-    Resumption resumption{
-        .released = holdings(u"state = 'reserved' AND "_s + earlier, values),
-        .inDoubt = holdings(u"state = 'in-doubt' AND "_s + earlier, values)};
+    Resumption resumption{.released = holdings(u"state = 'reserved' AND "_s + earlier, values),
+                          .inDoubt = holdings(u"state = 'in-doubt' AND "_s + earlier, values)};
     m_connection.run(u"DELETE FROM ids WHERE state = 'reserved' AND "_s + earlier, values);
     QVariantList adopted{run.id, text(run.line)};
     adopted.append(values);
@@ -225,13 +225,13 @@ bool IdPairs::settle(const QString& networkId, const QString& moduleId, Settleme
 
 QList<PairHolding> IdPairs::holdings(const QString& condition, const QVariantList& values)
 {
-    QSqlQuery query = m_connection.run(u"SELECT "_s + kColumns + u" FROM ids WHERE "_s +
-                                           condition + u" ORDER BY network_id, module_id"_s,
+    QSqlQuery query = m_connection.run(u"SELECT "_s + kColumns + u" FROM ids WHERE "_s + condition +
+                                           u" ORDER BY network_id, module_id"_s,
                                        values);
     QList<PairHolding> found;
     while (query.next())
-        found.append(holdingOf(query.value(0).toString(), query.value(1).toString(),
-                               holderAt(query, 2)));
+        found.append(
+            holdingOf(query.value(0).toString(), query.value(1).toString(), holderAt(query, 2)));
     return found;
 }
 

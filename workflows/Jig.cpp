@@ -47,9 +47,8 @@ std::optional<QString> settingsReplyOf(const TickResult& result)
 // a module answers in turn, so they all come before its version.
 void dropLateAnswers(QByteArray& bytes)
 {
-    while (bytes.size() >= kFrameBytes &&
-           !frameProblem(QByteArrayView(bytes).first(kFrameBytes), FrameCommand::Query,
-                         Wording::Recorded))
+    while (bytes.size() >= kFrameBytes && !frameProblem(QByteArrayView(bytes).first(kFrameBytes),
+                                                        FrameCommand::Query, Wording::Recorded))
         bytes.remove(0, kFrameBytes);
 }
 
@@ -212,7 +211,8 @@ void Jig::onVersion(const TickResult& result, qint64 now)
         m_versionBytes += HexTextToBytes(withoutBlanks(result.reply));
     dropLateAnswers(m_versionBytes);
     const bool timedOut = result.timedOut == Request::Version;
-    if (!timedOut && (m_versionBytes.size() < kVersionReplyBytes || lateAnswerBegun(m_versionBytes)))
+    if (!timedOut &&
+        (m_versionBytes.size() < kVersionReplyBytes || lateAnswerBegun(m_versionBytes)))
         return;
     if (m_versionBytes.isEmpty()) {
         failVersion(jigText(QT_TRANSLATE_NOOP("Jig", "读取版本时模块没有响应")), now);

@@ -140,8 +140,8 @@ private:
     QString m_version;
     QByteArray m_versionBytes; // what came since the version was asked
     qint64 m_versionAskedAt = 0;
-    QString m_lastAnswer;        // the module in hand's last settings reply
-    qint64 m_lastAnswerAt = 0;   // when it came
+    QString m_lastAnswer;      // the module in hand's last settings reply
+    qint64 m_lastAnswerAt = 0; // when it came
     qint64 m_removalSilenceMs = 0;
     std::unique_ptr<SetJob> m_set;
     std::optional<ModuleRecord> m_last;

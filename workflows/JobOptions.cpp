@@ -33,8 +33,7 @@ void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups)
              QStringLiteral("TYPE"), QStringLiteral("ARV_B")});
 }
 
-WorkflowError optionValueError(const QString& option, const QString& value,
-                               const QString& expected)
+WorkflowError optionValueError(const QString& option, const QString& value, const QString& expected)
 {
     return WorkflowError(FailureKind::Input,
                          QCoreApplication::translate("JobOptions", "--%1 %2：%3")
@@ -57,14 +56,14 @@ void readLine(const QCommandLineParser& parser, JobOptions& options)
         const int speed = value.toInt(&number);
         if (!number || !moduleSpeedIndexOf(speed))
             throw optionValueError(QStringLiteral("baud"), value,
-                           QCoreApplication::translate("JobOptions", "串口波特率应为 %1")
-                               .arg(moduleSpeedList()));
+                                   QCoreApplication::translate("JobOptions", "串口波特率应为 %1")
+                                       .arg(moduleSpeedList()));
         options.line.speed = speed;
     }
     const QString mode = lastOptionValue(parser, QStringLiteral("mode"));
     if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
         throw optionValueError(QStringLiteral("mode"), mode,
-                       QCoreApplication::translate("JobOptions", "应为 A 或 B"));
+                               QCoreApplication::translate("JobOptions", "应为 A 或 B"));
     options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
 }
 
@@ -73,8 +72,9 @@ void readType(const QCommandLineParser& parser, JobOptions& options)
     const QString type = lastOptionValue(parser, QStringLiteral("type"));
     const std::optional<ModuleType> known = ModuleType::parse(type);
     if (!known)
-        throw optionValueError(QStringLiteral("type"), type,
-                       QCoreApplication::translate("JobOptions", "应为 NV_80A、ARV_A 或 ARV_B"));
+        throw optionValueError(
+            QStringLiteral("type"), type,
+            QCoreApplication::translate("JobOptions", "应为 NV_80A、ARV_A 或 ARV_B"));
     options.type = *known;
 }
 

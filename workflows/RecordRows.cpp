@@ -10,11 +10,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kColumns{
-    u"run"_s,          u"time"_s,          u"line"_s,       u"port"_s,           u"plan_file"_s,
-    u"plan_line"_s,    u"network_id"_s,    u"module_id"_s,  u"settings"_s,       u"version"_s,
-    u"settings_before"_s, u"settings_after"_s, u"result"_s, u"detail"_s,        u"detail_words"_s,
-    u"operator"_s,     u"channel"_s,       u"power"_s,      u"module_speed"_s};
+const QStringList kColumns{u"run"_s,
+                           u"time"_s,
+                           u"line"_s,
+                           u"port"_s,
+                           u"plan_file"_s,
+                           u"plan_line"_s,
+                           u"network_id"_s,
+                           u"module_id"_s,
+                           u"settings"_s,
+                           u"version"_s,
+                           u"settings_before"_s,
+                           u"settings_after"_s,
+                           u"result"_s,
+                           u"detail"_s,
+                           u"detail_words"_s,
+                           u"operator"_s,
+                           u"channel"_s,
+                           u"power"_s,
+                           u"module_speed"_s};
 
 QVariant number(const std::optional<int>& value)
 {
@@ -39,7 +53,8 @@ DecodedSettings decoded(const QString& settings)
     const std::optional<CommandFrame> frame = CommandFrame::fromText(settings);
     if (!frame)
         return {};
-    const std::optional<int> speedIndex = decimalValueOf(quint8(frame->field(FrameField::ModuleSpeed)));
+    const std::optional<int> speedIndex =
+        decimalValueOf(quint8(frame->field(FrameField::ModuleSpeed)));
     return {.channel = frame->field(FrameField::Channel),
             .power = decimalValueOf(quint8(frame->field(FrameField::Power))),
             .moduleSpeed = speedIndex ? moduleSpeedAt(*speedIndex) : std::nullopt};

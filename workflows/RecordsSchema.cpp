@@ -74,8 +74,8 @@ QStringList secondVersion(const RecordsDialect& dialect)
         u"ALTER TABLE records ADD COLUMN operator TEXT NOT NULL DEFAULT ''"_s,
     };
     if (time != u"TEXT") {
-        for (const auto& [table, column] : {std::pair{u"runs"_s, u"started"_s},
-                                            std::pair{u"records"_s, u"time"_s}})
+        for (const auto& [table, column] :
+             {std::pair{u"runs"_s, u"started"_s}, std::pair{u"records"_s, u"time"_s}})
             statements.append(u"ALTER TABLE "_s + table + u" ALTER COLUMN "_s + column +
                               u" TYPE "_s + time + u" USING CAST("_s + column + u" AS "_s + time +
                               u")"_s);

@@ -247,16 +247,15 @@ void Report::requireIdMatches(int row, const ReportedRow& reported, const PlanRo
     if (planned.autoId || reported.id.isEmpty() ||
         HexToInt(reported.id) == HexToInt(planned.values.nodeId))
         return;
-    throw WorkflowError(
-        FailureKind::Input,
-        printable(QDir::toNativeSeparators(m_path)) + u':' + QString::number(reported.line) +
-            u": " +
-            QCoreApplication::translate("Report",
-                                        "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
-                                        "%4（这份报告属于另一个计划？）")
-                .arg(QString::number(row), printable(reported.id),
-                     printable(planPath) + u':' + QString::number(planned.line),
-                     planned.values.nodeId));
+    throw WorkflowError(FailureKind::Input,
+                        printable(QDir::toNativeSeparators(m_path)) + u':' +
+                            QString::number(reported.line) + u": " +
+                            QCoreApplication::translate(
+                                "Report", "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
+                                          "%4（这份报告属于另一个计划？）")
+                                .arg(QString::number(row), printable(reported.id),
+                                     printable(planPath) + u':' + QString::number(planned.line),
+                                     planned.values.nodeId));
 }
 
 void Report::requireInPlace() const
@@ -291,7 +290,8 @@ void Report::append(const ModuleRecord& record)
     if (record.ok())
         reported.after = CommandFrame::fromText(record.after);
     else if (reported.status() == RowStatus::InDoubt)
-        reported = {record.result, 0, record.id, std::nullopt, record.port, reportTime(record.time)};
+        reported = {record.result, 0,           record.id,
+                    std::nullopt,  record.port, reportTime(record.time)};
     keep(record.row, std::move(reported));
 }
 

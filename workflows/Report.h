@@ -40,11 +40,12 @@ struct ModuleRecord {
 // What the report's last line of a plan row says of it.
 struct ReportedRow {
     ModuleResult result = ModuleResult::Failed;
-    int line = 0;                      // in the report
-    QString id = {};                        // empty in a report of the first version
-    std::optional<CommandFrame> after = {}; // of a row done: nothing when it is no whole settings frame
-    QString port = {};                      // of a row in doubt: where its module was
-    QString time = {};                      // of a row in doubt: since when, as the report wrote it
+    int line = 0;    // in the report
+    QString id = {}; // empty in a report of the first version
+    std::optional<CommandFrame> after =
+        {};            // of a row done: nothing when it is no whole settings frame
+    QString port = {}; // of a row in doubt: where its module was
+    QString time = {}; // of a row in doubt: since when, as the report wrote it
 
     RowStatus status() const { return statusAfter(result); }
 };

@@ -127,8 +127,8 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     if (const std::optional<Phrase> problem =
             frameProblemPhrase(confirmation, FrameCommand::Confirmation)) {
         finish(SetOutcome::Verdict::Failed,
-               WordedText::of(
-                   Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"), {*problem})));
+               WordedText::of(Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"),
+                                         {*problem})));
         return;
     }
     // The module has answered at its old speed and listens at the new one from now on.

@@ -121,9 +121,8 @@ bool SqlRecordsStore::markSending(const QString& run, const SetIntent& intent)
     SetIntent upper = intent;
     upper.networkId = intent.networkId.toUpper();
     upper.moduleId = intent.moduleId.toUpper();
-    return m_connection.write([&] {
-        return m_pairs.markSending(runOf(run), upper, QDateTime::currentDateTimeUtc());
-    });
+    return m_connection.write(
+        [&] { return m_pairs.markSending(runOf(run), upper, QDateTime::currentDateTimeUtc()); });
 }
 
 void SqlRecordsStore::record(const QString& run, const ProductionRecord& record)

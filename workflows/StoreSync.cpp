@@ -101,7 +101,8 @@ private:
         record.id = fields.at(Id);
         // The report keeps no network ID: the frame its intent named, else what the module read
         // back, says it.
-        record.settings = m_intents.value(row, result == ModuleResult::Ok ? record.after : QString());
+        record.settings =
+            m_intents.value(row, result == ModuleResult::Ok ? record.after : QString());
         const QString& frame = record.settings.isEmpty() ? record.before : record.settings;
         record.networkId = settingsFieldsOf(frame).netId;
         return record;
@@ -124,7 +125,8 @@ bool alreadyKept(RecordsStore& store, const ProductionRecord& record)
 QString refusalOf(RecordsStore& store, const ProductionRecord& record, const QString& run)
 {
     const std::optional<PairHolding> holder = store.holding(record.networkId, record.moduleId, run);
-    return QCoreApplication::translate("StoreSync", "模块 %1（网络ID %2，%3）：ID已由生产线 %4 占用")
+    return QCoreApplication::translate("StoreSync",
+                                       "模块 %1（网络ID %2，%3）：ID已由生产线 %4 占用")
         .arg(record.moduleId, record.networkId, record.time.toString(Qt::ISODate),
              printable(holder ? holder->line : QString()));
 }

@@ -114,8 +114,8 @@ bool JigTile::showJig(const Jig& jig)
     showWarning(jig);
     lbCounts->setText(countsText(jig.passed(), jig.failed(), jig.inDoubt()));
     QString description;
-    for (const QString& part : {lbState->text(), lbRow->text(), lbResult->text(),
-                                lbReason->text(), lbWarning->text()}) {
+    for (const QString& part :
+         {lbState->text(), lbRow->text(), lbResult->text(), lbReason->text(), lbWarning->text()}) {
         if (part.isEmpty())
             continue;
         //: Joins the parts of a jig's description that a screen reader reads.
@@ -177,8 +177,9 @@ void JigTile::showResult(const Jig& jig)
 void JigTile::showWarning(const Jig& jig)
 {
     const bool flagged = jig.failedInARow() >= kFailuresFlaggingAJig;
-    lbWarning->setText(flagged ? tr("连续 %1 个模块没有通过：检查这个工位的接线、探针和转接器")
-                                     .arg(jig.failedInARow())
-                               : QString());
+    lbWarning->setText(
+        flagged
+            ? tr("连续 %1 个模块没有通过：检查这个工位的接线、探针和转接器").arg(jig.failedInARow())
+            : QString());
     lbWarning->setVisible(flagged);
 }

@@ -115,11 +115,11 @@ void ProductionWindow::startRun(BatchSettings settings)
         return;
     }
     if (!run->hasWork()) {
-        lbStatus->setText(run->settled() > 0
-                              ? tr("计划中的 %1 行都已处理：%2 行的ID已由其他模块得到或已报废。")
-                                    .arg(QString::number(run->planRows()),
-                                         QString::number(run->settled()))
-                              : tr("计划中的 %1 行都已完成。").arg(QString::number(run->planRows())));
+        lbStatus->setText(
+            run->settled() > 0
+                ? tr("计划中的 %1 行都已处理：%2 行的ID已由其他模块得到或已报废。")
+                      .arg(QString::number(run->planRows()), QString::number(run->settled()))
+                : tr("计划中的 %1 行都已完成。").arg(QString::number(run->planRows())));
         return;
     }
     m_run = std::move(run);

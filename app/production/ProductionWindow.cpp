@@ -71,8 +71,8 @@ ProductionWindow::ProductionWindow(ProductionOptions options, ProductionEnvironm
     tickNamedPorts(options.batch.job.ports);
     m_defaultReport = defaultReportFor(options.plan);
     m_records = options.batch.records;
-    const QString store = m_records.kind == RecordsAddress::Kind::None ? QString()
-                                                                      : m_records.shown();
+    const QString store =
+        m_records.kind == RecordsAddress::Kind::None ? QString() : m_records.shown();
     summary->showRecords(store);
     lbStore->setText(store.isEmpty() ? tr("无（只写报告）") : printable(store));
     edReport->setText(options.batch.report.isEmpty() ? m_defaultReport : options.batch.report);
@@ -291,9 +291,9 @@ QWidget* ProductionWindow::buildTiles()
 
 void ProductionWindow::setTabOrders()
 {
-    const QList<QWidget*> order{edPlan,  btnChoosePlan, edReport, btnChooseReport, cbType,
-                                cbBaud,  cbMode,        edLine,   edIdRange,       lstJigs,
-                                lstProblems, btnStart,  btnStop,  btnSetup};
+    const QList<QWidget*> order{edPlan,      btnChoosePlan, edReport, btnChooseReport, cbType,
+                                cbBaud,      cbMode,        edLine,   edIdRange,       lstJigs,
+                                lstProblems, btnStart,      btnStop,  btnSetup};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
 }

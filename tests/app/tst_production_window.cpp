@@ -542,8 +542,9 @@ private slots:
         QTest::newRow("a mode") << QStringList{u"--mode"_s, u"C"_s} << u"--mode C：应为 A 或 B"_s;
         QTest::newRow("a type") << QStringList{u"--type"_s, u"X"_s}
                                 << u"--type X：应为 NV_80A、ARV_A 或 ARV_B"_s;
-        QTest::newRow("two plans") << QStringList{u"a.csv"_s, u"b.csv"_s}
-                                   << u"quilmar：只能给一个计划表，多出 b.csv（quilmar --help 列出用法）"_s;
+        QTest::newRow("two plans")
+            << QStringList{u"a.csv"_s, u"b.csv"_s}
+            << u"quilmar：只能给一个计划表，多出 b.csv（quilmar --help 列出用法）"_s;
         QTest::newRow("an option it does not take")
             << QStringList{u"--plan"_s, u"a.csv"_s} << u"quilmar：没有选项 --plan"_s;
         QTest::newRow("a line name too long")

@@ -3,6 +3,7 @@
 // without a records store. In each, the ID the frame carried is set on no other module: the row
 // stays in doubt until its module is back in a jig, where it is verified.
 #include "FileContents.h"
+#include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
 #include "workflows/RecordsStore.h"
 
@@ -21,33 +22,16 @@ constexpr int kWaitMs = 60'000;
 constexpr qsizetype kResultColumn = 6;
 constexpr qsizetype kIdColumn = 8;
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run finished(QProcess& process)
 {
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), u"still running after a minute"_s};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return finishedRun(process, kWaitMs);
 }
 
-// The module IDs of the set frames a module received, in order.
 QStringList setIds(const QByteArray& received)
 {
-    static const QByteArray head = QByteArray::fromHex("AA5A");
-    QStringList ids;
-    for (qsizetype at = received.indexOf(head); at >= 0 && at + 4 <= received.size();
-         at = received.indexOf(head, at + 2))
-        ids.append(QString::fromLatin1(received.mid(at + 2, 2).toHex().toUpper()));
-    return ids;
+    return setFrameIds(received);
 }
 
 // "row result" of each of the report's results.
@@ -86,8 +70,8 @@ struct Batch {
     {
         if (store == u"none"_s)
             return {};
-        const auto records = RecordsStore::open(RecordsAddress::parse(store),
-                                                RecordsStore::Access::Read);
+        const auto records =
+            RecordsStore::open(RecordsAddress::parse(store), RecordsStore::Access::Read);
         const std::optional<PairHolding> pair = records->holding(u"0001"_s, id);
         return pair ? pairStateWord(pair->state) : QString();
     }
@@ -185,8 +169,7 @@ private slots:
         QVERIFY2(run.err.startsWith(u"模块 1000（计划第2行，端口"_s), qPrintable(run.err));
         QTRY_COMPARE_WITH_TIMEOUT(setIds(next.received()), (QStringList{u"1001"_s, u"1002"_s}),
                                   kWaitMs);
-        QCOMPARE(resultsOf(batch.report),
-                 (QStringList{u"1 in-doubt"_s, u"2 ok"_s, u"3 ok"_s}));
+        QCOMPARE(resultsOf(batch.report), (QStringList{u"1 in-doubt"_s, u"2 ok"_s, u"3 ok"_s}));
         QCOMPARE(batch.pairState(u"1000"_s), withStore ? u"in-doubt"_s : QString());
     }
 };

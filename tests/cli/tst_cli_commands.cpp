@@ -648,7 +648,8 @@ private slots:
         QTest::newRow("no room for the intent: nothing is set")
             << 8 << 0 << u"%2: 无法写入报告：No space left on device"_s;
         QTest::newRow("room for the intent, none for the result")
-            << 250 << 1 << u"模块 1000（计划第2行，端口%1）已设置并核对，但没有记入报告：%2: 无法写入报告："_s;
+            << 250 << 1
+            << u"模块 1000（计划第2行，端口%1）已设置并核对，但没有记入报告：%2: 无法写入报告："_s;
     }
 
     void aLineThatCannotBeWrittenStopsTheBatch()

@@ -2,6 +2,7 @@
 // a module's history, lists by time, line and result, an export, releasing what dead runs hold,
 // and an address whose password never shows; and a batch that keeps its records there.
 #include "FileContents.h"
+#include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
 #include "common/Phrase.h"
 #include "workflows/RecordsStore.h"
@@ -20,13 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-
-    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
-};
+using Run = ProgramRun;
 
 Run cli(const QStringList& arguments, const QString& locale = {})
 {
@@ -37,14 +32,15 @@ Run cli(const QStringList& arguments, const QString& locale = {})
         environment.insert(u"LC_ALL"_s, locale);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUILMAR_CLI), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), u"still running after a minute"_s};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return finishedRun(process);
+}
+
+std::unique_ptr<RecordsStore> sqliteStore(const QString& path)
+{
+    RecordsAddress address;
+    address.kind = RecordsAddress::Kind::Sqlite;
+    address.path = path;
+    return RecordsStore::open(address);
 }
 
 ProductionRecord recordOf(const QString& line, const QString& id, const QString& result,
@@ -67,10 +63,7 @@ ProductionRecord recordOf(const QString& line, const QString& id, const QString&
 // Another line, "line-x", gave the ID on network 0001 of the SQLite store at `path`.
 void givenByAnotherLine(const QString& path, const QString& id)
 {
-    RecordsAddress address;
-    address.kind = RecordsAddress::Kind::Sqlite;
-    address.path = path;
-    const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+    const std::unique_ptr<RecordsStore> store = sqliteStore(path);
     const QString run = store->beginRun(u"line-x"_s, u"other-report.csv"_s);
     QCOMPARE(store->reserve(run, u"0001"_s, id).outcome, Reservation::Outcome::Reserved);
     store->record(run, recordOf(u"line-x"_s, id, u"ok"_s, QDateTime::currentDateTimeUtc()));
@@ -84,10 +77,7 @@ class TestRecordsCli : public QObject {
 private slots:
     void initTestCase()
     {
-        RecordsAddress address;
-        address.kind = RecordsAddress::Kind::Sqlite;
-        address.path = m_path;
-        const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+        const std::unique_ptr<RecordsStore> store = sqliteStore(m_path);
         const QDateTime day(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
         const QString a = store->beginRun(u"line-a"_s, u"plan.csv"_s);
         const QString b = store->beginRun(u"line-b"_s, u"plan.csv"_s);
@@ -106,7 +96,8 @@ private slots:
         QCOMPARE(text.exitCode, 0);
         const QStringList lines = text.out.trimmed().split(u'\n');
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines.at(0).startsWith(u"0001/1A2B：已由生产线 line-b 给出"_s), qPrintable(text.out));
+        QVERIFY2(lines.at(0).startsWith(u"0001/1A2B：已由生产线 line-b 给出"_s),
+                 qPrintable(text.out));
         QVERIFY(lines.at(1).startsWith(u"2026-12-14T09:00:00Z  line-a  0001/1A2B  failed"_s));
 
         const Run json = cli({u"records"_s, u"find"_s, u"1A2B"_s, u"--net"_s, u"0001"_s,
@@ -140,10 +131,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(u"words.sqlite"_s);
         {
-            RecordsAddress address;
-            address.kind = RecordsAddress::Kind::Sqlite;
-            address.path = path;
-            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const std::unique_ptr<RecordsStore> store = sqliteStore(path);
             const QString run = store->beginRun(u"line-w"_s, u"/r.csv"_s);
             ProductionRecord record =
                 recordOf(u"line-w"_s, u"2222"_s, u"failed"_s, QDateTime::currentDateTimeUtc());
@@ -180,10 +168,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(u"doubt.sqlite"_s);
         {
-            RecordsAddress address;
-            address.kind = RecordsAddress::Kind::Sqlite;
-            address.path = path;
-            const std::unique_ptr<RecordsStore> store = RecordsStore::open(address);
+            const std::unique_ptr<RecordsStore> store = sqliteStore(path);
             const QString run = store->beginRun(u"line-d"_s, u"/r.csv"_s);
             for (const QString& id : {u"3000"_s, u"3001"_s}) {
                 store->reserve(run, u"0001"_s, id);
@@ -205,8 +190,8 @@ private slots:
                       address})
                      .exitCode,
                  0);
-        const Run again = cli({u"records"_s, u"settle"_s, u"3000"_s, u"--as"_s, u"free"_s,
-                               u"--records"_s, address});
+        const Run again = cli(
+            {u"records"_s, u"settle"_s, u"3000"_s, u"--as"_s, u"free"_s, u"--records"_s, address});
         QCOMPARE(again.exitCode, 2);
         QVERIFY2(again.err.contains(u"已报废"_s), qPrintable(again.err));
 
@@ -217,8 +202,8 @@ private slots:
         QCOMPARE(decision[u"result"_s].toString(), u"scrapped"_s);
         QCOMPARE(decision[u"line"_s].toString(), u"line-q"_s);
         QCOMPARE(decision[u"operator"_s].toString(), scrapped.json()[u"by"_s].toString());
-        const Run freed = cli({u"records"_s, u"find"_s, u"3001"_s, u"--records"_s, address,
-                               u"--json"_s});
+        const Run freed =
+            cli({u"records"_s, u"find"_s, u"3001"_s, u"--records"_s, address, u"--json"_s});
         QCOMPARE(freed.json()[u"ids"_s].toArray().size(), 0);
         QCOMPARE(freed.json()[u"records"_s][0][u"result"_s].toString(), u"freed"_s);
     }
@@ -230,8 +215,9 @@ private slots:
         const QString report = folder.filePath(u"report.csv"_s);
         writeFile(report, "time,port,row,version,before,after,result,detail,id\r\n"
                           "2026-12-17T08:00:00.000+08:00,COM2,1,1.05,,,sending,AA 5A,1000\r\n");
-        const QStringList settle{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s,
-                                 u"scrapped"_s, u"--records"_s, u"none"_s, u"--report"_s, report};
+        const QStringList settle{u"records"_s, u"settle"_s,   u"1000"_s,
+                                 u"--as"_s,    u"scrapped"_s, u"--records"_s,
+                                 u"none"_s,    u"--report"_s, report};
         QCOMPARE(cli(settle).exitCode, 0);
         const QList<QStringList> rows = reportRows(report);
         QCOMPARE(rows.size(), 1);
@@ -251,8 +237,8 @@ private slots:
         givenByAnotherLine(path, u"4000"_s);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
         // Run as nobody where the test runs as root, whom no file refuses.
-        QStringList command{QStringLiteral(QUILMAR_CLI), u"records"_s, u"list"_s,
-                            u"--records"_s, u"sqlite:"_s + path};
+        QStringList command{QStringLiteral(QUILMAR_CLI), u"records"_s, u"list"_s, u"--records"_s,
+                            u"sqlite:"_s + path};
         if (::geteuid() == 0)
             command = QStringList{u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s,
                                   u"--clear-groups"_s} +
@@ -387,8 +373,8 @@ private slots:
         QCOMPARE(ids, (QStringList{u"2000 ok"_s, u"2002 ok"_s, u"2003 ok"_s}));
         // Started again, the report's rows are found set as the store gave them; a check refuses
         // what a batch would.
-        const QStringList check{u"batch"_s,      u"--plan"_s, plan, u"--report"_s, report,
-                                u"--check"_s,    u"--records"_s, u"sqlite:"_s + path};
+        const QStringList check{u"batch"_s, u"--plan"_s,  plan,           u"--report"_s,
+                                report,     u"--check"_s, u"--records"_s, u"sqlite:"_s + path};
         const Run withoutRange = cli(check);
         QCOMPARE(withoutRange.exitCode, 2);
         QVERIFY2(withoutRange.err.contains(u"--id-range"_s), qPrintable(withoutRange.err));
@@ -502,12 +488,12 @@ private slots:
             << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--line"_s, QString(65, u'x')}
             << 2 << u"生产线名最多 64 个字符"_s;
         QTest::newRow("a line name with a line break")
-            << QStringList{u"batch"_s, u"--plan"_s, u"p.csv"_s, u"--report"_s, u"r.csv"_s,
+            << QStringList{u"batch"_s,  u"--plan"_s,    u"p.csv"_s,  u"--report"_s, u"r.csv"_s,
                            u"--port"_s, u"/dev/null"_s, u"--line"_s, u"a\nb"_s}
             << 2 << u"生产线名只能有可打印的字符"_s;
         QTest::newRow("settle without a store or a report")
-            << QStringList{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s, u"free"_s,
-                           u"--records"_s, u"none"_s}
+            << QStringList{u"records"_s, u"settle"_s,    u"1000"_s, u"--as"_s,
+                           u"free"_s,    u"--records"_s, u"none"_s}
             << 2 << u"--report"_s;
         QTest::newRow("settle as something else")
             << QStringList{u"records"_s, u"settle"_s, u"1000"_s, u"--as"_s, u"lost"_s} << 2

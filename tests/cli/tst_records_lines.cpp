@@ -3,6 +3,7 @@
 // cluster; two lines over overlapping plans at once, and a server that goes away under a batch.
 #include "FileContents.h"
 #include "PostgresCluster.h"
+#include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
 #include "workflows/RecordsAddress.h"
 
@@ -66,26 +67,11 @@ QProcessEnvironment cliEnvironment()
     return environment;
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-
-    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
-};
+using Run = ProgramRun;
 
 Run finished(QProcess& process)
 {
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString::fromUtf8(process.readAllStandardOutput()),
-                u"still running after %1 ms: "_s.arg(kWaitMs) +
-                    QString::fromUtf8(process.readAllStandardError())};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return finishedRun(process, kWaitMs);
 }
 
 Run cli(const QStringList& arguments)
@@ -152,16 +138,9 @@ QStringList rowsOf(const QList<Kept>& records)
     return settled;
 }
 
-// The module IDs of the set frames a module received, in order. A set frame is the only one
-// that begins AA 5A in a batch; no other frame a batch sends holds those bytes.
 QStringList setIds(const QByteArray& received)
 {
-    static const QByteArray head = QByteArray::fromHex("AA5A");
-    QStringList ids;
-    for (qsizetype at = received.indexOf(head); at >= 0 && at + 4 <= received.size();
-         at = received.indexOf(head, at + 2))
-        ids.append(QString::fromLatin1(received.mid(at + 2, 2).toHex().toUpper()));
-    return ids;
+    return setFrameIds(received);
 }
 
 // Holds a program still, and lets it go on however the test ends.
@@ -444,8 +423,8 @@ private slots:
             QCOMPARE(synced.json()[u"synced"_s].toInt(), 1);
         }
         VirtualModuleProcess next({u"--swap-after-set"_s, u"200"_s});
-        const Run resumed = finished(*startBatch(plan, report, {next.device()}, address,
-                                                 u"line-s"_s));
+        const Run resumed =
+            finished(*startBatch(plan, report, {next.device()}, address, u"line-s"_s));
         QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.err + resumed.out));
         QTRY_COMPARE_WITH_TIMEOUT(setIds(next.received()), (QStringList{u"2004"_s, u"2005"_s}),
                                   kWaitMs);

@@ -1,6 +1,6 @@
-// A batch begun again on its report after a crash, a stop or a lost store: which rows it does, which
-// stay in doubt and which are settled, from the report's last lines and what the store says now;
-// and the lines it adds so that the report alone tells the same. Nothing is sent: the batch is
+// A batch begun again on its report after a crash, a stop or a lost store: which rows it does,
+// which stay in doubt and which are settled, from the report's last lines and what the store says
+// now; and the lines it adds so that the report alone tells the same. Nothing is sent: the batch is
 // prepared on a pseudo-terminal and never started.
 #include "FileContents.h"
 #include "PseudoTerminal.h"
@@ -51,8 +51,8 @@ QByteArray reportLine(const QString& entry)
     const QStringList words = entry.split(u' ');
     const int row = words.at(0).toInt();
     const QString& result = words.at(1);
-    QString detail = result == u"sending"_s ? composeFrameFields(valuesOfRow(row)).join(u' ')
-                                            : QString();
+    QString detail =
+        result == u"sending"_s ? composeFrameFields(valuesOfRow(row)).join(u' ') : QString();
     if (words.value(2) == u"store-missed"_s)
         detail = storeMissedNote();
     const QString after = result == u"ok"_s ? readBackOfRow(row) : QString();
@@ -142,8 +142,8 @@ private slots:
             << true << QStringList{} << QStringList{u"1000 reserved"_s} << u"1 2 3"_s << u""_s << 0
             << QStringList{} << u""_s;
         QTest::newRow("crashed between intent and the store's mark: never sent")
-            << true << QStringList{u"1 sending"_s} << QStringList{u"1000 reserved"_s}
-            << u"1 2 3"_s << u""_s << 0 << QStringList{u"1 failed"_s} << u""_s;
+            << true << QStringList{u"1 sending"_s} << QStringList{u"1000 reserved"_s} << u"1 2 3"_s
+            << u""_s << 0 << QStringList{u"1 failed"_s} << u""_s;
         QTest::newRow("crashed after the frame: in doubt, the resumed run's")
             << true << QStringList{u"1 sending"_s} << QStringList{u"1000 in-doubt"_s} << u"2 3"_s
             << u"1"_s << 0 << QStringList{u"1 in-doubt"_s} << u"in-doubt"_s;

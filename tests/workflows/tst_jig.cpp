@@ -73,7 +73,8 @@ void runUntil(Jig& jig, ScriptedModule& module, const std::function<bool()>& unt
         module.tick(jig);
 }
 
-Jig jigOn(ScriptedModule& module, RowQueue& rows, Records& records, const QString& type = u"ARV_B"_s)
+Jig jigOn(ScriptedModule& module, RowQueue& rows, Records& records,
+          const QString& type = u"ARV_B"_s)
 {
     return Jig(module.port(), module, rows, ModuleType(type), 9600, records.recorder());
 }
@@ -112,9 +113,9 @@ private slots:
             << with([](Script& s) { s.versionReply.clear(); }) << "ARV_B" << 4 << 1
             << QStringList{u"1 failed: 读取版本时模块没有响应"_s} << waiting << 1 << 0;
         QTest::newRow("no confirmation: the module may have taken the set")
-            << with([](Script& s) { s.confirmation = Confirmation::Missing; }) << "ARV_B" << 4
-            << 1 << QStringList{u"1 sending"_s, u"1 in-doubt: 模块没有确认设置"_s}
-            << int(JigState::Done) << 0 << 1;
+            << with([](Script& s) { s.confirmation = Confirmation::Missing; }) << "ARV_B" << 4 << 1
+            << QStringList{u"1 sending"_s, u"1 in-doubt: 模块没有确认设置"_s} << int(JigState::Done)
+            << 0 << 1;
         QTest::newRow("read back without the row's ID: the row is free")
             << with([](Script& s) { s.keepsSettings = true; }) << "ARV_B" << 4 << 1
             << QStringList{u"1 sending"_s,
@@ -141,8 +142,7 @@ private slots:
         QTest::newRow("port lost while waiting for a module") << with([](Script& s) {
             s.silent = true;
             s.lostAfterSend = 3;
-        }) << "ARV_B" << 4 << 1 << QStringList{} << lost
-                                                              << 1 << 0;
+        }) << "ARV_B" << 4 << 1 << QStringList{} << lost << 1 << 0;
         QTest::newRow("pulled after confirming, before the read-back")
             << with([](Script& s) { s.pulledAfterSend = 3; }) << "ARV_B" << 4 << 1
             << QStringList{u"1 sending"_s, u"1 in-doubt: 设置后查询，模块没有响应"_s}
@@ -191,7 +191,8 @@ private slots:
         Jig jig = jigOn(module, queue, records);
         jig.start(module.now());
         runUntil(jig, module, [&] { return records.lines.size() == 2; });
-        QCOMPARE(records.lines, (QStringList{u"1 sending"_s, u"1 in-doubt: 设置后查询，模块没有响应"_s}));
+        QCOMPARE(records.lines,
+                 (QStringList{u"1 sending"_s, u"1 in-doubt: 设置后查询，模块没有响应"_s}));
         module.pressIn();
         runUntil(jig, module, [&] { return jig.finished(); });
         QCOMPARE(records.lines.mid(2), (QStringList{u"2 sending"_s, u"2 ok"_s}));
@@ -263,7 +264,8 @@ private slots:
             carried.setField(FrameField::Power, 0);
             module.pressIn(carried);
         }
-        RowQueue queue(plan.mid(1, rowsToDo), {{plan.at(0), u"Q"_s, u"2026-12-17T08:00:00+08:00"_s}});
+        RowQueue queue(plan.mid(1, rowsToDo),
+                       {{plan.at(0), u"Q"_s, u"2026-12-17T08:00:00+08:00"_s}});
         Records records;
         Jig jig = jigOn(module, queue, records);
         module.run(jig);
@@ -333,8 +335,8 @@ private slots:
                 records.recorder(), claimer);
         jig.start(module.now());
         runUntil(jig, module, [&] {
-            return jig.finished() || (claims == verdicts.size() &&
-                                      jig.state() == JigState::WaitingForRemoval);
+            return jig.finished() ||
+                   (claims == verdicts.size() && jig.state() == JigState::WaitingForRemoval);
         });
         QTEST(records.lines, "records");
         QTEST(module.settings().digits(FrameField::ModuleId), "moduleId");
@@ -359,7 +361,8 @@ private slots:
                   records.recorder(), granted);
         later.start(module.now());
         runUntil(later, module, [&] { return records.lines.size() == 4; });
-        QCOMPARE(records.lines, (QStringList{u"1 sending"_s, u"1 ok"_s, u"1 sending"_s, u"1 ok"_s}));
+        QCOMPARE(records.lines,
+                 (QStringList{u"1 sending"_s, u"1 ok"_s, u"1 sending"_s, u"1 ok"_s}));
         QVERIFY(!records.records.at(1).rework);
         QVERIFY(records.records.last().rework);
         QCOMPARE(records.records.last().networkId, u"0001"_s);
@@ -375,8 +378,7 @@ private slots:
         QTest::addColumn<QStringList>("records");
         QTest::addColumn<int>("left");
         const QStringList set{u"1 sending"_s, u"1 ok"_s};
-        QTest::newRow("stopped reading the version")
-            << false << int(JigState::Reading) << set << 1;
+        QTest::newRow("stopped reading the version") << false << int(JigState::Reading) << set << 1;
         QTest::newRow("stopped awaiting the confirmation")
             << false << int(JigState::Writing) << set << 1;
         QTest::newRow("halted reading the version")

@@ -572,10 +572,11 @@ void TestRecordsPostgres::passwordRole()
         QFile services(folder.filePath(u"pg_service.conf"_s));
         QVERIFY(services.open(QIODevice::WriteOnly));
         services.write("[quilmar]\nhost=" + QFile::encodeName(m_cluster->socketFolder()) +
-                       "\ndbname=" + database.toUtf8() + "\nuser=" + PostgresCluster::kRole.toUtf8() +
-                       "\npassword=" + password.toUtf8() + "\n");
+                       "\ndbname=" + database.toUtf8() + "\nuser=" +
+                       PostgresCluster::kRole.toUtf8() + "\npassword=" + password.toUtf8() + "\n");
         services.close();
-        const ScopedEnvironment serviceFile("PGSERVICEFILE", QFile::encodeName(services.fileName()));
+        const ScopedEnvironment serviceFile("PGSERVICEFILE",
+                                            QFile::encodeName(services.fileName()));
         const RecordsAddress address = RecordsAddress::parse(
             from == PasswordFrom::Service
                 ? u"postgresql:///?service=quilmar"_s

@@ -354,32 +354,33 @@ void TestRecordsStore::aStoreOfTheFirstVersionIsMovedForward()
     const QString path = folder.filePath(u"v1.db"_s);
     {
         const RawSqlite raw(path);
-        for (const QString& statement : {
-                 u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s,
-                 u"INSERT INTO schema_version VALUES (1)"_s,
-                 u"CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL,"
-                 " plan_file TEXT NOT NULL, started TEXT NOT NULL)"_s,
-                 u"CREATE TABLE ids (network_id TEXT NOT NULL, module_id TEXT NOT NULL,"
-                 " state TEXT NOT NULL CHECK (state IN ('reserved', 'given')),"
-                 " run BIGINT NOT NULL REFERENCES runs (id), line TEXT NOT NULL, time TEXT NOT NULL,"
-                 " PRIMARY KEY (network_id, module_id))"_s,
-                 u"CREATE INDEX ids_by_run ON ids (run, state)"_s,
-                 u"CREATE INDEX ids_by_state_time ON ids (state, time)"_s,
-                 u"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                 " run BIGINT NOT NULL REFERENCES runs (id), time TEXT NOT NULL, line TEXT NOT NULL,"
-                 " port TEXT NOT NULL, plan_file TEXT NOT NULL, plan_line INTEGER NOT NULL,"
-                 " network_id TEXT NOT NULL, module_id TEXT NOT NULL, settings TEXT NOT NULL,"
-                 " version TEXT NOT NULL, settings_before TEXT NOT NULL,"
-                 " settings_after TEXT NOT NULL, result TEXT NOT NULL, detail TEXT NOT NULL)"_s,
-                 u"INSERT INTO runs VALUES (1, 'L1', '/work/report.csv', '2024-05-01T08:00:00.000Z')"_s,
-                 u"INSERT INTO ids VALUES ('1234', '0001', 'reserved', 1, 'L1',"
-                 " '2024-05-01T08:00:01.000Z')"_s,
-                 u"INSERT INTO ids VALUES ('1234', '0002', 'given', 1, 'L1',"
-                 " '2024-05-01T08:00:02.000Z')"_s,
-                 u"INSERT INTO records (run, time, line, port, plan_file, plan_line, network_id,"
-                 " module_id, settings, version, settings_before, settings_after, result, detail)"
-                 " VALUES (1, '2024-05-01T08:00:02.000Z', 'L1', 'COM1', 'plan.csv', 3, '1234',"
-                 " '0002', '', '1.05', '', '', 'ok', '')"_s})
+        for (
+            const QString& statement :
+            {u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s,
+             u"INSERT INTO schema_version VALUES (1)"_s,
+             u"CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL,"
+             " plan_file TEXT NOT NULL, started TEXT NOT NULL)"_s,
+             u"CREATE TABLE ids (network_id TEXT NOT NULL, module_id TEXT NOT NULL,"
+             " state TEXT NOT NULL CHECK (state IN ('reserved', 'given')),"
+             " run BIGINT NOT NULL REFERENCES runs (id), line TEXT NOT NULL, time TEXT NOT NULL,"
+             " PRIMARY KEY (network_id, module_id))"_s,
+             u"CREATE INDEX ids_by_run ON ids (run, state)"_s,
+             u"CREATE INDEX ids_by_state_time ON ids (state, time)"_s,
+             u"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " run BIGINT NOT NULL REFERENCES runs (id), time TEXT NOT NULL, line TEXT NOT NULL,"
+             " port TEXT NOT NULL, plan_file TEXT NOT NULL, plan_line INTEGER NOT NULL,"
+             " network_id TEXT NOT NULL, module_id TEXT NOT NULL, settings TEXT NOT NULL,"
+             " version TEXT NOT NULL, settings_before TEXT NOT NULL,"
+             " settings_after TEXT NOT NULL, result TEXT NOT NULL, detail TEXT NOT NULL)"_s,
+             u"INSERT INTO runs VALUES (1, 'L1', '/work/report.csv', '2024-05-01T08:00:00.000Z')"_s,
+             u"INSERT INTO ids VALUES ('1234', '0001', 'reserved', 1, 'L1',"
+             " '2024-05-01T08:00:01.000Z')"_s,
+             u"INSERT INTO ids VALUES ('1234', '0002', 'given', 1, 'L1',"
+             " '2024-05-01T08:00:02.000Z')"_s,
+             u"INSERT INTO records (run, time, line, port, plan_file, plan_line, network_id,"
+             " module_id, settings, version, settings_before, settings_after, result, detail)"
+             " VALUES (1, '2024-05-01T08:00:02.000Z', 'L1', 'COM1', 'plan.csv', 3, '1234',"
+             " '0002', '', '1.05', '', '', 'ok', '')"_s})
             QVERIFY2(raw.run(statement), qPrintable(statement));
     }
     const auto store = RecordsStore::open(sqliteAt(path));
@@ -528,19 +529,22 @@ void TestRecordsStore::reservations_data()
         << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A failed 0001"_s,
                        u"B reserve 0001 reserved"_s};
     QTest::newRow("sent and unproved, a pair stays in doubt")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A in-doubt 0001"_s,
-                       u"A end"_s, u"stale later 0"_s, u"B reserve 0001 taken L1"_s};
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s,
+                       u"A in-doubt 0001"_s,         u"A end"_s,
+                       u"stale later 0"_s,           u"B reserve 0001 taken L1"_s};
     QTest::newRow("taken leaves the pair as it is") << QStringList{
         u"A reserve 0001 reserved"_s, u"B taken 0001"_s, u"C reserve 0001 taken L1"_s};
     QTest::newRow("re-work gives the carried pair to its new run")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s, u"B carry 0001 reserved"_s,
-                       u"B send 0001"_s, u"B rework 0001"_s, u"C reserve 0001 taken L2"_s};
+        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s,
+                       u"B carry 0001 reserved"_s,   u"B send 0001"_s,
+                       u"B rework 0001"_s,           u"C reserve 0001 taken L2"_s};
     QTest::newRow("a failed re-work leaves a given pair given")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s, u"B carry 0001 reserved"_s,
-                       u"B send 0001"_s, u"B failed 0001"_s, u"C reserve 0001 taken L2"_s};
+        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s,
+                       u"B carry 0001 reserved"_s,   u"B send 0001"_s,
+                       u"B failed 0001"_s,           u"C reserve 0001 taken L2"_s};
     QTest::newRow("the module in doubt, carried back, is re-worked and given")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s, u"A in-doubt 0001"_s,
-                       u"B carry 0001 reserved"_s, u"B send 0001"_s, u"B rework 0001"_s,
+        << QStringList{u"A reserve 0001 reserved"_s, u"A send 0001"_s,        u"A in-doubt 0001"_s,
+                       u"B carry 0001 reserved"_s,   u"B send 0001"_s,        u"B rework 0001"_s,
                        u"C reserve 0001 taken L2"_s, u"settle 0001 refused"_s};
     QTest::newRow("another run's failure releases nothing") << QStringList{
         u"A reserve 0001 reserved"_s, u"B failed 0001"_s, u"C reserve 0001 taken L1"_s};
@@ -549,17 +553,26 @@ void TestRecordsStore::reservations_data()
     QTest::newRow("ok on a pair another run holds is refused and not kept") << QStringList{
         u"A reserve 0001 reserved"_s, u"B ok 0001 refused"_s, u"C reserve 0001 taken L1"_s};
     QTest::newRow("an ended run's reservations are free, its sent and given ones not")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A reserve 0002 reserved"_s,
-                       u"A ok 0002"_s,           u"A reserve 0003 reserved"_s,
-                       u"A send 0003"_s,         u"A end"_s,
-                       u"B reserve 0001 reserved"_s, u"B reserve 0002 taken L1"_s,
+        << QStringList{u"A reserve 0001 reserved"_s,
+                       u"A reserve 0002 reserved"_s,
+                       u"A ok 0002"_s,
+                       u"A reserve 0003 reserved"_s,
+                       u"A send 0003"_s,
+                       u"A end"_s,
+                       u"B reserve 0001 reserved"_s,
+                       u"B reserve 0002 taken L1"_s,
                        u"B reserve 0003 taken L1"_s};
     QTest::newRow("stale reservations are released, never a pair sent or given")
-        << QStringList{u"A reserve 0001 reserved"_s, u"A ok 0001"_s,
-                       u"B reserve 0002 reserved"_s, u"B reserve 0004 reserved"_s,
-                       u"B send 0004"_s,          u"stale earlier 0"_s,
-                       u"C reserve 0002 taken L2"_s, u"stale later 1"_s,
-                       u"C reserve 0002 reserved"_s, u"C reserve 0001 taken L1"_s,
+        << QStringList{u"A reserve 0001 reserved"_s,
+                       u"A ok 0001"_s,
+                       u"B reserve 0002 reserved"_s,
+                       u"B reserve 0004 reserved"_s,
+                       u"B send 0004"_s,
+                       u"stale earlier 0"_s,
+                       u"C reserve 0002 taken L2"_s,
+                       u"stale later 1"_s,
+                       u"C reserve 0002 reserved"_s,
+                       u"C reserve 0001 taken L1"_s,
                        u"C reserve 0004 taken L2"_s};
     QTest::newRow("released meanwhile, a pair's frame may not go out")
         << QStringList{u"A reserve 0001 reserved"_s, u"stale later 1"_s, u"A send 0001 refused"_s,
@@ -594,9 +607,8 @@ void TestRecordsStore::reservations()
             PairHolding pair{.networkId = kNetwork, .moduleId = action};
             const Settlement how =
                 words.at(2) == u"scrapped" ? Settlement::Scrapped : Settlement::Free;
-            const QString refusal = failure(FailureKind::Input, [&] {
-                store.settle(pair, how, u"L9"_s, u"fitter"_s);
-            });
+            const QString refusal =
+                failure(FailureKind::Input, [&] { store.settle(pair, how, u"L9"_s, u"fitter"_s); });
             QVERIFY2(refusal.isEmpty() == (words.at(2) != u"refused"), qPrintable(step));
             continue;
         }

@@ -678,8 +678,8 @@ private slots:
         QTest::newRow("not named: to do") << QByteArrayList{} << int(RowStatus::ToDo);
         QTest::newRow("intent alone: in doubt")
             << QByteArrayList{"sending"} << int(RowStatus::InDoubt);
-        QTest::newRow("intent, then verified") << QByteArrayList{"sending", "ok"}
-                                               << int(RowStatus::Done);
+        QTest::newRow("intent, then verified")
+            << QByteArrayList{"sending", "ok"} << int(RowStatus::Done);
         QTest::newRow("intent, then proved free")
             << QByteArrayList{"sending", "failed"} << int(RowStatus::ToDo);
         QTest::newRow("in doubt") << QByteArrayList{"sending", "in-doubt"}
@@ -723,7 +723,8 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("a formula") << u"=HYPERLINK(\"x\")"_s << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("a formula")
+            << u"=HYPERLINK(\"x\")"_s << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
         QTest::newRow("plus") << u"+1"_s << QByteArray("'+1");
         QTest::newRow("minus") << u"-1+2"_s << QByteArray("'-1+2");
         QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("'@SUM(A1)");

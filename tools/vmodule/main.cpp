@@ -1,8 +1,8 @@
 // quilmar-vmodule: plays a radio module on a pseudo-terminal (or on a given device, or on a line
 // looped back), so the tool can be tried and tested without hardware. Prints the device it serves
 // on its first line, then what the line, the jig and the air see (see Player.h and Radio.h). Takes
-// "out", "in", "back", "normal" and "setup" on its standard input, one a line; ends when its standard
-// input closes, or on Ctrl+C.
+// "out", "in", "back", "normal" and "setup" on its standard input, one a line; ends when its
+// standard input closes, or on Ctrl+C.
 #include "Air.h"
 #include "CommandLine.h"
 #include "InputLines.h"
