@@ -30,8 +30,9 @@ namespace {
 
 constexpr int kTextPixels = 16;
 constexpr int kButtonPixels = 22;
-// A tile's width with its share of the spacing: four jigs a row on a screen 1280 pixels wide.
-constexpr int kTileWidth = 300;
+// A tile's least width with its share of the spacing: four jigs a row in the window's first size,
+// and on a screen 1280 pixels wide.
+constexpr int kTileWidth = 265;
 
 QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
 {
