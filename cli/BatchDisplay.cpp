@@ -9,10 +9,12 @@
 
 namespace {
 
+// A module another batch left in doubt stands for no line of this plan.
 QString planLine(int line)
 {
     //: A line of the plan.
-    return QCoreApplication::translate("BatchDisplay", "第%1行").arg(line);
+    return line > 0 ? QCoreApplication::translate("BatchDisplay", "第%1行").arg(line)
+                    : QStringLiteral("—");
 }
 
 QString resultOf(const ModuleRecord& record)

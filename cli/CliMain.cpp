@@ -114,7 +114,8 @@ int runCli(int& argc, char** argv)
     const std::unique_ptr<QCoreApplication> app = applicationFor(argc, argv);
     installUiLanguage(*app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
-    StopSignals stopSignals;
+    // Ctrl+C twice ends a command at once, even one held up by a store that does not answer.
+    StopSignals stopSignals(StopSignals::Again::EndsAtOnce);
     try {
         return dispatch(QCoreApplication::arguments().mid(1), stopSignals);
     } catch (const CliError& error) {

@@ -17,6 +17,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -58,38 +61,46 @@ PairHolding pairInDoubt(RecordsStore& store, const QString& id, const std::optio
                        .arg(id, where.isEmpty() ? QString() : u"：\n"_s + where.join(u'\n')));
 }
 
-// The report's rows in doubt with this ID get a line of the decision. The report must exist and be
-// no batch's now.
-QList<int> settleInReport(const QString& path, const QString& id, Settlement settlement,
-                          const QString& detail)
+// The report's rows in doubt with this ID, the report locked: it must exist and be no batch's now.
+// Taken before the store is changed, so that a report in use refuses the decision whole.
+struct ReportInDoubt {
+    std::unique_ptr<Report> report;
+    QList<int> rows;
+};
+
+ReportInDoubt reportRowsInDoubt(const QString& path, const QString& id)
 {
     if (!QFileInfo(path).isFile())
         throw WorkflowError(FailureKind::File,
                             printable(QDir::toNativeSeparators(path)) + u": "_s +
                                 QCoreApplication::translate("RecordsCommand", "没有这份报告"));
-    Report report(path);
-    report.open();
-    QList<int> rows;
-    for (auto row = report.rows().cbegin(); row != report.rows().cend(); ++row)
+    ReportInDoubt found{std::make_unique<Report>(path), {}};
+    found.report->open();
+    for (auto row = found.report->rows().cbegin(); row != found.report->rows().cend(); ++row)
         if (row->status() == RowStatus::InDoubt && row->id.compare(id, Qt::CaseInsensitive) == 0)
-            rows.append(row.key());
-    if (rows.isEmpty())
+            found.rows.append(row.key());
+    if (found.rows.isEmpty())
         throw CliError(QCoreApplication::translate("RecordsCommand",
                                                    "报告 %1 中没有模块ID为 %2 的状态不明的行")
                            .arg(printable(path), id));
-    std::sort(rows.begin(), rows.end());
-    for (const int row : rows) {
+    std::sort(found.rows.begin(), found.rows.end());
+    return found;
+}
+
+void settleInReport(ReportInDoubt& found, const QString& id, Settlement settlement,
+                    const QString& detail)
+{
+    for (const int row : found.rows) {
         ModuleRecord record;
         record.time = QDateTime::currentDateTime();
-        record.port = report.rows().value(row).port;
+        record.port = found.report->rows().value(row).port;
         record.row = row;
         record.result =
             settlement == Settlement::Scrapped ? ModuleResult::Scrapped : ModuleResult::Freed;
         record.detail = detail;
         record.id = id;
-        report.append(record);
+        found.report->append(record);
     }
-    return rows;
 }
 
 QString decisionText(Settlement settlement, const QString& who)
@@ -148,6 +159,9 @@ int settleAction(const QStringList& arguments)
     const QString who = operatorName();
     QJsonObject document{{u"id"_s, id}, {u"as"_s, parser.value(option("as"))}, {u"by"_s, who}};
     Output output(command.line().json);
+    std::optional<ReportInDoubt> inReport;
+    if (!report.isEmpty())
+        inReport = reportRowsInDoubt(report, id);
     if (address.kind != RecordsAddress::Kind::None) {
         const std::unique_ptr<RecordsStore> store = openStore(address, RecordsStore::Access::Write);
         const PairHolding pair = pairInDoubt(*store, id, net);
@@ -161,15 +175,14 @@ int settleAction(const QStringList& arguments)
                                                       "网络 %1 的模块ID %2 已释放，可以再给出.")
                               .arg(pair.networkId, id));
     }
-    if (!report.isEmpty()) {
-        const QList<int> rows =
-            settleInReport(report, id, settlement, decisionText(settlement, who));
+    if (inReport) {
+        settleInReport(*inReport, id, settlement, decisionText(settlement, who));
         QJsonArray reportRows;
-        for (const int row : rows)
+        for (const int row : inReport->rows)
             reportRows.append(row);
         document.insert(u"report_rows"_s, reportRows);
         output.line(QCoreApplication::translate("RecordsCommand", "报告 %1 中记下了 %2 行.")
-                        .arg(printable(report), QString::number(rows.size())));
+                        .arg(printable(report), QString::number(inReport->rows.size())));
     }
     output.setDocument(document);
     output.printDocument();

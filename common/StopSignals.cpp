@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -20,8 +21,10 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 #endif
 
 // A handler can do next to nothing: it writes the signal's number into a pipe that the event loop
-// watches. The pipe is the one thing the handler and the program share, so it has to be here.
+// watches. The pipe, and the first signal for a handler that ends the program on its second, are
+// the things the handler and the program share, so they have to be here.
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_firstSignal = 0;
 
 extern "C" void onStopSignal(int signal)
 {
@@ -35,9 +38,19 @@ extern "C" void onStopSignal(int signal)
 #endif
 }
 
+// The same signal a second time: whatever the first is waiting for, the program ends now.
+extern "C" void onStopSignalEndingAtOnce(int signal)
+{
+    if (g_firstSignal == signal)
+        std::_Exit(128 + signal);
+    if (g_firstSignal == 0)
+        g_firstSignal = signal;
+    onStopSignal(signal);
+}
+
 } // namespace
 
-StopSignals::StopSignals(QObject* parent)
+StopSignals::StopSignals(Again again, QObject* parent)
     : QObject(parent)
 {
 #ifndef Q_OS_WIN
@@ -51,8 +64,9 @@ StopSignals::StopSignals(QObject* parent)
     }
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::take);
+    g_firstSignal = 0;
     struct sigaction action {};
-    action.sa_handler = onStopSignal;
+    action.sa_handler = again == Again::EndsAtOnce ? onStopSignalEndingAtOnce : onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kStopSignals)

@@ -12,7 +12,11 @@ class QSocketNotifier;
 class StopSignals : public QObject {
     Q_OBJECT
 public:
-    explicit StopSignals(QObject* parent = nullptr);
+    // What the same signal coming again does: nothing more, or end the program at once (exit
+    // 128 + the signal), as a command-line tool whose graceful stop waits on something stuck.
+    enum class Again { Waits, EndsAtOnce };
+
+    explicit StopSignals(Again again = Again::Waits, QObject* parent = nullptr);
     ~StopSignals() override;
 
     // The first signal caught, whether the event loop has seen it yet or not; 0 while none has

@@ -190,6 +190,18 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>记录库中本运行对网络 %1 模块ID %2 的预留已被释放（有人运行了 records release？）</source>
         <translation>this run&apos;s reservation of module ID %2 on network %1 was released in the records store (did someone run records release?)</translation>
     </message>
+    <message>
+        <source>ID在生产线 %1 状态不明（%2 起）：它可能已在一个模块上</source>
+        <translation>the ID is in doubt on line %1 (since %2): it may be on a module</translation>
+    </message>
+    <message>
+        <source>ID已报废（生产线 %1，%2）</source>
+        <translation>the ID was scrapped (line %1, %2)</translation>
+    </message>
+    <message>
+        <source>模块 %1（另一批量留下的，端口%2）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped</source>
+        <translation>module %1 (left by another batch, port %2) is in doubt: its set frame went out and was not verified, so it may carry the ID. Put it back into any jig to verify it; if it cannot be found, scrap the ID: quilmar-cli records settle %1 --as scrapped</translation>
+    </message>
 </context>
 <context>
     <name>BatchSummary</name>
@@ -1797,6 +1809,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>网络 %1 的模块ID %2 不是状态不明</source>
         <translation>module ID %2 on network %1 is not in doubt</translation>
+    </message>
+    <message>
+        <source>文件已被删除或换成了别的文件</source>
+        <translation>the file was deleted or replaced by another</translation>
     </message>
 </context>
 <context>

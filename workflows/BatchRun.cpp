@@ -37,6 +37,21 @@ QString inReport(const char* source)
     return QString::fromUtf8(source);
 }
 
+// Why a row's ID cannot be claimed, with %1 the line and %2 the time.
+const char* takenSource(PairState state)
+{
+    switch (state) {
+    case PairState::InDoubt:
+        return QT_TRANSLATE_NOOP("BatchRun", "ID在生产线 %1 状态不明（%2 起）：它可能已在一个模块上");
+    case PairState::Scrapped:
+        return QT_TRANSLATE_NOOP("BatchRun", "ID已报废（生产线 %1，%2）");
+    case PairState::Reserved:
+    case PairState::Given:
+        break;
+    }
+    return QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出或预留");
+}
+
 } // namespace
 
 // The record's detail goes in as it was recorded: the operator sees what the report would have.
@@ -64,6 +79,13 @@ QString missedByStoreText(const ModuleRecord& record)
 
 QString inDoubtText(const RowInDoubt& row)
 {
+    if (row.row.row <= 0)
+        return QCoreApplication::translate(
+                   "BatchRun",
+                   "模块 %1（另一批量留下的，端口%2）状态不明：设置帧已发出，没有核对，它可能已带有"
+                   "此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records "
+                   "settle %1 --as scrapped")
+            .arg(row.row.values.nodeId, printable(row.port));
     return QCoreApplication::translate(
                "BatchRun",
                "模块 %1（计划第%2行，端口%3）状态不明：设置帧已发出，没有核对，它可能已带有此ID。"
@@ -204,35 +226,70 @@ void BatchRun::settleDoubt(const PlanRow& planned, const ReportedRow& reported,
         [&](const PairHolding& pair) { return pair.networkId == net && pair.moduleId == id; });
     if (!holding) {
         // Reserved and never marked: the store's mark comes before every frame.
-        appendSettled(planned, reported, released ? ModuleResult::Failed : ModuleResult::Freed,
-                      inReport(released ? kNeverSent : kFreedMeanwhile));
-        return;
-    }
-    switch (holding->state) {
-    case PairState::Scrapped:
+        if (released) {
+            appendSettled(planned, reported, ModuleResult::Failed, inReport(kNeverSent));
+            return;
+        }
+        if (lastDecisionOn(net, id) == u"freed"_s) {
+            appendSettled(planned, reported, ModuleResult::Freed, inReport(kFreedMeanwhile));
+            return;
+        }
+        // A store that never heard of the row (the batch ran without it, or on another) learns
+        // that its ID is in doubt, so that no line gives it.
+        holdInDoubt(planned, reported, id);
+    } else if (holding->state == PairState::Scrapped) {
         appendSettled(planned, reported, ModuleResult::Scrapped, inReport(kScrappedMeanwhile));
         return;
-    case PairState::Given: {
-        // Its module came back to a jig, of this line or another, and was verified there.
-        const QList<ProductionRecord> records = m_store->find(id, net);
-        const auto verified =
-            std::find_if(records.crbegin(), records.crend(), [](const ProductionRecord& record) {
-                return record.result == u"ok"_s || record.result == u"rework"_s;
-            });
-        if (verified == records.crend())
-            appendSettled(planned, reported, ModuleResult::Taken,
-                          inReport(kGivenElsewhere).arg(holding->line));
-        else
-            appendSettled(planned, reported, ModuleResult::Ok,
-                          inReport(kVerifiedElsewhere).arg(verified->line), verified->after);
+    } else if (holding->state == PairState::Given) {
+        settleGiven(planned, reported, *holding);
         return;
     }
-    case PairState::Reserved:
-    case PairState::InDoubt:
-        if (reported.result == ModuleResult::Sending)
-            appendSettled(planned, reported, ModuleResult::InDoubt, inReport(kStoppedAfterIntent));
+    if (reported.result == ModuleResult::Sending)
+        appendSettled(planned, reported, ModuleResult::InDoubt, inReport(kStoppedAfterIntent));
+}
+
+// Given since: its module came back to a jig of some line and was verified there (re-work), or
+// this batch's record reached the store and not the report. Any other module that has the ID was
+// given it after an operator freed it: the row is settled without a module.
+void BatchRun::settleGiven(const PlanRow& planned, const ReportedRow& reported,
+                           const PairHolding& holding)
+{
+    const QList<ProductionRecord> records = m_store->find(holding.moduleId, holding.networkId);
+    const auto last =
+        std::find_if(records.crbegin(), records.crend(), [](const ProductionRecord& record) {
+            return record.result == u"ok"_s || record.result == u"rework"_s;
+        });
+    if (last != records.crend() &&
+        (last->result == u"rework"_s || (holding.sameBatch && last->line == holding.line)))
+        appendSettled(planned, reported, ModuleResult::Ok,
+                      inReport(kVerifiedElsewhere).arg(last->line), last->after);
+    else
+        appendSettled(planned, reported, ModuleResult::Taken,
+                      inReport(kGivenElsewhere).arg(holding.line));
+}
+
+// The last decision the store recorded on the pair: "ok", "rework", "freed", "scrapped", or none.
+QString BatchRun::lastDecisionOn(const QString& net, const QString& id)
+{
+    const QList<ProductionRecord> records = m_store->find(id, net);
+    for (auto record = records.crbegin(); record != records.crend(); ++record)
+        if (QStringList{u"ok"_s, u"rework"_s, u"freed"_s, u"scrapped"_s}.contains(record->result))
+            return record->result;
+    return {};
+}
+
+void BatchRun::holdInDoubt(const PlanRow& planned, const ReportedRow& reported, const QString& id)
+{
+    const QString net = planned.values.netId.toUpper();
+    if (m_store->reserve(m_storeRun, net, id).outcome != Reservation::Outcome::Reserved)
         return;
-    }
+    PlanRow row = planned;
+    row.values.nodeId = id;
+    m_store->markSending(m_storeRun, SetIntent{.networkId = net,
+                                               .moduleId = id,
+                                               .port = reported.port,
+                                               .planLine = planned.line,
+                                               .settings = composeFrameFields(row.values).join(u' ')});
 }
 
 void BatchRun::appendSettled(const PlanRow& planned, const ReportedRow& reported,
@@ -365,6 +422,14 @@ bool BatchRun::record(ModuleRecord& record)
     if (record.result == ModuleResult::Sending)
         return recordIntent(record);
     keepInStore(record);
+    // Another batch's module in doubt, set again here and left in doubt again, is this run's to
+    // name at its end: no row of the plan stands for it.
+    if (record.row <= 0 && record.result == ModuleResult::InDoubt) {
+        PlanRow row;
+        row.values.nodeId = record.id;
+        row.values.netId = record.networkId;
+        m_othersInDoubt.append({row, record.port, reportTime(record.time)});
+    }
     try {
         m_report.append(record);
     } catch (const WorkflowError& error) {
@@ -408,12 +473,13 @@ bool BatchRun::recordIntent(const ModuleRecord& intent)
     return false;
 }
 
-// The report's line that follows an intent whose frame never went out.
+// The report's line that follows an intent whose frame never went out. A module that already
+// carries the row's ID (one in doubt, put back) still carries it: its row stays in doubt.
 void BatchRun::notSent(const ModuleRecord& intent)
 {
     ModuleRecord record = intent;
     record.time = m_environment.now();
-    record.result = ModuleResult::Failed;
+    record.result = intent.rework ? ModuleResult::InDoubt : ModuleResult::Failed;
     record.detail = inReport(kStoreNotMarked) + u"；"_s + storeMissedNote();
     record.shownDetail = QCoreApplication::translate("BatchRun", kStoreNotMarked);
     try {
@@ -471,9 +537,8 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
         // As the report writes its times: local, with the offset from UTC.
         const QString since = reportTime(reservation.since.toLocalTime());
         return {Jig::Claim::Verdict::Taken,
-                WordedText::of(Phrase::of(
-                    "BatchRun", QT_TRANSLATE_NOOP("BatchRun", "ID已由生产线 %1 于 %2 给出或预留"),
-                    {Phrase::text(reservation.byLine), Phrase::text(since)})),
+                WordedText::of(Phrase::of("BatchRun", takenSource(reservation.state),
+                                          {Phrase::text(reservation.byLine), Phrase::text(since)})),
                 {}};
     } catch (const WorkflowError& error) {
         storeLost(error.message());
@@ -537,7 +602,7 @@ int BatchRun::taken() const
 
 QList<RowInDoubt> BatchRun::rowsInDoubt() const
 {
-    return m_rows ? m_rows->inDoubt() : m_inDoubtAtStart;
+    return (m_rows ? m_rows->inDoubt() : m_inDoubtAtStart) + m_othersInDoubt;
 }
 
 QList<const Jig*> BatchRun::jigs() const

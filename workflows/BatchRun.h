@@ -124,6 +124,10 @@ private:
     void settleDoubts(const QList<PlanRow>& plan, const Resumption& resumption);
     void settleDoubt(const PlanRow& planned, const ReportedRow& reported,
                      const Resumption& resumption);
+    void settleGiven(const PlanRow& planned, const ReportedRow& reported,
+                     const PairHolding& holding);
+    QString lastDecisionOn(const QString& net, const QString& id);
+    void holdInDoubt(const PlanRow& planned, const ReportedRow& reported, const QString& id);
     void appendSettled(const PlanRow& planned, const ReportedRow& reported, ModuleResult result,
                        const QString& detail, const QString& after = {});
     void takeRows(const QList<PlanRow>& plan);
@@ -147,6 +151,7 @@ private:
     qsizetype m_rowsToDo = 0;
     qsizetype m_rowsSettled = 0;
     QList<RowInDoubt> m_inDoubtAtStart;
+    QList<RowInDoubt> m_othersInDoubt; // modules of other batches left in doubt by this run
     std::unique_ptr<RowQueue> m_rows;
     std::vector<std::unique_ptr<SessionDriver>> m_drivers;
     std::vector<std::unique_ptr<Jig>> m_jigs;

@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ModuleSpeeds.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ constexpr qint64 kLongestRemovalSilenceMs = 2000;
 // A jig looks at what it holds when it starts, even with no row left to do: a module in doubt put
 // back into it is verified before the batch ends.
 constexpr qint64 kFirstLookMs = 500;
+// Of so many questions for a module, one goes at another speed while rows in doubt have one.
+constexpr int kPollsAtTheBatchSpeed = 3;
 // A module that falls silent after its set frame has left the jig, and the next that answers is
 // another; but after this many failures in a row the jig waits to hear its module go, in case it
 // is a faulty module that only seems to go.
@@ -110,6 +113,7 @@ Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32
     , m_rows(rows)
     , m_type(std::move(type))
     , m_lineSpeed(lineSpeed)
+    , m_speed(lineSpeed)
     , m_recorder(std::move(recorder))
     , m_claimer(std::move(claimer))
     , m_returning(std::move(returning))
@@ -283,9 +287,11 @@ void Jig::recordTaken(const WordedText& detail, qint64 now)
         m_state = JigState::Done;
         return;
     }
-    m_row.reset();
+    // A row of no plan (another batch's module in doubt) was never the queue's.
+    if (std::exchange(m_row, std::nullopt)->row > 0)
+        m_rows.done();
+    m_doubt.reset();
     ++m_taken;
-    m_rows.done();
     m_state = JigState::WaitingForModule;
     if (!idleEnds(now))
         takeModule(m_before, now);
@@ -301,7 +307,7 @@ void Jig::beginSet(qint64 now)
         m_state = JigState::Done;
         return;
     }
-    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_lineSpeed,
+    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_speed,
                                      m_before);
     m_state = JigState::Writing;
     m_set->start(now);
@@ -322,6 +328,7 @@ void Jig::followSet(qint64 now)
         return;
     }
     const SetOutcome outcome = m_set->outcome();
+    m_speed = m_set->lineSpeed();
     ModuleResult result = ModuleResult::InDoubt;
     if (outcome.verdict == SetOutcome::Verdict::Verified)
         result = ModuleResult::Ok;
@@ -412,8 +419,13 @@ void Jig::settleRow(ModuleResult result, const PlanRow& row, const QDateTime& ti
         return;
     }
     m_failed += recorded ? 1 : 0;
-    if (ofThePlan)
-        m_rows.giveBack(row);
+    if (!ofThePlan)
+        return;
+    // An "auto" row takes the lowest free ID again: the one it had may be another line's by now.
+    PlanRow back = row;
+    if (back.autoId)
+        back.values.nodeId.clear();
+    m_rows.giveBack(back);
 }
 
 void Jig::waitForRemoval(const QString& lastAnswer, qint64 now)
@@ -448,18 +460,45 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
 // The next module starts at the factory speed the batch runs at.
 void Jig::moduleGone(qint64 now)
 {
-    if (const auto fault = m_line.setSpeed(m_lineSpeed)) {
-        lose(fault->message);
+    if (!moveTo(m_lineSpeed))
         return;
-    }
     m_state = JigState::WaitingForModule;
     poll(now);
 }
 
+bool Jig::moveTo(qint32 speed)
+{
+    if (speed == m_speed)
+        return true;
+    if (const auto fault = m_line.setSpeed(speed)) {
+        lose(fault->message);
+        return false;
+    }
+    m_speed = speed;
+    return true;
+}
+
+// A module in doubt whose set changed its speed listens at that speed: waiting for a module, every
+// few questions go at the speeds of the rows in doubt too, so that such a module put back is heard.
+qint32 Jig::nextPollSpeed()
+{
+    QList<qint32> speeds{m_lineSpeed};
+    for (const RowInDoubt& doubt : m_rows.inDoubt())
+        if (const std::optional<qint32> speed = moduleSpeedAt(doubt.row.values.baudIndex);
+            speed && !speeds.contains(*speed))
+            speeds.append(*speed);
+    if (speeds.size() == 1 || ++m_polls % kPollsAtTheBatchSpeed != 0)
+        return m_lineSpeed;
+    return speeds.at(1 + (m_polls / kPollsAtTheBatchSpeed) % (speeds.size() - 1));
+}
+
 void Jig::pollWhenDue(qint64 now)
 {
-    if (now - m_polledAt >= kPollIntervalMs)
-        poll(now);
+    if (now - m_polledAt < kPollIntervalMs)
+        return;
+    if (m_state == JigState::WaitingForModule && !moveTo(nextPollSpeed()))
+        return;
+    poll(now);
 }
 
 void Jig::poll(qint64 now)

@@ -115,6 +115,9 @@ private:
     void giveRowBack();
     void waitForRemoval(const QString& lastAnswer, qint64 now);
     void moduleGone(qint64 now);
+    // False when the port refused the speed: the jig is lost.
+    bool moveTo(qint32 speed);
+    qint32 nextPollSpeed();
     void pollWhenDue(qint64 now);
     void poll(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes, qint64 now);
@@ -125,7 +128,9 @@ private:
     ModuleLine& m_line;
     RowQueue& m_rows;
     ModuleType m_type;
-    qint32 m_lineSpeed;
+    qint32 m_lineSpeed; // the batch's: a fresh module's
+    qint32 m_speed;     // the line's now
+    int m_polls = 0;
     Recorder m_recorder;
     Claimer m_claimer;
     Returning m_returning;

@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QFile>
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <chrono>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +27,9 @@ namespace {
 // that a store held by a hung program is reported rather than waited for without end.
 constexpr std::chrono::milliseconds kSqliteBusy{10000};
 constexpr std::chrono::milliseconds kSqliteBusyPause{20};
+// How long a PostgreSQL server may take to let a line in, or to do what it asks, before the
+// store counts as lost: far longer than any of the store's few statements takes.
+constexpr int kServerAnswerSeconds = 20;
 // SQLITE_BUSY, as Qt's driver reports it.
 const QString kSqliteBusyCode = u"5"_s;
 
@@ -35,6 +43,22 @@ QString connectOption(const QString& key, const QString& value)
         return key + u"='"_s + quoted + u"'"_s;
     }
     return key + u"="_s + value;
+}
+
+// The file's identity on its device, so that a file put in its place is told from it; empty where
+// the file is not there.
+QByteArray fileIdentity(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return QByteArray::number(qulonglong(status.st_dev)) + ':' +
+           QByteArray::number(qulonglong(status.st_ino));
+#else
+    const QFileInfo file(path);
+    return file.exists() ? file.birthTime().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+#endif
 }
 
 } // namespace
@@ -108,6 +132,7 @@ void RecordsConnection::openSqlite()
         turnToWal();
     run(u"PRAGMA synchronous = FULL"_s);
     run(u"PRAGMA foreign_keys = ON"_s);
+    m_fileIdentity = fileIdentity(m_address.path);
 }
 
 // Only the default store's folder is made: a folder in a path the operator named is a typo more
@@ -123,6 +148,13 @@ void RecordsConnection::requireSqliteFolder() const
     if (!QDir().mkpath(folder))
         fail(QCoreApplication::translate("RecordsStore", "无法建立文件夹 %1")
                  .arg(printable(QDir::toNativeSeparators(folder))));
+}
+
+void RecordsConnection::requireInPlace() const
+{
+    if (m_fileIdentity.isEmpty() || fileIdentity(m_address.path) == m_fileIdentity)
+        return;
+    fail(QCoreApplication::translate("RecordsStore", "文件已被删除或换成了别的文件"));
 }
 
 void RecordsConnection::turnToWal()
@@ -163,9 +195,17 @@ void RecordsConnection::openPostgresql()
                      .arg(printable(key)));
         options.append(connectOption(key, value));
     }
+    // A server that does not answer is reported, not waited for without end: a line waits on
+    // each call it makes.
+    const bool timeoutGiven =
+        std::any_of(m_address.parameters.cbegin(), m_address.parameters.cend(),
+                    [](const auto& parameter) { return parameter.first == u"connect_timeout"; });
+    if (!timeoutGiven)
+        options.append(u"connect_timeout="_s + QString::number(kServerAnswerSeconds));
     database.setConnectOptions(options.join(u';'));
     if (!database.open())
         fail(database.lastError());
+    run(u"SET statement_timeout = "_s + QString::number(kServerAnswerSeconds * 1000));
 }
 
 QSqlQuery RecordsConnection::run(const QString& statement, const QVariantList& values)

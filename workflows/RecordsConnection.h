@@ -40,6 +40,7 @@ public:
     // Runs `work` as one transaction that writes; any failure rolls it back.
     template <typename Work> auto write(Work&& work) -> std::invoke_result_t<Work>
     {
+        requireInPlace();
         run(m_dialect.beginWrite);
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
@@ -75,12 +76,16 @@ private:
 
     void openSqlite();
     void requireSqliteFolder() const;
+    // An SQLite file removed or replaced since it was opened takes no more records: what went
+    // into it would be lost with it.
+    void requireInPlace() const;
     void turnToWal();
     void openPostgresql();
     void rollback() noexcept;
 
     RecordsAddress m_address;
     RecordsStore::Access m_access;
+    QByteArray m_fileIdentity; // of the SQLite file, as it was opened
     RecordsDialect m_dialect;
     Registration m_registration;
 };

@@ -51,6 +51,14 @@ struct RecordFilter {
     QString result;
 };
 
+// Where a (network ID, module ID) pair stands.
+enum class PairState {
+    Reserved, // claimed for a module in hand; its set frame has not gone out
+    InDoubt,  // its set frame went out and nothing proved what the module took
+    Given,    // on a module, verified
+    Scrapped, // settled by an operator: on no module that will ever be used, never given again
+};
+
 // What a reservation came to.
 struct Reservation {
     enum class Outcome {
@@ -60,6 +68,7 @@ struct Reservation {
     Outcome outcome = Outcome::Reserved;
     QString byLine;
     QDateTime since; // UTC: when it was given or reserved
+    PairState state = PairState::Reserved; // of a pair taken: where it stands
 };
 
 // A batch's run as the store keeps it: the runs of one line and one report are one batch, begun
@@ -72,13 +81,6 @@ struct RunInfo {
     QString operatorName = {};
 };
 
-// Where a (network ID, module ID) pair stands.
-enum class PairState {
-    Reserved, // claimed for a module in hand; its set frame has not gone out
-    InDoubt,  // its set frame went out and nothing proved what the module took
-    Given,    // on a module, verified
-    Scrapped, // settled by an operator: on no module that will ever be used, never given again
-};
 
 struct PairHolding {
     QString networkId = {};

@@ -286,6 +286,8 @@ void Report::append(const ModuleRecord& record)
         throwFileError(m_path, QCoreApplication::translate("Report", "无法写入报告"), error);
     m_endOfTail.clear();
     m_written = true;
+    if (record.row <= 0)
+        return;
     ReportedRow reported{.result = record.result, .line = 0, .id = record.id};
     if (record.ok())
         reported.after = CommandFrame::fromText(record.after);

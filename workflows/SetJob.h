@@ -45,6 +45,8 @@ public:
     bool finished() const override { return m_step == Step::Done; }
 
     Step step() const { return m_step; }
+    // The line's speed now: the module's new one once its confirmation moved the line there.
+    qint32 lineSpeed() const { return m_lineSpeed; }
     const SetOutcome& outcome() const { return m_outcome; }
 
 private:

@@ -89,7 +89,8 @@ Reservation SqlRecordsStore::reserve(const QString& run, const QString& networkI
             if (!carried || holder->state == PairState::Scrapped)
                 return Reservation{.outcome = Reservation::Outcome::Taken,
                                    .byLine = holder->line,
-                                   .since = holder->since};
+                                   .since = holder->since,
+                                   .state = holder->state};
             m_pairs.takeOver(owner, network, module, now);
             return reserved(owner.line, now);
         }

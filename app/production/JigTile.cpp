@@ -21,6 +21,9 @@ QString rowText(const Jig& jig)
     const std::optional<PlanRow>& row = jig.rowInHand();
     if (!row)
         return QStringLiteral("—");
+    // A module another batch left in doubt stands for no line of this plan.
+    if (row->line <= 0)
+        return QStringLiteral("ID ") + row->values.nodeId;
     return QCoreApplication::translate("JigTile", "计划第%1行  ID %2")
         .arg(QString::number(row->line), row->values.nodeId);
 }

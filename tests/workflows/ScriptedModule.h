@@ -31,6 +31,8 @@ public:
         std::optional<qint64> swapAfterSetMs;
         bool silent = false;
         quint8 power = 0; // the BCD power byte a fresh module holds
+        // The module hears only a line at this speed (a module set to it); none: every speed.
+        std::optional<qint32> hearsAt;
     };
 
     explicit ScriptedModule(QString port)
@@ -94,6 +96,7 @@ public:
         if (m_script.refusesSpeed)
             return LineFault{u"端口" + m_port + u"：the speed was refused"};
         m_speeds.append(bitsPerSecond);
+        m_lineSpeed = bitsPerSecond;
         return std::nullopt;
     }
 
@@ -156,7 +159,7 @@ private:
 
     void answer(const QByteArray& frame, int count)
     {
-        if (!m_in || m_script.silent)
+        if (!m_in || m_script.silent || (m_script.hearsAt && *m_script.hearsAt != m_lineSpeed))
             return;
         const quint8 command = commandOf(frame);
         if (command == codeOf(FrameCommand::Query)) {
@@ -207,6 +210,7 @@ private:
     QStringList m_commands;
     QList<qint32> m_speeds;
     CommandFrame m_settings;
+    qint32 m_lineSpeed = 9600;
     bool m_in = true;
     bool m_setAwaitingQuery = false;
     std::optional<qint64> m_swapAt;

@@ -70,8 +70,9 @@ QByteArray reportLine(const QString& entry)
            "\r\n";
 }
 
-// What an earlier run of the batch left in the store: "ID reserved|in-doubt|given|scrapped",
-// or "ID given-elsewhere" for a module in doubt verified by another line since.
+// What an earlier run of the batch left in the store: "ID reserved|in-doubt|given|scrapped|freed",
+// "ID given-elsewhere" for a module in doubt verified by another line since, "ID freed-then-given"
+// for an ID an operator freed that another line then gave to a module of its own.
 void leaveInStore(RecordsStore& store, const QString& report, const QStringList& pairs)
 {
     const QString dead = store.beginRun(kLine, report);
@@ -98,8 +99,17 @@ void leaveInStore(RecordsStore& store, const QString& report, const QStringList&
             record.result = u"rework"_s;
             record.line = u"L2"_s;
             store.record(other, record);
-        } else if (state == u"scrapped"_s) {
-            store.settle(*store.holding(kNetwork, id), Settlement::Scrapped, u"L9"_s, u"fitter"_s);
+        } else if (state == u"scrapped"_s || state == u"freed"_s ||
+                   state == u"freed-then-given"_s) {
+            store.settle(*store.holding(kNetwork, id),
+                         state == u"scrapped"_s ? Settlement::Scrapped : Settlement::Free, u"L9"_s,
+                         u"fitter"_s);
+        }
+        if (state == u"freed-then-given"_s) {
+            store.reserve(other, kNetwork, id);
+            record.result = u"ok"_s;
+            record.line = u"L2"_s;
+            store.record(other, record);
         }
     }
 }
@@ -159,8 +169,25 @@ private slots:
             << QStringList{u"1000 scrapped"_s} << u"2 3"_s << u""_s << 1
             << QStringList{u"1 scrapped"_s} << u"scrapped"_s;
         QTest::newRow("freed by an operator meanwhile")
-            << true << QStringList{u"1 sending"_s, u"1 in-doubt"_s} << QStringList{} << u"1 2 3"_s
-            << u""_s << 0 << QStringList{u"1 freed"_s} << u""_s;
+            << true << QStringList{u"1 sending"_s, u"1 in-doubt"_s}
+            << QStringList{u"1000 freed"_s} << u"1 2 3"_s << u""_s << 0
+            << QStringList{u"1 freed"_s} << u""_s;
+        QTest::newRow("freed, then given by another line to a module of its own")
+            << true << QStringList{u"1 sending"_s, u"1 in-doubt"_s}
+            << QStringList{u"1000 freed-then-given"_s} << u"2 3"_s << u""_s << 1
+            << QStringList{u"1 taken"_s} << u"given"_s;
+        // Its module put back, the store went away before the new frame's mark: the row stays in
+        // doubt, and so does its ID when the line the store missed is written there.
+        QTest::newRow("the store lost as a module in doubt came back")
+            << true
+            << QStringList{u"1 sending"_s, u"1 in-doubt"_s, u"1 sending"_s,
+                           u"1 in-doubt store-missed"_s}
+            << QStringList{u"1000 in-doubt"_s} << u"2 3"_s << u"1"_s << 0 << QStringList{}
+            << u"in-doubt"_s;
+        // The batch ran without a store, or on another one: this store learns of the doubt.
+        QTest::newRow("a store that never heard of the row")
+            << true << QStringList{u"1 sending"_s, u"1 in-doubt"_s} << QStringList{} << u"2 3"_s
+            << u"1"_s << 0 << QStringList{} << u"in-doubt"_s;
         // The store went away between the module's claim and its record; the report kept the
         // module, noting what the store missed. Begun again, the batch writes it there first.
         QTest::newRow("the store lost at a record: written there first")

@@ -279,6 +279,76 @@ private slots:
         QTEST(int(queue.left()), "left");
     }
 
+    // A module in doubt whose set changed its speed listens at that speed only: put back, it is
+    // heard all the same, set again and verified.
+    void aModuleInDoubtAtItsNewSpeedIsHeard()
+    {
+        const QList<PlanRow> plan = planRows(1, 5); // 19200 bit/s
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.hearsAt = 19200; }));
+        module.pressIn(settingsOf(plan.at(0)));
+        RowQueue queue({}, {{plan.at(0), u"Q"_s, {}}});
+        Records records;
+        Jig jig = jigOn(module, queue, records, u"NV_80A"_s);
+        module.run(jig);
+        QCOMPARE(records.lines, (QStringList{u"1 sending"_s, u"1 ok"_s}));
+        QVERIFY(module.speeds().contains(19200));
+        QCOMPARE(int(jig.state()), int(JigState::Done));
+    }
+
+    // An "auto" row whose module failed takes the lowest free ID again, not the one it had, which
+    // another line may have taken since.
+    void anAutoRowFailedTakesAFreshId()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) { s.keepsSettings = true; }));
+        PlanRow row = planRows(1).first();
+        row.autoId = true;
+        row.values.nodeId.clear();
+        RowQueue queue({row});
+        Records records;
+        QStringList asked;
+        int given = 0x2000;
+        const auto claimer = [&](const PlanRow& claimed, const QString&) {
+            asked.append(claimed.values.nodeId);
+            return Jig::Claim{Jig::Claim::Verdict::Granted, {}, QString::number(given++, 16)};
+        };
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                records.recorder(), claimer);
+        jig.start(module.now());
+        runUntil(jig, module, [&] { return records.lines.size() == 2; });
+        module.takeOut();
+        runUntil(jig, module, [&] { return jig.state() == JigState::WaitingForModule; });
+        module.pressIn();
+        runUntil(jig, module, [&] { return asked.size() == 2; });
+        QCOMPARE(asked, (QStringList{QString(), QString()}));
+    }
+
+    // A module another batch left in doubt whose ID was scrapped meanwhile: its row of no plan is
+    // settled as taken, and the plan's rows are counted as they were.
+    void anotherBatchsModuleWhoseIdWasScrapped()
+    {
+        ScriptedModule module(u"P"_s);
+        RowQueue queue(planRows(1));
+        Records records;
+        PlanRow foreign = planRows(2).at(1);
+        foreign.row = 0;
+        foreign.line = 0;
+        int claims = 0;
+        const auto claimer = [&](const PlanRow&, const QString&) {
+            return ++claims == 1 ? Jig::Claim{Jig::Claim::Verdict::Taken, {u"报废"_s, u"报废"_s}, {}}
+                                 : Jig::Claim{};
+        };
+        bool returned = false;
+        const auto returning = [&](const QString&) {
+            return std::exchange(returned, true) ? std::optional<PlanRow>() : foreign;
+        };
+        Jig jig(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
+                records.recorder(), claimer, returning);
+        module.run(jig);
+        QCOMPARE(records.lines, (QStringList{u"0 taken: 报废"_s, u"1 sending"_s, u"1 ok"_s}));
+        QCOMPARE(int(jig.state()), int(JigState::Done));
+        QCOMPARE(queue.left(), 0);
+    }
+
     // A module in doubt whose second attempt proves nothing either stays in doubt.
     void aModuleBackInDoubtThatFailsAgainStaysInDoubt()
     {
