@@ -65,12 +65,22 @@ void checkReport(const QString& path)
         ModuleRecord record;
         record.time = QDateTime::currentDateTimeUtc();
         record.row = 65537;
-        record.ok = true;
+        record.result = ModuleResult::Ok;
+        report.append(record);
+        record.row = 65538;
+        record.result = ModuleResult::Sending;
         report.append(record);
     }
     Report again(path);
     again.open();
     fuzz::require(again.doneRows().contains(65537), "a row appended is read back done");
+    fuzz::require(again.statusOf(65538) == RowStatus::InDoubt,
+                  "a row whose last line is its intent is in doubt");
+    qsizetype counted = 0;
+    for (const RowStatus status :
+         {RowStatus::ToDo, RowStatus::Done, RowStatus::Settled, RowStatus::InDoubt})
+        counted += again.count(status);
+    fuzz::require(counted == again.rows().size(), "every row the report names is counted once");
 }
 
 } // namespace
