@@ -167,10 +167,6 @@
         <translation>the records store could not be written: the set frame did not go out</translation>
     </message>
     <message>
-        <source>模块 %1（计划第%2行，端口%3）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped</source>
-        <translation>module %1 (plan line %2, port %3) is in doubt: its set frame went out and was not verified, so it may carry the ID. Put it back into any jig to verify it; if it cannot be found, scrap the ID: quilmar-cli records settle %1 --as scrapped</translation>
-    </message>
-    <message>
         <source>无法开始批量：%1</source>
         <translation>cannot start the batch: %1</translation>
     </message>
@@ -199,8 +195,16 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>the ID was scrapped (line %1, %2)</translation>
     </message>
     <message>
-        <source>模块 %1（另一批量留下的，端口%2）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped</source>
-        <translation>module %1 (left by another batch, port %2) is in doubt: its set frame went out and was not verified, so it may carry the ID. Put it back into any jig to verify it; if it cannot be found, scrap the ID: quilmar-cli records settle %1 --as scrapped</translation>
+        <source>计划第%1行，端口%2</source>
+        <translation>plan line %1, port %2</translation>
+    </message>
+    <message>
+        <source>另一批量留下的，端口%1</source>
+        <translation>left by another batch, port %1</translation>
+    </message>
+    <message>
+        <source>模块 %1（%2）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped</source>
+        <translation>module %1 (%2) is in doubt: its set frame went out and was not verified, so it may carry the ID. Put it back into any jig to verify it; if it cannot be found, scrap the ID: quilmar-cli records settle %1 --as scrapped</translation>
     </message>
 </context>
 <context>

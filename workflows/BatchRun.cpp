@@ -1,10 +1,9 @@
 #include "workflows/BatchRun.h"
 
-#include "workflows/BatchOptions.h"
-
 #include "common/FileVersion.h"
 #include "common/PrintableText.h"
 #include "protocol/ReplyDecoders.h"
+#include "workflows/BatchOptions.h"
 #include "workflows/PortOpening.h"
 #include "workflows/SettingsChange.h"
 #include "workflows/StoreSync.h"
@@ -42,7 +41,8 @@ const char* takenSource(PairState state)
 {
     switch (state) {
     case PairState::InDoubt:
-        return QT_TRANSLATE_NOOP("BatchRun", "ID在生产线 %1 状态不明（%2 起）：它可能已在一个模块上");
+        return QT_TRANSLATE_NOOP("BatchRun",
+                                 "ID在生产线 %1 状态不明（%2 起）：它可能已在一个模块上");
     case PairState::Scrapped:
         return QT_TRANSLATE_NOOP("BatchRun", "ID已报废（生产线 %1，%2）");
     case PairState::Reserved:
@@ -79,19 +79,16 @@ QString missedByStoreText(const ModuleRecord& record)
 
 QString inDoubtText(const RowInDoubt& row)
 {
-    if (row.row.row <= 0)
-        return QCoreApplication::translate(
-                   "BatchRun",
-                   "模块 %1（另一批量留下的，端口%2）状态不明：设置帧已发出，没有核对，它可能已带有"
-                   "此ID。把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records "
-                   "settle %1 --as scrapped")
-            .arg(row.row.values.nodeId, printable(row.port));
+    const QString where = row.row.row > 0
+                              ? QCoreApplication::translate("BatchRun", "计划第%1行，端口%2")
+                                    .arg(QString::number(row.row.line), printable(row.port))
+                              : QCoreApplication::translate("BatchRun", "另一批量留下的，端口%1")
+                                    .arg(printable(row.port));
     return QCoreApplication::translate(
                "BatchRun",
-               "模块 %1（计划第%2行，端口%3）状态不明：设置帧已发出，没有核对，它可能已带有此ID。"
-               "把它放回任一工位重新核对；找不到它时把ID报废：quilmar-cli records settle %1 "
-               "--as scrapped")
-        .arg(row.row.values.nodeId, QString::number(row.row.line), printable(row.port));
+               "模块 %1（%2）状态不明：设置帧已发出，没有核对，它可能已带有此ID。把它放回任一工位"
+               "重新核对；找不到它时把ID报废：quilmar-cli records settle %1 --as scrapped")
+        .arg(row.row.values.nodeId, where);
 }
 
 BatchRun::BatchRun(BatchSettings settings, BatchEnvironment environment, QObject* parent)
@@ -285,11 +282,12 @@ void BatchRun::holdInDoubt(const PlanRow& planned, const ReportedRow& reported, 
         return;
     PlanRow row = planned;
     row.values.nodeId = id;
-    m_store->markSending(m_storeRun, SetIntent{.networkId = net,
-                                               .moduleId = id,
-                                               .port = reported.port,
-                                               .planLine = planned.line,
-                                               .settings = composeFrameFields(row.values).join(u' ')});
+    m_store->markSending(m_storeRun,
+                         SetIntent{.networkId = net,
+                                   .moduleId = id,
+                                   .port = reported.port,
+                                   .planLine = planned.line,
+                                   .settings = composeFrameFields(row.values).join(u' ')});
 }
 
 void BatchRun::appendSettled(const PlanRow& planned, const ReportedRow& reported,
