@@ -481,8 +481,7 @@ private slots:
                            u"sqlite:/nonexistent-folder/r.sqlite"_s}
             << 4 << u"/nonexistent-folder"_s;
         QTest::newRow("sync of what is no report")
-            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s,
-                           u"sqlite:/tmp/quilmar-records-cli-test.sqlite"_s}
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s, m_address}
             << 2 << u"不是批量报告"_s;
         QTest::newRow("a line name too long")
             << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--line"_s, QString(65, u'x')}
@@ -509,7 +508,6 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(u"/nonexistent-folder"_s));
-        QFile::remove(u"/tmp/quilmar-records-cli-test.sqlite"_s);
         QVERIFY(!run.err.contains(u"S3cret"_s));
     }
 
