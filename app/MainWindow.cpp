@@ -6,8 +6,8 @@
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
 #include "common/FileVersion.h"
-#include "records/SavedData.h"
-#include "records/Settings.h"
+#include "files/SavedData.h"
+#include "files/Settings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

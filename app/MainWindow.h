@@ -3,8 +3,8 @@
 #include "app/ErrorReport.h"
 #include "app/ProgramState.h"
 #include "common/TickClock.h"
-#include "link/ModuleSession.h"
-#include "operations/FieldChecks.h"
+#include "session/ModuleSession.h"
+#include "protocol/FieldChecks.h"
 
 #include <QTimer>
 #include <QUrl>

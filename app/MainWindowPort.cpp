@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
-#include "records/Settings.h"
+#include "files/Settings.h"
 
 #include <QEvent>
 #include <QListWidget>

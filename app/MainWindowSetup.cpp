@@ -8,7 +8,7 @@
 #include "app/TrafficView.h"
 #include "app/UpperCaseEdit.h"
 #include "app/types/ModeTypeSelect.h"
-#include "operations/Composition.h"
+#include "protocol/Composition.h"
 #include "protocol/ModuleSpeeds.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ModuleType.h"
-#include "records/DiagnosticLog.h"
+#include "protocol/ModuleType.h"
+#include "files/DiagnosticLog.h"
 
 #include <QString>
 #include <QStringList>

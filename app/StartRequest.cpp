@@ -2,7 +2,7 @@
 
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
-#include "workflows/WorkflowError.h"
+#include "common/WorkflowError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "app/production/ProductionWindow.h"
 #include "common/StopSignals.h"
 #include "common/UiLanguage.h"
-#include "workflows/FileLocations.h"
+#include "files/FileLocations.h"
 
 #include <QApplication>
 #include <QDir>

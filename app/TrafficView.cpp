@@ -1,7 +1,7 @@
 #include "app/TrafficView.h"
 
 #include "app/AppFont.h"
-#include "records/TrafficLines.h"
+#include "files/TrafficLines.h"
 
 #include <QScrollBar>
 

@@ -3,8 +3,8 @@
 // its own durable transaction) and prints the rate. With LINES lines of JIGS jigs, every jig its
 // own connection in a thread of its own, all lines claim the same IDs (the lowest free of one
 // range) at once; then it checks that no ID was given twice and no record was lost.
-#include "workflows/RecordsStore.h"
-#include "workflows/WorkflowError.h"
+#include "production/store/RecordsStore.h"
+#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

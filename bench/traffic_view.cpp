@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/TrafficView.h"
 #include "protocol/CommandFrame.h"
-#include "records/SavedData.h"
+#include "files/SavedData.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
-#include "workflows/BatchOptions.h"
-#include "workflows/BatchRun.h"
+#include "production/BatchOptions.h"
+#include "production/BatchRun.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 #include "cli/Output.h"
 #include "cli/TextWidth.h"
 #include "common/PrintableText.h"
-#include "workflows/BatchRun.h"
+#include "production/BatchRun.h"
 
 #include <QCoreApplication>
 

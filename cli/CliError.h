@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/AppError.h"
-#include "workflows/WorkflowError.h"
+#include "common/WorkflowError.h"
 
 // What quilmar-cli exits with; a signal that stopped it, 128 and its number.
 enum class ExitCode {

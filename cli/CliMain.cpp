@@ -8,7 +8,7 @@
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
 #include "common/UiLanguage.h"
-#include "link/PortNames.h"
+#include "serial/PortNames.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "operations/Composition.h"
+#include "protocol/Composition.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/FrameExplanation.h"
 #include "protocol/HexCodec.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Commands.h"
-#include "workflows/SessionDriver.h"
+#include "session/SessionDriver.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workflows/JobOptions.h"
+#include "session/JobOptions.h"
 
 class QCommandLineParser;
 

@@ -2,7 +2,7 @@
 
 #include "cli/Output.h"
 #include "cli/TextWidth.h"
-#include "workflows/LinkTest.h"
+#include "linktest/LinkTest.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>

@@ -1,11 +1,11 @@
 #include "cli/LinkPlot.h"
 
-#include "records/FileWriter.h"
-#include "workflows/WorkflowError.h"
+#include "files/FileWriter.h"
+#include "font/InterfaceFont.h"
+#include "common/WorkflowError.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -27,26 +27,9 @@ const QColor kAxisColour(68, 68, 68);
 const QColor kGridColour(228, 228, 228);
 const QColor kLostColour(214, 39, 40);
 
-// Made at build time from the system's CJK face (packaging/font) and compiled in, so that the
-// texts draw on a machine without any font installed.
-constexpr std::array kFontFiles{":/fonts/QuilmarMonoCJK-Regular.otf",
-                                ":/fonts/QuilmarMonoCJK-Bold.otf"};
-
-QString registeredFontFamily()
-{
-    QString family;
-    for (const char* file : kFontFiles) {
-        const int id = QFontDatabase::addApplicationFont(QLatin1StringView(file));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (family.isEmpty() && !families.isEmpty())
-            family = families.first();
-    }
-    return family;
-}
-
 QFont plotFont(int pixelSize, bool bold = false)
 {
-    static const QString family = registeredFontFamily();
+    const QString family = interfaceFontFamily();
     QFont font;
     if (!family.isEmpty())
         font.setFamily(family);

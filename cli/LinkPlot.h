@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workflows/LinkTest.h"
+#include "linktest/LinkTest.h"
 
 #include <QString>
 

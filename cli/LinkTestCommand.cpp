@@ -8,11 +8,11 @@
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
-#include "records/FileWriter.h"
-#include "workflows/InputFiles.h"
-#include "workflows/LinkCsv.h"
-#include "workflows/LinkTestDriver.h"
-#include "workflows/PortOpening.h"
+#include "files/FileWriter.h"
+#include "files/InputFiles.h"
+#include "linktest/LinkCsv.h"
+#include "linktest/LinkTestDriver.h"
+#include "serial/PortOpening.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -7,9 +7,9 @@
 #include "cli/SettingsJson.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
-#include "workflows/ExchangeJob.h"
-#include "workflows/Profile.h"
-#include "workflows/SettingsChange.h"
+#include "session/ExchangeJob.h"
+#include "production/Profile.h"
+#include "session/SettingsChange.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

@@ -5,9 +5,9 @@
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
 #include "common/StopSignals.h"
-#include "workflows/DiscoveryJob.h"
-#include "workflows/PortOpening.h"
-#include "workflows/SessionDriver.h"
+#include "session/DiscoveryJob.h"
+#include "serial/PortOpening.h"
+#include "session/SessionDriver.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

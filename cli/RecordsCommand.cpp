@@ -7,10 +7,10 @@
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
-#include "records/FileWriter.h"
-#include "workflows/BatchOptions.h"
-#include "workflows/CsvRecords.h"
-#include "workflows/WorkflowError.h"
+#include "files/FileWriter.h"
+#include "production/BatchOptions.h"
+#include "files/CsvRecords.h"
+#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -4,8 +4,8 @@
 #include "cli/Output.h"
 #include "common/Phrase.h"
 #include "common/PrintableText.h"
-#include "workflows/BatchOptions.h"
-#include "workflows/LineIdentity.h"
+#include "production/BatchOptions.h"
+#include "production/LineIdentity.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>

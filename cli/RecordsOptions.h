@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workflows/RecordsStore.h"
+#include "production/store/RecordsStore.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>

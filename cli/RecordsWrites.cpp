@@ -5,11 +5,11 @@
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
-#include "workflows/BatchOptions.h"
-#include "workflows/LineIdentity.h"
-#include "workflows/Report.h"
-#include "workflows/StoreSync.h"
-#include "workflows/WorkflowError.h"
+#include "production/BatchOptions.h"
+#include "production/LineIdentity.h"
+#include "production/Report.h"
+#include "production/StoreSync.h"
+#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "protocol/ModuleSpeeds.h"
-#include "workflows/InputFiles.h"
-#include "workflows/Profile.h"
-#include "workflows/SetJob.h"
+#include "files/InputFiles.h"
+#include "production/Profile.h"
+#include "session/SetJob.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

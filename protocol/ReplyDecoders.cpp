@@ -1,7 +1,7 @@
 #include "protocol/ReplyDecoders.h"
 
 #include "common/AppError.h"
-#include "common/ModuleType.h"
+#include "protocol/ModuleType.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ModuleSpeeds.h"
 

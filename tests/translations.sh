@@ -12,8 +12,8 @@ for catalogue in "$root"/translations/*_en.ts; do
   copy="$work/$(basename "$catalogue")"
   cp "$catalogue" "$copy"
   "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h -I "$root" \
-    "$root/app" "$root/cli" "$root/workflows" "$root/protocol" "$root/operations" "$root/link" \
-    "$root/records" "$root/common" "$root/tools" -ts "$copy"
+    "$root/app" "$root/cli" "$root/linktest" "$root/production" "$root/session" "$root/serial" \
+    "$root/protocol" "$root/files" "$root/common" "$root/tools" -ts "$copy"
   # Each message without a finished English, with other placeholders than its source, or with
   # Chinese left in its English, is named by its source text.
   python3 - "$copy" <<'PY' || status=1

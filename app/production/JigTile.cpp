@@ -2,7 +2,7 @@
 
 #include "app/AppFont.h"
 #include "common/PrintableText.h"
-#include "workflows/Jig.h"
+#include "production/Jig.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/production/ProductionOptions.h"
 
 #include "common/PrintableText.h"
-#include "workflows/WorkflowError.h"
+#include "common/WorkflowError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

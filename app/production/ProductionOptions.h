@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workflows/BatchOptions.h"
+#include "production/BatchOptions.h"
 
 #include <QString>
 

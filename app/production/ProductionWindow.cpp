@@ -8,10 +8,10 @@
 #include "app/production/JigTile.h"
 #include "app/production/TileGrid.h"
 #include "common/PrintableText.h"
-#include "link/PortNames.h"
+#include "serial/PortNames.h"
 #include "protocol/ModuleSpeeds.h"
-#include "workflows/BatchOptions.h"
-#include "workflows/WorkflowError.h"
+#include "production/BatchOptions.h"
+#include "common/WorkflowError.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/production/ProductionOptions.h"
-#include "workflows/BatchRun.h"
+#include "production/BatchRun.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ModuleType.h"
+#include "protocol/ModuleType.h"
 
 #include <QDialog>
 

@@ -27,11 +27,12 @@ function(quilmar_interface_font)
     LIST_DIRECTORIES false
     ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.in
     ${PROJECT_SOURCE_DIR}/common/*.cpp ${PROJECT_SOURCE_DIR}/common/*.h
-    ${PROJECT_SOURCE_DIR}/operations/*.cpp ${PROJECT_SOURCE_DIR}/operations/*.h
+    ${PROJECT_SOURCE_DIR}/files/*.cpp ${PROJECT_SOURCE_DIR}/files/*.h
     ${PROJECT_SOURCE_DIR}/protocol/*.cpp ${PROJECT_SOURCE_DIR}/protocol/*.h
-    ${PROJECT_SOURCE_DIR}/records/*.cpp ${PROJECT_SOURCE_DIR}/records/*.h
-    ${PROJECT_SOURCE_DIR}/link/*.cpp ${PROJECT_SOURCE_DIR}/link/*.h
-    ${PROJECT_SOURCE_DIR}/workflows/*.cpp ${PROJECT_SOURCE_DIR}/workflows/*.h
+    ${PROJECT_SOURCE_DIR}/serial/*.cpp ${PROJECT_SOURCE_DIR}/serial/*.h
+    ${PROJECT_SOURCE_DIR}/session/*.cpp ${PROJECT_SOURCE_DIR}/session/*.h
+    ${PROJECT_SOURCE_DIR}/production/*.cpp ${PROJECT_SOURCE_DIR}/production/*.h
+    ${PROJECT_SOURCE_DIR}/linktest/*.cpp ${PROJECT_SOURCE_DIR}/linktest/*.h
     ${PROJECT_SOURCE_DIR}/cli/*.cpp ${PROJECT_SOURCE_DIR}/cli/*.h
     ${PROJECT_SOURCE_DIR}/translations/*.ts
     ${PROJECT_SOURCE_DIR}/assets/*.svg)

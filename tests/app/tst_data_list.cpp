@@ -2,7 +2,7 @@
 #include "app/FrameRuler.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "common/ModuleType.h"
+#include "protocol/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/ModuleSpeeds.h"
 

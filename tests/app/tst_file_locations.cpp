@@ -1,6 +1,6 @@
 // Where the window keeps its files: next to its executable when portable, in the user's XDG
 // folders when installed from the package.
-#include "workflows/FileLocations.h"
+#include "files/FileLocations.h"
 #include "app/StatusPanels.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "tests/records/FullDisk.h"
+#include "tests/files/FullDisk.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 // fonts only where there are none: ctest runs this test a second time with FONTCONFIG_FILE naming
 // a configuration without font folders.
 #include "app/AppFont.h"
+#include "font/InterfaceFont.h"
 #include "protocol/CommandFrame.h"
 
 #include <QAbstractButton>

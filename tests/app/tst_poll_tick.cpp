@@ -4,7 +4,7 @@
 #include "app/PollTickSteps.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "link/ReplyEngine.h"
+#include "session/ReplyEngine.h"
 #include "protocol/CommandFrame.h"
 
 #include <QApplication>

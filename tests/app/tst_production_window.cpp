@@ -5,8 +5,8 @@
 #include "app/production/BatchSummary.h"
 #include "app/production/JigTile.h"
 #include "app/production/ProductionWindow.h"
-#include "link/PortNames.h"
-#include "workflows/WorkflowError.h"
+#include "serial/PortNames.h"
+#include "common/WorkflowError.h"
 
 #include <QAccessible>
 #include <QApplication>

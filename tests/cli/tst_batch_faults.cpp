@@ -5,7 +5,7 @@
 #include "FileContents.h"
 #include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
-#include "workflows/RecordsStore.h"
+#include "production/store/RecordsStore.h"
 
 #include <QFileInfo>
 #include <QProcess>

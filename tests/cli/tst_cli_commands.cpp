@@ -2,10 +2,10 @@
 // pseudo-terminals, its output, its files and its exit codes.
 #include "FileContents.h"
 #include "VirtualModuleProcess.h"
-#include "link/ComPort.h"
+#include "serial/ComPort.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
-#include "records/FullDisk.h"
+#include "files/FullDisk.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // the font the program carries can draw its texts.
 #include "cli/LinkPlot.h"
 #include "common/SystemError.h"
-#include "workflows/WorkflowError.h"
+#include "common/WorkflowError.h"
 
 #include <QDir>
 #include <QFile>

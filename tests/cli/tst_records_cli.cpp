@@ -5,7 +5,7 @@
 #include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
 #include "common/Phrase.h"
-#include "workflows/RecordsStore.h"
+#include "production/store/RecordsStore.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "PostgresCluster.h"
 #include "ProgramRun.h"
 #include "VirtualModuleProcess.h"
-#include "workflows/RecordsAddress.h"
+#include "production/store/RecordsAddress.h"
 
 #include <QHash>
 #include <QJsonArray>

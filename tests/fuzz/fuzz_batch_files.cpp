@@ -6,11 +6,11 @@
 // Input: a byte choosing plan or report and the module type, then the file.
 
 #include "FuzzInput.h"
-#include "operations/FieldChecks.h"
+#include "protocol/FieldChecks.h"
 #include "protocol/HexCodec.h"
-#include "workflows/Plan.h"
-#include "workflows/Report.h"
-#include "workflows/WorkflowError.h"
+#include "production/Plan.h"
+#include "production/Report.h"
+#include "common/WorkflowError.h"
 
 #include <QFile>
 #include <QSet>

@@ -7,8 +7,8 @@
 // module ID, network ID, channel, user data, and the rest for the checksum tool.
 
 #include "FuzzInput.h"
-#include "operations/Composition.h"
-#include "operations/FieldChecks.h"
+#include "protocol/Composition.h"
+#include "protocol/FieldChecks.h"
 #include "protocol/HexCodec.h"
 
 #include <array>

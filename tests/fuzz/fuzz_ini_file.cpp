@@ -6,7 +6,7 @@
 // Input: a byte choosing the key (modulo 3), the value up to the first LF, then the file.
 
 #include "FuzzInput.h"
-#include "records/IniFile.h"
+#include "files/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // Input: the first byte is the size of the pieces the rest arrives in (0 counts as 1).
 
 #include "FuzzInput.h"
-#include "workflows/LinkTally.h"
+#include "linktest/LinkTally.h"
 
 namespace {
 

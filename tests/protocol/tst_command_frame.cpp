@@ -1,5 +1,5 @@
 #include "common/AppError.h"
-#include "common/ModuleType.h"
+#include "protocol/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ModuleSpeeds.h"

@@ -1,0 +1,65 @@
+#include "session/DiscoveryJob.h"
+
+#include "protocol/CommandFrame.h"
+#include "protocol/ModuleSpeeds.h"
+
+QList<LineSettings> discoveryTries()
+{
+    QList<qint32> speeds{kModuleSpeeds.at(kFactorySpeedIndex)};
+    for (const qint32 speed : kModuleSpeeds)
+        if (!speeds.contains(speed))
+            speeds.append(speed);
+    QList<LineSettings> tries;
+    for (const qint32 speed : speeds)
+        for (const FlowMode mode : {FlowMode::A, FlowMode::B})
+            tries.append({speed, mode});
+    return tries;
+}
+
+DiscoveryJob::DiscoveryJob(ModuleLine& line, QList<LineSettings> tries)
+    : m_line(line)
+    , m_tries(std::move(tries))
+{
+}
+
+void DiscoveryJob::start(qint64)
+{
+    tryNext();
+}
+
+void DiscoveryJob::tryNext()
+{
+    if (m_next >= m_tries.size()) {
+        m_finished = true;
+        return;
+    }
+    const LineSettings& settings = m_tries.at(m_next++);
+    if (auto fault = m_line.reopen(settings)) {
+        lineLost(*fault);
+        return;
+    }
+    if (auto fault = m_line.send(Request::Query, kQueryFrame, kFrameBytes))
+        lineLost(*fault);
+}
+
+void DiscoveryJob::tick(const TickResult& result, qint64)
+{
+    if (m_finished)
+        return;
+    if (result.finished == Request::Query && result.settings &&
+        !settingsReplyProblem(result.reply)) {
+        m_found = FoundModule{m_tries.at(m_next - 1), result.reply.trimmed(), *result.settings};
+        m_finished = true;
+        return;
+    }
+    if (result.timedOut || result.finished == Request::Query)
+        tryNext();
+}
+
+void DiscoveryJob::lineLost(const LineFault& fault)
+{
+    if (m_finished)
+        return;
+    m_fault = fault;
+    m_finished = true;
+}

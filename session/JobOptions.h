@@ -1,0 +1,35 @@
+#pragma once
+
+#include "protocol/ModuleType.h"
+#include "session/ModuleLine.h"
+#include "common/WorkflowError.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What a module job runs on, as a command line names it: the ports, the line and the module type.
+// Both front ends take these options with one spelling and one meaning.
+struct JobOptions {
+    QStringList ports; // --port, as many as given
+    LineSettings line; // --baud (the line's bit/s) and --mode
+    ModuleType type = ModuleType::startType();
+};
+
+// Which of them a command takes: the line (--port, --baud, --mode), the module type.
+struct JobOptionGroups {
+    bool line = false;
+    bool type = false;
+};
+
+void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups);
+
+// "--baud 1234：<expected>": a WorkflowError (input) for an option's wrong value.
+WorkflowError optionValueError(const QString& option, const QString& value,
+                               const QString& expected);
+// The last of an option's values: a later one overrides an earlier one, as in most tools.
+QString lastOptionValue(const QCommandLineParser& parser, const QString& option);
+// The options taken, the others left at their defaults. A WorkflowError (input) naming the option
+// when a value is wrong.
+JobOptions readJobOptions(const QCommandLineParser& parser, JobOptionGroups groups);
