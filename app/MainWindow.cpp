@@ -62,7 +62,7 @@ TF_NV_80A::TF_NV_80A(ErrorReport& errors, MainWindowOptions options)
     m_clock = options.clock;
     m_openUrl = options.openUrl;
     m_portMapping = options.portMapping;
-    m_session = new ModuleSession(m_portMapping, options.linePlatform(), m_clock, this);
+    m_session = new ModuleSession(m_portMapping, options.portPlatform(), m_clock, this);
     m_session->setLog(&m_state.pub_LogList);
     connect(m_session, &ModuleSession::received, this, &TF_NV_80A::cmPort1RxChar);
     connect(m_session, &ModuleSession::failed, this,

@@ -3,8 +3,8 @@
 #include "app/ErrorReport.h"
 #include "app/ProgramState.h"
 #include "common/TickClock.h"
-#include "session/ModuleSession.h"
 #include "protocol/FieldChecks.h"
+#include "session/ModuleSession.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -32,7 +32,7 @@ struct MainWindowOptions {
     ModuleType startModeType = ModuleType::startType();
     MsClock clock = systemMsClock();
     std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();
-    std::function<LinePlatform()> linePlatform = platformLine;
+    std::function<PortPlatform()> portPlatform = platformPort;
     bool runPollTimer = true; // tests drive M1Timer themselves
     std::function<void(const QUrl&)> openUrl = defaultUrlOpener;
 };

@@ -30,7 +30,7 @@ BatchSettings settingsFrom(const CommandLine& command)
     return {.plan = lastOptionValue(parser, QStringLiteral("plan")),
             .report = options.report,
             .ports = options.job.ports,
-            .line = options.job.line,
+            .portSettings = options.job.portSettings,
             .type = options.job.type,
             .records = options.records,
             .productionLine = options.productionLine,
@@ -43,7 +43,7 @@ void runToEnd(BatchRun& run, BatchDisplay& display, StopSignals& stopSignals)
     QEventLoop loop;
     QObject::connect(&run, &BatchRun::changed, &loop, [&display] { display.refresh(); });
     QObject::connect(&run, &BatchRun::recorded, &loop,
-                     [&display](const ModuleRecord& record) { display.recorded(record); });
+                     [&display](const ReportRow& record) { display.recorded(record); });
     QObject::connect(&run, &BatchRun::finished, &loop, &QEventLoop::quit);
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &BatchRun::stop);
     display.refresh();
@@ -118,7 +118,7 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
             "个模块），等模块取下。再次以同一报告运行时接着做。设置帧发出而没有核对的模块状态不明："
             "它的ID不会给别的模块，直到它被放回工位核对，或用 records settle 处理。Ctrl+C、"
             "SIGTERM、SIGHUP：各工位做完手上的模块并记入报告后停止。"),
-        OptionGroups{.line = false, .type = false, .json = false});
+        OptionGroups{.port = false, .type = false, .json = false});
     addOptions(command.parser());
     if (!command.parse(arguments))
         return 0;

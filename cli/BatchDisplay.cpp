@@ -17,7 +17,7 @@ QString planLine(int line)
                     : QStringLiteral("—");
 }
 
-QString resultOf(const ModuleRecord& record)
+QString resultOf(const ReportRow& record)
 {
     switch (record.result) {
     case ModuleResult::Ok:
@@ -96,7 +96,7 @@ void BatchDisplay::print(const QString& text)
     m_output.write(text.toUtf8());
 }
 
-void BatchDisplay::recorded(const ModuleRecord& record)
+void BatchDisplay::recorded(const ReportRow& record)
 {
     if (m_live)
         return;
@@ -139,7 +139,7 @@ void BatchDisplay::summary()
         Output::error(*failure);
     if (const auto& failure = m_run.storeFailure())
         Output::error(*failure);
-    for (const ModuleRecord& record : m_run.missedByStore())
+    for (const ReportRow& record : m_run.missedByStore())
         Output::error(missedByStoreText(record));
     for (const UnrecordedModule& module : m_run.unrecorded())
         Output::error(unrecordedText(module));

@@ -8,7 +8,7 @@
 
 class BatchRun;
 class Jig;
-struct ModuleRecord;
+struct ReportRow;
 
 // What a batch shows while it runs: on a terminal a live line per jig (port, plan line and ID in
 // hand, step, modules done and failed, the last module's result with a failure's reason), redrawn
@@ -19,7 +19,7 @@ public:
     explicit BatchDisplay(const BatchRun& run);
 
     void refresh();
-    void recorded(const ModuleRecord& record);
+    void recorded(const ReportRow& record);
     // The rows in doubt the run begins with: said before a module is taken.
     void announceDoubts();
     // The last word: modules done and failed, rows left, and what the operator must see to.

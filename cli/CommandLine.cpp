@@ -55,12 +55,12 @@ QString CommandLine::parseError() const
     return parseErrorText(m_parser, u"quilmar-cli " + m_command);
 }
 
-LineOptions CommandLine::line() const
+PortOptions CommandLine::portOptions() const
 {
     return readCommonOptions(m_parser, m_groups);
 }
 
-QString CommandLine::port(const LineOptions& line) const
+QString CommandLine::port(const PortOptions& line) const
 {
     const QString invocation = u"quilmar-cli " + m_command;
     if (line.ports.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/LineOptions.h"
+#include "cli/PortOptions.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -11,7 +11,7 @@
 class CommandLine {
 public:
     // A command that talks to a module takes all the common options.
-    static constexpr OptionGroups kModuleOptions{.line = true, .type = true, .json = true};
+    static constexpr OptionGroups kModuleOptions{.port = true, .type = true, .json = true};
 
     CommandLine(const QString& command, const QString& description, OptionGroups groups);
 
@@ -23,9 +23,9 @@ public:
     void takeArguments(const QString& name, const QString& description);
     // False when --help was asked for, and answered. A bad command line is a CliError.
     bool parse(const QStringList& arguments);
-    LineOptions line() const;
+    PortOptions portOptions() const;
     // The one --port the command needs.
-    QString port(const LineOptions& line) const;
+    QString port(const PortOptions& line) const;
     // The frame the arguments give: hex pairs, at most the longest frame a module's line takes.
     QByteArray frame() const;
 

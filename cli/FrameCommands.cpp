@@ -3,8 +3,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "protocol/Composition.h"
 #include "protocol/CommandFrame.h"
+#include "protocol/Composition.h"
 #include "protocol/FrameExplanation.h"
 #include "protocol/HexCodec.h"
 
@@ -33,7 +33,7 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
     command.takeFrame(frameArgument());
     if (!command.parse(arguments))
         return 0;
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     const QByteArray bytes = command.frame();
     const FrameExplanation shown = explainFrame(BytesToHexText(bytes), line.type);
 
@@ -78,7 +78,7 @@ int checksumCommand(const QStringList& arguments, const CommandEnvironment&)
     const ChecksumWork work = checksumWork(frame);
     const std::optional<QString> replaced = withChecksumReplaced(frame, work.remainder);
 
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     // The traffic view's own lines stay Chinese, as the traffic it saves; these are the command's.
     output.line(QCoreApplication::translate("FrameCommands", "总和%1").arg(work.sum));
     output.line(QCoreApplication::translate("FrameCommands", "余数%1").arg(work.remainder));

@@ -5,11 +5,11 @@
 
 #include <QEventLoop>
 
-std::unique_ptr<SessionDriver> openDriver(const QString& port, const LineSettings& line,
+std::unique_ptr<SessionDriver> openDriver(const QString& port, const PortSettings& line,
                                           const CommandEnvironment& environment)
 {
     auto driver =
-        std::make_unique<SessionDriver>(port, environment.mapping, platformLine(), systemMsClock());
+        std::make_unique<SessionDriver>(port, environment.mapping, platformPort(), systemMsClock());
     driver->open(line);
     return driver;
 }

@@ -101,10 +101,10 @@ double percentOption(const QCommandLineParser& parser, const char* name)
     return percent;
 }
 
-LinkTestPlan planFrom(const QCommandLineParser& parser, const LineOptions& line)
+LinkTestPlan planFrom(const QCommandLineParser& parser, const PortOptions& line)
 {
     LinkTestPlan plan;
-    plan.lineSpeed = line.line.speed;
+    plan.lineSpeed = line.portSettings.speed;
     plan.echo = parser.isSet(option("echo"));
     plan.bothWays = parser.isSet(option("both-ways"));
     plan.count = numberOption(parser, "count", 1, kMostPackets);
@@ -250,12 +250,12 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
                             "LinkTestCommand",
                             "在两个模块之间发送带序号、时间和校验的包，统计丢包、损坏、重复、乱序"
                             "和单向延迟。两个模块都不在设置模式，信道、网络ID和模块波特率相同。"),
-                        {.line = true, .type = false, .json = true});
+                        {.port = true, .type = false, .json = true});
     describeOptions(command);
     if (!command.parse(arguments))
         return 0;
     const QCommandLineParser& parser = command.parser();
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     const QString port = command.port(line);
     const QString peer = peerFrom(parser);
     const LinkTestPlan plan = planFrom(parser, line);
@@ -266,7 +266,8 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     requireWritable(parser, "csv");
     requireWritable(parser, "plot");
 
-    LinkTestDriver driver(plan, port, peer, line.line, environment.mapping, systemUsClock());
+    LinkTestDriver driver(plan, port, peer, line.portSettings, environment.mapping,
+                          systemUsClock());
     Output output(line.json);
     std::optional<LinkDisplay> display;
     if (!output.json())

@@ -5,10 +5,10 @@
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
+#include "production/Profile.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
 #include "session/ExchangeJob.h"
-#include "production/Profile.h"
 #include "session/SettingsChange.h"
 
 #include <QCoreApplication>
@@ -31,11 +31,11 @@ WorkflowError noAnswer(const QString& port)
 }
 
 // Runs one exchange with the module on the command's port; the line's failure ends the command.
-Exchange exchangeWith(const QString& port, const LineOptions& line,
+Exchange exchangeWith(const QString& port, const PortOptions& line,
                       const CommandEnvironment& environment,
-                      const std::function<ExchangeJob(ModuleLine&)>& job)
+                      const std::function<ExchangeJob(ModulePort&)>& job)
 {
-    const auto driver = openDriver(port, line.line, environment);
+    const auto driver = openDriver(port, line.portSettings, environment);
     ExchangeJob exchange = job(*driver);
     runToEnd(*driver, exchange, environment);
     if (const auto& fault = exchange.exchange().fault)
@@ -49,9 +49,9 @@ Exchange exchangeWith(const QString& port, const LineOptions& line,
 int answerOf(CommandLine& command, const CommandEnvironment& environment, Request request,
              const QString& frameText)
 {
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [&](ModuleLine& driver) {
+    const Exchange exchange = exchangeWith(port, line, environment, [&](ModulePort& driver) {
         return ExchangeJob(driver, request, frameText, kAnswerLimit);
     });
     Output output(line.json);
@@ -79,9 +79,9 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
          QStringLiteral("FILE")});
     if (!command.parse(arguments))
         return 0;
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [](ModuleLine& driver) {
+    const Exchange exchange = exchangeWith(port, line, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Query);
     });
     if (const std::optional<QString> problem = settingsReplyProblem(exchange.reply))
@@ -116,9 +116,9 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
                         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [](ModuleLine& driver) {
+    const Exchange exchange = exchangeWith(port, line, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Version);
     });
     if (!exchange.version ||

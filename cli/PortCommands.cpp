@@ -5,8 +5,8 @@
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
 #include "common/StopSignals.h"
-#include "session/DiscoveryJob.h"
 #include "serial/PortOpening.h"
+#include "session/DiscoveryJob.h"
 #include "session/SessionDriver.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,7 @@ std::vector<Search> searchAll(const QStringList& ports, const CommandEnvironment
 {
     std::vector<Search> searches;
     for (const QString& port : ports) {
-        auto driver = std::make_unique<SessionDriver>(port, environment.mapping, platformLine(),
+        auto driver = std::make_unique<SessionDriver>(port, environment.mapping, platformPort(),
                                                       systemMsClock());
         auto job = std::make_unique<DiscoveryJob>(*driver);
         searches.push_back({std::move(driver), std::move(job)});
@@ -83,7 +83,7 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
         OptionGroups{});
     if (!command.parse(arguments))
         return 0;
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     QJsonArray list;
     int number = 0;
     for (const QString& device : environment.mapping->devices()) {
@@ -116,7 +116,7 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
-    const LineOptions line = command.line();
+    const PortOptions line = command.portOptions();
     QStringList ports = line.ports;
     if (ports.isEmpty())
         ports = environment.mapping->devices();

@@ -7,10 +7,10 @@
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
+#include "common/WorkflowError.h"
+#include "files/Csv.h"
 #include "files/FileWriter.h"
 #include "production/BatchOptions.h"
-#include "files/CsvRecords.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -57,7 +57,7 @@ int findAction(const QStringList& arguments)
         QCoreApplication::translate("RecordsCommand",
                                     "一个模块ID的状态（预留、状态不明、已给出、已报废）和全部记录，"
                                     "最早的在前。"),
-        {.line = false, .type = false, .json = true});
+        {.port = false, .type = false, .json = true});
     QCommandLineParser& parser = command.parser();
     addRecordsOption(parser);
     parser.addOption({option("net"),
@@ -76,7 +76,7 @@ int findAction(const QStringList& arguments)
     const std::unique_ptr<RecordsStore> store = openToRead(parser);
     const QList<PairHolding> pairs = store->pairs(id, net);
     const QList<ProductionRecord> records = store->find(id, net);
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     QJsonArray pairArray;
     for (const PairHolding& pair : pairs) {
         output.line(pairLine(pair));
@@ -145,13 +145,13 @@ int listAction(const QStringList& arguments)
 {
     CommandLine command(u"records list"_s,
                         QCoreApplication::translate("RecordsCommand", "列出记录，最早的在前。"),
-                        {.line = false, .type = false, .json = true});
+                        {.port = false, .type = false, .json = true});
     addFilterOptions(command.parser());
     if (!command.parse(arguments))
         return 0;
     const RecordFilter filter = filterFrom(command.parser());
     const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     QJsonArray array;
     for (const ProductionRecord& record : store->list(filter)) {
         output.line(recordLine(record));
@@ -184,7 +184,7 @@ int exportAction(const QStringList& arguments)
     CommandLine command(u"records export"_s,
                         QCoreApplication::translate(
                             "RecordsCommand", "把记录写成一个 CSV 文件（UTF-8），最早的在前。"),
-                        {.line = false, .type = false, .json = true});
+                        {.port = false, .type = false, .json = true});
     addFilterOptions(command.parser());
     command.parser().addOption({option("csv"),
                                 QCoreApplication::translate("RecordsCommand", "要写的 CSV 文件。"),
@@ -200,7 +200,7 @@ int exportAction(const QStringList& arguments)
     const QList<ProductionRecord> records = store->list(filter);
     if (const int error = writeFileAtomically(path, exportText(records)))
         throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     output.line(QCoreApplication::translate("RecordsCommand", "写了 %1 条记录：%2")
                     .arg(QString::number(records.size()), printable(path)));
     output.setDocument(QJsonObject{{u"exported"_s, int(records.size())}, {u"file"_s, path}});

@@ -5,11 +5,11 @@
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
+#include "common/WorkflowError.h"
 #include "production/BatchOptions.h"
 #include "production/LineIdentity.h"
 #include "production/Report.h"
 #include "production/StoreSync.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +91,7 @@ void settleInReport(ReportInDoubt& found, const QString& id, Settlement settleme
                     const QString& detail)
 {
     for (const int row : found.rows) {
-        ModuleRecord record;
+        ReportRow record;
         record.time = QDateTime::currentDateTime();
         record.port = found.report->rows().value(row).port;
         record.row = row;
@@ -123,7 +123,7 @@ int settleAction(const QStringList& arguments)
             "处理一个状态不明的模块ID（设置帧已发出，没有核对）：--as scrapped 报废，"
             "此ID不再给任何模块；--as free 释放（确认模块没有带这个ID之后），此ID可再给出。"
             "记下是谁、何时处理的。"),
-        {.line = false, .type = false, .json = true});
+        {.port = false, .type = false, .json = true});
     QCommandLineParser& parser = command.parser();
     addRecordsOption(parser);
     parser.addOptions({
@@ -158,7 +158,7 @@ int settleAction(const QStringList& arguments)
             "RecordsCommand", "quilmar-cli records settle：没有记录库时需要 --report"));
     const QString who = operatorName();
     QJsonObject document{{u"id"_s, id}, {u"as"_s, parser.value(option("as"))}, {u"by"_s, who}};
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     std::optional<ReportInDoubt> inReport;
     if (!report.isEmpty())
         inReport = reportRowsInDoubt(report, id);
@@ -197,7 +197,7 @@ int releaseAction(const QStringList& arguments)
             "RecordsCommand",
             "释放预留了却没有发出设置帧的ID（运行中断时留下的）。状态不明的ID从不释放："
             "它们可能已在模块上，用 records settle 处理。"),
-        {.line = false, .type = false, .json = true});
+        {.port = false, .type = false, .json = true});
     addRecordsOption(command.parser());
     command.parser().addOption(
         {option("older-than"),
@@ -216,7 +216,7 @@ int releaseAction(const QStringList& arguments)
         openStore(storeAddress(command.parser()), RecordsStore::Access::Write);
     const int released =
         store->releaseStale(QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes));
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     output.line(
         QCoreApplication::translate("RecordsCommand", "释放了 %1 个预留的ID.").arg(released));
     output.setDocument(QJsonObject{{u"released"_s, released}});
@@ -231,7 +231,7 @@ int syncAction(const QStringList& arguments)
         QCoreApplication::translate("RecordsCommand",
                                     "把报告中记录库没有记下的模块写入记录库（每个只写一次），"
                                     "作为写这份报告的生产线。"),
-        {.line = false, .type = false, .json = true});
+        {.port = false, .type = false, .json = true});
     QCommandLineParser& parser = command.parser();
     addRecordsOption(parser);
     parser.addOption(
@@ -250,7 +250,7 @@ int syncAction(const QStringList& arguments)
     const std::unique_ptr<RecordsStore> store =
         openStore(storeAddress(parser), RecordsStore::Access::Write);
     const SyncOutcome outcome = syncReport(*store, reports.first(), line);
-    Output output(command.line().json);
+    Output output(command.portOptions().json);
     output.line(QCoreApplication::translate("RecordsCommand",
                                             "写入 %1 个模块，%2 个先前已写入，%3 个被拒绝.")
                     .arg(outcome.synced)

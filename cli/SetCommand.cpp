@@ -6,9 +6,9 @@
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "common/PrintableText.h"
-#include "protocol/ModuleSpeeds.h"
 #include "files/InputFiles.h"
 #include "production/Profile.h"
+#include "protocol/ModuleSpeeds.h"
 #include "session/SetJob.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ int moduleSpeedFrom(const QString& text)
 }
 
 // The values from --profile, then from the options, which take precedence.
-SettingsChange changeFrom(const QCommandLineParser& parser, LineOptions& line)
+SettingsChange changeFrom(const QCommandLineParser& parser, PortOptions& line)
 {
     SettingsChange change;
     if (parser.isSet(QStringLiteral("profile"))) {
@@ -142,14 +142,14 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
     });
     if (!command.parse(arguments))
         return 0;
-    LineOptions line = command.line();
+    PortOptions line = command.portOptions();
     const QString port = command.port(line);
     const SettingsChange change = changeFrom(command.parser(), line);
     if (const QList<ParameterError> errors = changeErrors(change, line.type); !errors.isEmpty())
         throw CliError(errorLines(errors));
 
-    const auto driver = openDriver(port, line.line, environment);
-    SetJob job(*driver, change, line.type, line.line.speed);
+    const auto driver = openDriver(port, line.portSettings, environment);
+    SetJob job(*driver, change, line.type, line.portSettings.speed);
     runToEnd(*driver, job, environment);
     const SetOutcome& outcome = job.outcome();
     print(outcome, port, line.json);

@@ -1,10 +1,10 @@
 #include "linktest/LinkCsv.h"
 
-#include "files/CsvRecords.h"
+#include "files/Csv.h"
 
+#include "common/WorkflowError.h"
 #include "files/FileWriter.h"
 #include "linktest/LinkTest.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 

@@ -21,14 +21,14 @@ struct LinkPacket {
     QByteArray payload;
 
     QByteArray encoded() const;
-    // The bytes a packet takes on the line beside its payload.
+    // The bytes a packet takes on the port beside its payload.
     static constexpr int kOverhead = 19;
     // The payload of packet `sequence`: a pattern the receiver need not know, different in every
     // packet, so that a module that repeats an old packet cannot pass for a working link.
     static QByteArray payloadFor(quint32 sequence, int size);
 };
 
-// What came off a line: a packet whole, or one that arrived damaged (its CRC wrong, or cut short
+// What came off a port: a packet whole, or one that arrived damaged (its CRC wrong, or cut short
 // by the next one); a damaged packet counts only where its heading still names this test.
 struct LinkArrival {
     bool intact = true;
@@ -38,7 +38,7 @@ struct LinkArrival {
     qint64 receivedUs = 0;
 };
 
-// Finds this test's packets in the bytes a line delivers, piece by piece. Bytes before the first
+// Finds this test's packets in the bytes a port delivers, piece by piece. Bytes before the first
 // marker, between packets and of other tests are skipped; a stretch that only looks like a packet
 // costs one byte of the search, never the packet behind it.
 class LinkPacketReader {

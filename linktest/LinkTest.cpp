@@ -92,14 +92,14 @@ void LinkTest::sendNext(qint64 nowUs)
     m_lastSentUs = nowUs;
     m_dueUs = m_sends < m_plan.totalSends() ? nextSendUs(nowUs) : nowUs + graceUs();
     LinkEnd& end = fromB ? *m_b : m_a;
-    if (std::optional<LineFault> fault = end.transmit(packet.encoded())) {
+    if (std::optional<PortFault> fault = end.transmit(packet.encoded())) {
         m_fault = std::move(fault);
         finish(nowUs);
     }
 }
 
 // On the plan's beat, so that a late timer does not slow the test down; but never before the
-// packet just sent has left the line, so that a very late one does not send two at once.
+// packet just sent has left the port, so that a very late one does not send two at once.
 qint64 LinkTest::nextSendUs(qint64 nowUs) const
 {
     const qint64 onBeat = m_startedUs + qint64(m_sends) * m_plan.intervalMs * 1000;
@@ -130,7 +130,7 @@ LinkDirection LinkTest::expectedAt(LinkSide side) const
     return LinkDirection::AToB;
 }
 
-void LinkTest::lineLost(LinkSide side, const LineFault& fault)
+void LinkTest::portLost(LinkSide side, const PortFault& fault)
 {
     Q_UNUSED(side);
     if (m_finished)

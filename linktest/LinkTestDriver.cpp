@@ -4,21 +4,21 @@
 
 #include <chrono>
 
-// One end's port. A line that has held bytes longer than a write may take (CTS held low) has
+// One end's port. A port that has held bytes longer than a write may take (CTS held low) has
 // stopped: a packet posted behind them would leave at no time anyone knows.
 class LinkTestDriver::End : public LinkEnd {
 public:
     End(QString port, std::shared_ptr<const PortMapping> mapping, UsClock clock)
         : m_name(std::move(port))
         , m_clock(std::move(clock))
-        , m_port(std::move(mapping), platformLine())
+        , m_port(std::move(mapping), platformPort())
     {
     }
 
     TComPort& port() { return m_port; }
     const QString& name() const { return m_name; }
 
-    std::optional<LineFault> transmit(QByteArrayView bytes) override
+    std::optional<PortFault> transmit(QByteArrayView bytes) override
     {
         const qint64 now = m_clock();
         if (m_port.queuedBytes() == 0)
@@ -43,12 +43,12 @@ private:
     UsClock m_clock;
     TComPort m_port;
     qint64 m_lastPostUs = 0;
-    // Since when the line has not taken what was posted; none while it takes everything.
+    // Since when the port has not taken what was posted; none while it takes everything.
     std::optional<qint64> m_heldSinceUs;
 };
 
 LinkTestDriver::LinkTestDriver(const LinkTestPlan& plan, const QString& port, const QString& peer,
-                               const LineSettings& line, std::shared_ptr<const PortMapping> mapping,
+                               const PortSettings& line, std::shared_ptr<const PortMapping> mapping,
                                UsClock clock, QObject* parent)
     : QObject(parent)
     , m_clock(std::move(clock))
@@ -66,7 +66,7 @@ LinkTestDriver::LinkTestDriver(const LinkTestPlan& plan, const QString& port, co
         openPort(end->port(), end->name(), line);
         connect(&end->port(), &TComPort::rxChar, this, [this, side] { readFrom(side); });
         connect(&end->port(), &TComPort::portLost, this, [this, side, end] {
-            m_test.lineLost(side, portLost(end->name()));
+            m_test.portLost(side, lostPortFault(end->name()));
             endIfFinished();
         });
     }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "common/TickClock.h"
-#include "serial/ComPort.h"
 #include "linktest/LinkTest.h"
+#include "serial/ComPort.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
 
-// A link test run on real ports: A's line, and B's unless it is an echo test. Arrivals are
+// A link test run on real ports: A's port, and B's unless it is an echo test. Arrivals are
 // stamped as soon as the port reports them, and packets go out without the sender waiting for
 // them to leave, so that one end's writing never delays the other end's clock.
 class LinkTestDriver : public QObject {
@@ -18,7 +18,7 @@ public:
     // Opens the ports (a WorkflowError (port) saying why one does not open); `peer` is ignored in
     // an echo test.
     LinkTestDriver(const LinkTestPlan& plan, const QString& port, const QString& peer,
-                   const LineSettings& line, std::shared_ptr<const PortMapping> mapping,
+                   const PortSettings& line, std::shared_ptr<const PortMapping> mapping,
                    UsClock clock, QObject* parent = nullptr);
     ~LinkTestDriver() override;
 

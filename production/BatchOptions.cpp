@@ -1,9 +1,9 @@
 #include "production/BatchOptions.h"
 
 #include "common/PrintableText.h"
+#include "common/WorkflowError.h"
 #include "files/FileLocations.h"
 #include "production/LineIdentity.h"
-#include "common/WorkflowError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ void addBatchOptions(QCommandLineParser& parser)
          QCoreApplication::translate("BatchOptions",
                                      "id 为 auto 的行从这个范围中取最小的空闲ID，如 1000-1FFF。"),
          u"FIRST-LAST"_s});
-    addJobOptions(parser, {.line = true, .type = true});
+    addJobOptions(parser, {.port = true, .type = true});
 }
 
 RecordsAddress readRecordsOption(const QCommandLineParser& parser,
@@ -74,7 +74,7 @@ BatchOptions readBatchOptions(const QCommandLineParser& parser,
                                        "BatchOptions", "应为两个四位十六进制的ID，如 1000-1FFF，"
                                                        "前一个不大于后一个"));
     }
-    options.job = readJobOptions(parser, {.line = true, .type = true});
+    options.job = readJobOptions(parser, {.port = true, .type = true});
     return options;
 }
 

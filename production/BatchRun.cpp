@@ -2,12 +2,12 @@
 
 #include "common/FileVersion.h"
 #include "common/PrintableText.h"
-#include "protocol/ReplyDecoders.h"
+#include "common/WorkflowError.h"
 #include "production/BatchOptions.h"
+#include "production/StoreSync.h"
+#include "protocol/ReplyDecoders.h"
 #include "serial/PortOpening.h"
 #include "session/SettingsChange.h"
-#include "production/StoreSync.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,7 +57,7 @@ const char* takenSource(PairState state)
 // The record's detail goes in as it was recorded: the operator sees what the report would have.
 QString unrecordedText(const UnrecordedModule& module)
 {
-    const ModuleRecord& record = module.record;
+    const ReportRow& record = module.record;
     const QString line = QString::number(record.planLine);
     if (record.ok())
         return QCoreApplication::translate(
@@ -68,7 +68,7 @@ QString unrecordedText(const UnrecordedModule& module)
         .arg(record.id, line, printable(record.port), printable(record.shownDetail), module.reason);
 }
 
-QString missedByStoreText(const ModuleRecord& record)
+QString missedByStoreText(const ReportRow& record)
 {
     return QCoreApplication::translate(
                "BatchRun", "模块 %1（计划第%2行，端口%3）已记入报告，但记录库没有记下：之后用 "
@@ -293,7 +293,7 @@ void BatchRun::holdInDoubt(const PlanRow& planned, const ReportedRow& reported, 
 void BatchRun::appendSettled(const PlanRow& planned, const ReportedRow& reported,
                              ModuleResult result, const QString& detail, const QString& after)
 {
-    ModuleRecord record;
+    ReportRow record;
     record.time = m_environment.now();
     record.port = reported.port;
     record.row = planned.row;
@@ -340,11 +340,11 @@ void BatchRun::openJigs()
 {
     for (const QString& port : m_settings.ports) {
         auto driver = std::make_unique<SessionDriver>(
-            port, m_environment.mapping, m_environment.linePlatform(), m_environment.clock);
-        driver->open(m_settings.line);
+            port, m_environment.mapping, m_environment.portPlatform(), m_environment.clock);
+        driver->open(m_settings.portSettings);
         m_jigs.push_back(std::make_unique<Jig>(
-            port, *driver, *m_rows, m_settings.type, m_settings.line.speed,
-            [this](ModuleRecord& record) { return this->record(record); },
+            port, *driver, *m_rows, m_settings.type, m_settings.portSettings.speed,
+            [this](ReportRow& record) { return this->record(record); },
             [this](const PlanRow& row, const QString& before) { return claim(row, before); },
             [this](const QString& before) { return returning(before); }));
         m_drivers.push_back(std::move(driver));
@@ -414,7 +414,7 @@ void BatchRun::onJigFinished()
     emit finished();
 }
 
-bool BatchRun::record(ModuleRecord& record)
+bool BatchRun::record(ReportRow& record)
 {
     record.time = m_environment.now();
     if (record.result == ModuleResult::Sending)
@@ -442,7 +442,7 @@ bool BatchRun::record(ModuleRecord& record)
 // The intent goes into the report, then the store marks the pair in doubt: a crash between the
 // two leaves a pair the store knows was never sent, whatever the report says. A reservation left
 // by an intent that failed is released when the run ends.
-bool BatchRun::recordIntent(const ModuleRecord& intent)
+bool BatchRun::recordIntent(const ReportRow& intent)
 {
     try {
         m_report.append(intent);
@@ -473,9 +473,9 @@ bool BatchRun::recordIntent(const ModuleRecord& intent)
 
 // The report's line that follows an intent whose frame never went out. A module that already
 // carries the row's ID (one in doubt, put back) still carries it: its row stays in doubt.
-void BatchRun::notSent(const ModuleRecord& intent)
+void BatchRun::notSent(const ReportRow& intent)
 {
-    ModuleRecord record = intent;
+    ReportRow record = intent;
     record.time = m_environment.now();
     record.result = intent.rework ? ModuleResult::InDoubt : ModuleResult::Failed;
     record.detail = inReport(kStoreNotMarked) + u"；"_s + storeMissedNote();
@@ -492,7 +492,7 @@ void BatchRun::notSent(const ModuleRecord& intent)
 
 // The store first: a module it missed goes into the report with a note that says so, for a later
 // sync.
-void BatchRun::keepInStore(ModuleRecord& record)
+void BatchRun::keepInStore(ReportRow& record)
 {
     if (!m_store)
         return;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ModuleType.h"
 #include "common/TickClock.h"
 #include "production/Jig.h"
 #include "production/LineIdentity.h"
-#include "production/store/RecordsStore.h"
 #include "production/Report.h"
 #include "production/RowQueue.h"
+#include "production/store/RecordsStore.h"
+#include "protocol/ModuleType.h"
 #include "session/SessionDriver.h"
 
 #include <QObject>
@@ -20,7 +20,7 @@ struct BatchSettings {
     QString plan;
     QString report;
     QStringList ports; // a jig each
-    LineSettings line;
+    PortSettings portSettings;
     ModuleType type = ModuleType::startType();
     RecordsAddress records;         // where every module is recorded too; none: the report alone
     QString productionLine;         // this line's name in the records
@@ -30,7 +30,7 @@ struct BatchSettings {
 // Where a batch meets the machine; tests hand in their own.
 struct BatchEnvironment {
     std::shared_ptr<const PortMapping> mapping = std::make_shared<SystemPortMapping>();
-    std::function<LinePlatform()> linePlatform = platformLine;
+    std::function<PortPlatform()> portPlatform = platformPort;
     MsClock clock = systemMsClock();
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
@@ -38,7 +38,7 @@ struct BatchEnvironment {
 // A module whose record could not be written: set, or at least sent its set frame, and not in
 // the report.
 struct UnrecordedModule {
-    ModuleRecord record;
+    ReportRow record;
     QString reason;
 };
 
@@ -46,7 +46,7 @@ struct UnrecordedModule {
 // the report.
 QString unrecordedText(const UnrecordedModule& module);
 // The same for a module the records store missed, which the report has.
-QString missedByStoreText(const ModuleRecord& record);
+QString missedByStoreText(const ReportRow& record);
 // The same for a row in doubt: which ID, where its module was, and what to do with the module.
 QString inDoubtText(const RowInDoubt& row);
 
@@ -103,7 +103,7 @@ public:
     QList<RowInDoubt> rowsInDoubt() const;
     const QList<UnrecordedModule>& unrecorded() const { return m_unrecorded; }
     // The modules the records store missed: in the report, with a note, for a later sync.
-    const QList<ModuleRecord>& missedByStore() const { return m_missedByStore; }
+    const QList<ReportRow>& missedByStore() const { return m_missedByStore; }
     // Why the run stopped taking modules though nothing failed to be written: its report went.
     const std::optional<QString>& reportFailure() const { return m_reportFailure; }
     // Why the run stopped taking modules: the records store could not be written or asked. The
@@ -115,7 +115,7 @@ signals:
     // A jig moved on.
     void changed();
     // A module's result is on the disk.
-    void recorded(const ModuleRecord& record);
+    void recorded(const ReportRow& record);
     void finished();
 
 private:
@@ -132,10 +132,10 @@ private:
                        const QString& detail, const QString& after = {});
     void takeRows(const QList<PlanRow>& plan);
     void openJigs();
-    bool record(ModuleRecord& record);
-    bool recordIntent(const ModuleRecord& intent);
-    void notSent(const ModuleRecord& intent);
-    void keepInStore(ModuleRecord& record);
+    bool record(ReportRow& record);
+    bool recordIntent(const ReportRow& intent);
+    void notSent(const ReportRow& intent);
+    void keepInStore(ReportRow& record);
     Jig::Claim claim(const PlanRow& row, const QString& before);
     Jig::Claim claimFromRange(const QString& net);
     std::optional<PlanRow> returning(const QString& before);
@@ -156,7 +156,7 @@ private:
     std::vector<std::unique_ptr<SessionDriver>> m_drivers;
     std::vector<std::unique_ptr<Jig>> m_jigs;
     QList<UnrecordedModule> m_unrecorded;
-    QList<ModuleRecord> m_missedByStore;
+    QList<ReportRow> m_missedByStore;
     std::optional<QString> m_reportFailure;
     std::unique_ptr<RecordsStore> m_store;
     QString m_storeRun;

@@ -106,7 +106,7 @@ QString jigStateName(JigState state)
     return QCoreApplication::translate("Jig", "结束");
 }
 
-Jig::Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
+Jig::Jig(QString port, ModulePort& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
          Recorder recorder, Claimer claimer, Returning returning)
     : m_port(std::move(port))
     , m_line(line)
@@ -279,7 +279,7 @@ bool Jig::claimRow(qint64 now)
 // The row is settled as taken; the module, untouched, stays for the next row.
 void Jig::recordTaken(const WordedText& detail, qint64 now)
 {
-    ModuleRecord record = recordOfRow(ModuleResult::Taken, detail, {});
+    ReportRow record = recordOfRow(ModuleResult::Taken, detail, {});
     const bool recorded = m_recorder(record);
     m_last = record;
     if (!recorded) {
@@ -301,7 +301,7 @@ void Jig::recordTaken(const WordedText& detail, qint64 now)
 // be in doubt rather than lost.
 void Jig::beginSet(qint64 now)
 {
-    ModuleRecord intent = recordOfRow(ModuleResult::Sending, {}, {});
+    ReportRow intent = recordOfRow(ModuleResult::Sending, {}, {});
     if (!m_recorder(intent)) {
         giveRowBack();
         m_state = JigState::Done;
@@ -352,10 +352,10 @@ void Jig::followSet(qint64 now)
         poll(now);
 }
 
-ModuleRecord Jig::recordOfRow(ModuleResult result, const WordedText& detail,
-                              const QString& after) const
+ReportRow Jig::recordOfRow(ModuleResult result, const WordedText& detail,
+                           const QString& after) const
 {
-    ModuleRecord record;
+    ReportRow record;
     record.port = m_port;
     record.row = m_row->row;
     record.version = m_version;
@@ -379,7 +379,7 @@ ModuleRecord Jig::recordOfRow(ModuleResult result, const WordedText& detail,
 bool Jig::finishModule(ModuleResult result, const WordedText& detail, const QString& after,
                        qint64 now)
 {
-    ModuleRecord record = recordOfRow(result, detail, after);
+    ReportRow record = recordOfRow(result, detail, after);
     // The row leaves the jig before its record is written: a record that cannot be written halts
     // every jig, this one too, and the row must be settled once, here.
     const PlanRow row = *std::exchange(m_row, std::nullopt);
@@ -510,13 +510,13 @@ bool Jig::send(Request request, QStringView frame, qsizetype replyBytes, qint64 
 {
     m_polledAt = now;
     if (const auto fault = m_line.send(request, frame, replyBytes)) {
-        lineLost(*fault);
+        portLost(*fault);
         return false;
     }
     return true;
 }
 
-void Jig::lineLost(const LineFault& fault)
+void Jig::portLost(const PortFault& fault)
 {
     switch (m_state) {
     case JigState::Done:
@@ -525,7 +525,7 @@ void Jig::lineLost(const LineFault& fault)
     case JigState::Writing:
     case JigState::Verifying:
         // The set job hears of it and ends; its module is recorded as failed or in doubt.
-        m_set->lineLost(fault);
+        m_set->portLost(fault);
         followSet(m_polledAt);
         return;
     case JigState::Reading:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/Phrase.h"
-#include "session/ModuleLine.h"
 #include "production/Report.h"
 #include "production/RowQueue.h"
+#include "session/ModuleJob.h"
 #include "session/SetJob.h"
 
 #include <functional>
@@ -40,7 +40,7 @@ public:
     // Writes a module's line before the jig goes on: the intent ("sending") before its set frame
     // goes out, then its result. False when it could not be written: nothing more is sent.
     // The recorder stamps the record with its time.
-    using Recorder = std::function<bool(ModuleRecord& record)>;
+    using Recorder = std::function<bool(ReportRow& record)>;
     // What the records store says of a row's ID before its set frame goes out.
     struct Claim {
         enum class Verdict {
@@ -58,12 +58,12 @@ public:
     // reply is `before` carries its ID: a row of no plan (row 0) with the settings meant for it.
     using Returning = std::function<std::optional<PlanRow>(const QString& before)>;
 
-    Jig(QString port, ModuleLine& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
+    Jig(QString port, ModulePort& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
         Recorder recorder, Claimer claimer = {}, Returning returning = {});
 
     void start(qint64 now) override;
     void tick(const TickResult& result, qint64 now) override;
-    void lineLost(const LineFault& fault) override;
+    void portLost(const PortFault& fault) override;
     bool finished() const override
     {
         return m_state == JigState::Done || m_state == JigState::Lost;
@@ -79,7 +79,7 @@ public:
     JigState state() const { return m_state; }
     const std::optional<PlanRow>& rowInHand() const { return m_row; }
     // The last module's record, once there is one.
-    const std::optional<ModuleRecord>& lastRecord() const { return m_last; }
+    const std::optional<ReportRow>& lastRecord() const { return m_last; }
     // The modules recorded as passed, as failed, and as left in doubt.
     int passed() const { return m_passed; }
     int failed() const { return m_failed; }
@@ -110,8 +110,8 @@ private:
     bool finishModule(ModuleResult result, const WordedText& detail, const QString& after,
                       qint64 now);
     void settleRow(ModuleResult result, const PlanRow& row, const QDateTime& time, bool recorded);
-    ModuleRecord recordOfRow(ModuleResult result, const WordedText& detail,
-                             const QString& after) const;
+    ReportRow recordOfRow(ModuleResult result, const WordedText& detail,
+                          const QString& after) const;
     void giveRowBack();
     void waitForRemoval(const QString& lastAnswer, qint64 now);
     void moduleGone(qint64 now);
@@ -125,11 +125,11 @@ private:
     void lose(const QString& reason);
 
     QString m_port;
-    ModuleLine& m_line;
+    ModulePort& m_line;
     RowQueue& m_rows;
     ModuleType m_type;
     qint32 m_lineSpeed; // the batch's: a fresh module's
-    qint32 m_speed;     // the line's now
+    qint32 m_speed;     // the port's now
     int m_polls = 0;
     Recorder m_recorder;
     Claimer m_claimer;
@@ -149,7 +149,7 @@ private:
     qint64 m_lastAnswerAt = 0; // when it came
     qint64 m_removalSilenceMs = 0;
     std::unique_ptr<SetJob> m_set;
-    std::optional<ModuleRecord> m_last;
+    std::optional<ReportRow> m_last;
     int m_passed = 0;
     int m_failed = 0;
     int m_inDoubt = 0;

@@ -1,11 +1,11 @@
 #include "production/Report.h"
 
 #include "common/PrintableText.h"
+#include "common/WorkflowError.h"
+#include "files/Csv.h"
+#include "files/InputFiles.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
-#include "files/CsvRecords.h"
-#include "files/InputFiles.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,13 +140,13 @@ void Report::read(const Source& source)
         }
         keep(row, std::move(reported));
     };
-    CsvRecords records(take, kLongestRecord);
+    CsvReader records(take, kLongestRecord);
     // The header is checked with the first line: a file that is no report is not read on.
     source([&records](QByteArrayView piece) { records.feed(piece); });
     // A crash may have cut the last row anywhere: its result, even when it reads "ok", is not
     // known to be whole. It stays for the operator to see, ended with more cells than a row has,
     // so that it never reads as one. A header cut short is still the header.
-    const CsvRecords::Tail tail = records.end([&](const QStringList& fields, int line) {
+    const CsvReader::Tail tail = records.end([&](const QStringList& fields, int line) {
         if (header) {
             take(fields, line);
             m_endOfTail = kNewLine;
@@ -155,7 +155,7 @@ void Report::read(const Source& source)
         m_endOfTail =
             QByteArray(std::max<qsizetype>(0, m_columns + 1 - fields.size()), ',') + kNewLine;
     });
-    if (tail == CsvRecords::Tail::InQuotes)
+    if (tail == CsvReader::Tail::InQuotes)
         m_endOfTail.prepend('"');
 }
 
@@ -268,7 +268,7 @@ void Report::requireInPlace() const
                     "Report", "无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录"));
 }
 
-void Report::append(const ModuleRecord& record)
+void Report::append(const ReportRow& record)
 {
     requireInPlace();
     // A module left in doubt by another batch, set here again, belongs to no row of this plan.

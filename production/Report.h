@@ -1,9 +1,9 @@
 #pragma once
 
-#include "protocol/CommandFrame.h"
 #include "files/LockedFile.h"
 #include "production/ModuleResult.h"
 #include "production/Plan.h"
+#include "protocol/CommandFrame.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,7 +13,7 @@
 #include <functional>
 
 // One module of a batch, as the report keeps it.
-struct ModuleRecord {
+struct ReportRow {
     QDateTime time;
     QString port;
     int row = 0; // the plan's row
@@ -34,7 +34,7 @@ struct ModuleRecord {
 
     bool ok() const { return result == ModuleResult::Ok; }
 
-    friend bool operator==(const ModuleRecord&, const ModuleRecord&) = default;
+    friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
 
 // What the report's last line of a plan row says of it.
@@ -83,7 +83,7 @@ public:
     // Returns once the line is on the disk; a WorkflowError (file) with the system's reason when
     // it could not be, the part that got in taken out again, or when the report is no longer at
     // its path.
-    void append(const ModuleRecord& record);
+    void append(const ReportRow& record);
     // A WorkflowError (file) when the report was removed or replaced since it was opened.
     void requireInPlace() const;
     // A run that refused to start takes back the report it created: it leaves no file behind.

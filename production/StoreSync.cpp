@@ -1,10 +1,10 @@
 #include "production/StoreSync.h"
 
 #include "common/PrintableText.h"
-#include "protocol/ReplyDecoders.h"
-#include "files/CsvRecords.h"
-#include "files/InputFiles.h"
 #include "common/WorkflowError.h"
+#include "files/Csv.h"
+#include "files/InputFiles.h"
+#include "protocol/ReplyDecoders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,12 +47,11 @@ public:
     {
     }
 
-    QList<ModuleRecord> read()
+    QList<ReportRow> read()
     {
         QFile file(m_path);
         openForReading(file);
-        CsvRecords records([this](const QStringList& fields, int) { take(fields); },
-                           kLongestRecord);
+        CsvReader records([this](const QStringList& fields, int) { take(fields); }, kLongestRecord);
         while (!file.atEnd()) {
             const QByteArray piece = file.read(64 * 1024);
             if (piece.isEmpty())
@@ -87,9 +86,9 @@ private:
             m_missed.append(recordOf(fields, *result, row));
     }
 
-    ModuleRecord recordOf(const QStringList& fields, ModuleResult result, int row) const
+    ReportRow recordOf(const QStringList& fields, ModuleResult result, int row) const
     {
-        ModuleRecord record;
+        ReportRow record;
         record.time = QDateTime::fromString(fields.at(Time), Qt::ISODateWithMs);
         record.port = fields.at(Port);
         record.row = row;
@@ -111,7 +110,7 @@ private:
     QString m_path;
     bool m_header = true;
     QHash<int, QString> m_intents;
-    QList<ModuleRecord> m_missed;
+    QList<ReportRow> m_missed;
 };
 
 bool alreadyKept(RecordsStore& store, const ProductionRecord& record)
@@ -143,7 +142,7 @@ QString shownStoreMissedNote()
     return QCoreApplication::translate("StoreSync", kStoreMissed);
 }
 
-ProductionRecord productionRecordOf(const ModuleRecord& record, const QString& line,
+ProductionRecord productionRecordOf(const ReportRow& record, const QString& line,
                                     const QString& planFile)
 {
     ProductionRecord kept;
@@ -164,7 +163,7 @@ ProductionRecord productionRecordOf(const ModuleRecord& record, const QString& l
     return kept;
 }
 
-QList<ModuleRecord> rowsTheStoreMissed(const QString& reportPath)
+QList<ReportRow> rowsTheStoreMissed(const QString& reportPath)
 {
     return MissedRows(reportPath).read();
 }
@@ -172,13 +171,13 @@ QList<ModuleRecord> rowsTheStoreMissed(const QString& reportPath)
 SyncOutcome syncReport(RecordsStore& store, const QString& reportPath, const QString& line)
 {
     SyncOutcome outcome;
-    const QList<ModuleRecord> missed = rowsTheStoreMissed(reportPath);
+    const QList<ReportRow> missed = rowsTheStoreMissed(reportPath);
     // A run of the report's own batch: the pairs its runs hold are its own to give.
     const QString run =
         store.beginRun(RunInfo{.line = line,
                                .reportFile = QFileInfo(reportPath).absoluteFilePath(),
                                .operatorName = operatorName()});
-    for (const ModuleRecord& row : missed) {
+    for (const ReportRow& row : missed) {
         ProductionRecord record = productionRecordOf(row, line, QString());
         record.operatorName = operatorName();
         if (alreadyKept(store, record)) {

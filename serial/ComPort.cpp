@@ -82,9 +82,9 @@ quint8 BaudNameToRate(QStringView name)
     return 0;
 }
 
-LinePlatform platformLine()
+PortPlatform platformPort()
 {
-    return {std::make_unique<PlatformLineStatus>(), std::make_unique<PlatformLineDrain>()};
+    return {std::make_unique<PlatformPortEvents>(), std::make_unique<PlatformPortDrain>()};
 }
 
 ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase)
@@ -132,7 +132,7 @@ std::chrono::milliseconds TComPort::writeTimeout(qsizetype byteCount)
     return 100ms * byteCount + 1000ms;
 }
 
-TComPort::TComPort(std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+TComPort::TComPort(std::shared_ptr<const PortMapping> mapping, PortPlatform platform,
                    QObject* parent)
     : QObject(parent)
     , m_mapping(std::move(mapping))
@@ -203,7 +203,7 @@ void TComPort::open()
     // pass for a reply.
     m_port.clear(QSerialPort::AllDirections);
     try {
-        applyLineSettings();
+        applyPortSettings();
     } catch (...) {
         m_port.close();
         m_port.clearError();
@@ -233,10 +233,10 @@ void TComPort::reconfigure()
     const PortPhase before = m_phase;
     m_phase = PortPhase::Configuring;
     const auto restored = qScopeGuard([this, before] { m_phase = before; });
-    applyLineSettings();
+    applyPortSettings();
 }
 
-void TComPort::applyLineSettings()
+void TComPort::applyPortSettings()
 {
     const bool applied =
         m_port.setBaudRate(bitsPerSecondOf(m_speedCode)) &&
@@ -249,7 +249,7 @@ void TComPort::applyLineSettings()
         m_port.clearError();
         throw openFailure(systemError);
     }
-    // Devices without modem lines (pseudo-terminals) refuse these; that is no fault of the line.
+    // Devices without modem lines (pseudo-terminals) refuse these; that is no fault of the port.
     m_port.setDataTerminalReady(false);
     if (m_flowMode == FlowMode::A)
         m_port.setRequestToSend(false);
@@ -275,19 +275,19 @@ qint64 TComPort::write(QByteArrayView bytes)
     handOver(bytes, deadline);
     // Qt counts the bytes written once the driver has them; they have left only when its output
     // queue is empty too. At 600 bit/s an 18-byte frame takes 300 ms on the wire.
-    const LineDrain::Outcome outcome = m_port.bytesToWrite() > 0
-                                           ? LineDrain::Outcome::TimedOut
+    const PortDrain::Outcome outcome = m_port.bytesToWrite() > 0
+                                           ? PortDrain::Outcome::TimedOut
                                            : m_platform.drain->drain(m_port, remainingOf(deadline));
     switch (outcome) {
-    case LineDrain::Outcome::Drained:
+    case PortDrain::Outcome::Drained:
         return bytes.size();
-    case LineDrain::Outcome::Failed:
+    case PortDrain::Outcome::Failed:
         dropLostDevice();
         throw EPortLost(lostMessage());
-    case LineDrain::Outcome::TimedOut:
+    case PortDrain::Outcome::TimedOut:
         break;
     }
-    // Left queued (CTS held low), the frame would go out whenever the line frees, together with
+    // Left queued (CTS held low), the frame would go out whenever the port frees, together with
     // every later one.
     m_platform.drain->discard(m_port);
     throw EComPort(u"Com port " + m_name + u": write timed out, unsent bytes discarded");
@@ -319,7 +319,7 @@ QByteArray TComPort::read(int maxCount)
     return m_port.read(maxCount);
 }
 
-// One batch of line events, in the order the receive path expects them.
+// One batch of port events, in the order the receive path expects them.
 void TComPort::deliverEvents()
 {
     if (m_phase == PortPhase::Writing) {
@@ -329,7 +329,7 @@ void TComPort::deliverEvents()
     if (!connected())
         return;
     // Devices without modem lines have nothing to report: no need to ask at every batch.
-    const LineEvents events = m_lineWatch.isActive() ? m_platform.status->take() : LineEvents{};
+    const PortEvents events = m_lineWatch.isActive() ? m_platform.status->take() : PortEvents{};
     if (events.lineErrors > 0)
         emit lineError(events.lineErrors);
     const qint64 waiting = connected() ? m_port.bytesAvailable() : 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/AppError.h"
-#include "serial/LineDrain.h"
-#include "serial/LineStatus.h"
+#include "serial/PortDrain.h"
+#include "serial/PortEvents.h"
 #include "serial/PortNames.h"
 
 #include <QDeadlineTimer>
@@ -45,18 +45,18 @@ qint32 bitsPerSecondOf(quint8 speedCode);
 // The speed code of a speed in bits per second; 0, the custom speed, for one without a code.
 quint8 speedCodeOf(qint32 bitsPerSecond);
 
-// What the platform gives beside Qt's serial port: line events and the output drain.
-struct LinePlatform {
-    std::unique_ptr<LineStatusSource> status;
-    std::unique_ptr<LineDrain> drain;
+// What the platform gives beside Qt's serial port: port events and the output drain.
+struct PortPlatform {
+    std::unique_ptr<PortEventSource> status;
+    std::unique_ptr<PortDrain> drain;
 };
-LinePlatform platformLine();
+PortPlatform platformPort();
 
 // Where the port is in its life: the same error from Qt means something else in each.
 enum class PortPhase { Closed, Configuring, Open, Writing, Closing };
 
 enum class ErrorResponse {
-    Ignore,        // not a fault of the line, or nothing left to do
+    Ignore,        // not a fault of the port, or nothing left to do
     LeaveToCaller, // opening or applying settings: the call raises the port's own error
     LoseDevice,    // the device went away: close the port and report it once
 };
@@ -65,13 +65,13 @@ ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase);
 
 // The one serial port of the program: 8N1, DTR off, RTS/CTS in mode B, raw bytes. Setting the name
 // of an open port reopens it; setting its speed or flow mode applies at once. Writes block until
-// every byte has left the driver or the write time-out passes; reads never wait. Line events reach
+// every byte has left the driver or the write time-out passes; reads never wait. Port events reach
 // the owner's thread as signals, a batch at a time: line errors, then received data, then ring. A
 // port whose device goes away is closed and reported once through `portLost`.
 class TComPort : public QObject {
     Q_OBJECT
 public:
-    TComPort(std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+    TComPort(std::shared_ptr<const PortMapping> mapping, PortPlatform platform,
              QObject* parent = nullptr);
     ~TComPort() override;
 
@@ -106,7 +106,7 @@ signals:
     void portLost(const QString& message);
 
 private:
-    void applyLineSettings();
+    void applyPortSettings();
     void reconfigure();
     void handOver(QByteArrayView bytes, const QDeadlineTimer& deadline);
     void dropLostDevice();
@@ -115,7 +115,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
 
     std::shared_ptr<const PortMapping> m_mapping;
-    LinePlatform m_platform;
+    PortPlatform m_platform;
     QSerialPort m_port{this};
     QTimer m_lineWatch;
     QString m_name = QStringLiteral("COM5");

@@ -13,13 +13,13 @@ namespace {
 
 // A fault told on the screen in the operator's language and kept in a report in Chinese: the
 // source text, marked for lupdate with QT_TRANSLATE_NOOP, filled in both.
-template <typename... Args> LineFault faultOf(const char* source, const Args&... args)
+template <typename... Args> PortFault faultOf(const char* source, const Args&... args)
 {
     return {QCoreApplication::translate("PortOpening", source).arg(args...),
             QString::fromUtf8(source).arg(args...)};
 }
 
-LineFault openFault(const QString& port, const EComPort& error)
+PortFault openFault(const QString& port, const EComPort& error)
 {
     const QString name = printable(port);
     switch (error.systemError()) {
@@ -51,8 +51,8 @@ QString deviceOf(const QString& port, const PortMapping& mapping)
     return canonical.isEmpty() ? device : canonical;
 }
 
-std::optional<LineFault> tryOpenPort(TComPort& line, const QString& port,
-                                     const LineSettings& settings)
+std::optional<PortFault> tryOpenPort(TComPort& line, const QString& port,
+                                     const PortSettings& settings)
 {
     line.setPort(port);
     line.setBaudRate(speedCodeOf(settings.speed));
@@ -65,18 +65,18 @@ std::optional<LineFault> tryOpenPort(TComPort& line, const QString& port,
     return std::nullopt;
 }
 
-void openPort(TComPort& line, const QString& port, const LineSettings& settings)
+void openPort(TComPort& line, const QString& port, const PortSettings& settings)
 {
-    if (const std::optional<LineFault> fault = tryOpenPort(line, port, settings))
+    if (const std::optional<PortFault> fault = tryOpenPort(line, port, settings))
         throw WorkflowError(FailureKind::Port, fault->message);
 }
 
-LineFault portLost(const QString& port)
+PortFault lostPortFault(const QString& port)
 {
     return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1已断开"), printable(port));
 }
 
-LineFault portFailure(const QString& port, const EComPort& error)
+PortFault portFailure(const QString& port, const EComPort& error)
 {
     return faultOf(QT_TRANSLATE_NOOP("PortOpening", "端口%1：%2"), printable(port),
                    error.message());

@@ -4,16 +4,16 @@
 
 #include <QString>
 
-// How a line to a module runs: its speed in bit/s and its flow control.
-struct LineSettings {
+// How a port to a module runs: its speed in bit/s and its flow control.
+struct PortSettings {
     qint32 speed = 9600;
     FlowMode mode = FlowMode::A;
 };
 
-// Why a line cannot be used any more (the adapter went away, a write failed, a setting was
+// Why a port cannot be used any more (the adapter went away, a write failed, a setting was
 // refused). The operator reads it in their language; a batch report keeps the Chinese whatever
 // the language, so the fault carries that too.
-struct LineFault {
+struct PortFault {
     QString message; // for the operator, in their language
     // The same in Chinese, for the files the programs write; empty: `message` is that already.
     QString recorded = {};

@@ -3,20 +3,20 @@
 #include "protocol/CommandFrame.h"
 #include "protocol/ModuleSpeeds.h"
 
-QList<LineSettings> discoveryTries()
+QList<PortSettings> discoveryTries()
 {
     QList<qint32> speeds{kModuleSpeeds.at(kFactorySpeedIndex)};
     for (const qint32 speed : kModuleSpeeds)
         if (!speeds.contains(speed))
             speeds.append(speed);
-    QList<LineSettings> tries;
+    QList<PortSettings> tries;
     for (const qint32 speed : speeds)
         for (const FlowMode mode : {FlowMode::A, FlowMode::B})
             tries.append({speed, mode});
     return tries;
 }
 
-DiscoveryJob::DiscoveryJob(ModuleLine& line, QList<LineSettings> tries)
+DiscoveryJob::DiscoveryJob(ModulePort& line, QList<PortSettings> tries)
     : m_line(line)
     , m_tries(std::move(tries))
 {
@@ -33,13 +33,13 @@ void DiscoveryJob::tryNext()
         m_finished = true;
         return;
     }
-    const LineSettings& settings = m_tries.at(m_next++);
+    const PortSettings& settings = m_tries.at(m_next++);
     if (auto fault = m_line.reopen(settings)) {
-        lineLost(*fault);
+        portLost(*fault);
         return;
     }
     if (auto fault = m_line.send(Request::Query, kQueryFrame, kFrameBytes))
-        lineLost(*fault);
+        portLost(*fault);
 }
 
 void DiscoveryJob::tick(const TickResult& result, qint64)
@@ -56,7 +56,7 @@ void DiscoveryJob::tick(const TickResult& result, qint64)
         tryNext();
 }
 
-void DiscoveryJob::lineLost(const LineFault& fault)
+void DiscoveryJob::portLost(const PortFault& fault)
 {
     if (m_finished)
         return;

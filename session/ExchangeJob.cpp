@@ -1,7 +1,7 @@
 #include "session/ExchangeJob.h"
 
-#include "session/ModuleSession.h"
 #include "protocol/CommandFrame.h"
+#include "session/ModuleSession.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool decoded(Request request)
 
 } // namespace
 
-ExchangeJob::ExchangeJob(ModuleLine& line, Request request)
+ExchangeJob::ExchangeJob(ModulePort& line, Request request)
     : m_line(line)
     , m_request(request)
     , m_frame(ModuleSession::frameOf(request).toString())
@@ -26,7 +26,7 @@ ExchangeJob::ExchangeJob(ModuleLine& line, Request request)
 {
 }
 
-ExchangeJob::ExchangeJob(ModuleLine& line, Request request, QString frameText,
+ExchangeJob::ExchangeJob(ModulePort& line, Request request, QString frameText,
                          std::chrono::milliseconds limit)
     : m_line(line)
     , m_request(request)
@@ -39,7 +39,7 @@ void ExchangeJob::start(qint64 now)
 {
     m_sentAt = now;
     if (const auto fault = m_line.send(m_request, m_frame, m_replyBytes))
-        lineLost(*fault);
+        portLost(*fault);
 }
 
 void ExchangeJob::tick(const TickResult& result, qint64 now)
@@ -59,7 +59,7 @@ void ExchangeJob::tick(const TickResult& result, qint64 now)
     m_finished = ended || now - m_sentAt > m_limit.count();
 }
 
-void ExchangeJob::lineLost(const LineFault& fault)
+void ExchangeJob::portLost(const PortFault& fault)
 {
     if (m_finished)
         return;

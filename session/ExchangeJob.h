@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/ModuleLine.h"
+#include "session/ModuleJob.h"
 
 #include <chrono>
 
@@ -10,7 +10,7 @@ struct Exchange {
     std::optional<SettingsReadBack> settings;
     std::optional<QString> version;
     std::optional<QString> failure; // a version reply that is not decimal
-    std::optional<LineFault> fault; // the line failed
+    std::optional<PortFault> fault; // the port failed
 
     bool answered() const { return !reply.isEmpty(); }
 };
@@ -20,20 +20,20 @@ struct Exchange {
 class ExchangeJob final : public ModuleJob {
 public:
     // The module's answer to a query or a version read.
-    explicit ExchangeJob(ModuleLine& line, Request request);
+    explicit ExchangeJob(ModulePort& line, Request request);
     // A frame whose answer is a frame of its own (a reset's, a raw send's).
-    ExchangeJob(ModuleLine& line, Request request, QString frameText,
+    ExchangeJob(ModulePort& line, Request request, QString frameText,
                 std::chrono::milliseconds limit);
 
     void start(qint64 now) override;
     void tick(const TickResult& result, qint64 now) override;
-    void lineLost(const LineFault& fault) override;
+    void portLost(const PortFault& fault) override;
     bool finished() const override { return m_finished; }
 
     const Exchange& exchange() const { return m_exchange; }
 
 private:
-    ModuleLine& m_line;
+    ModulePort& m_line;
     Request m_request;
     QString m_frame;
     qsizetype m_replyBytes = 0;

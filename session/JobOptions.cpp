@@ -1,15 +1,15 @@
 #include "session/JobOptions.h"
 
 #include "common/PrintableText.h"
-#include "protocol/ModuleSpeeds.h"
 #include "common/WorkflowError.h"
+#include "protocol/ModuleSpeeds.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups)
 {
-    if (groups.line)
+    if (groups.port)
         parser.addOptions({
             {QStringLiteral("port"),
              QCoreApplication::translate(
@@ -48,7 +48,7 @@ QString lastOptionValue(const QCommandLineParser& parser, const QString& option)
 
 namespace {
 
-void readLine(const QCommandLineParser& parser, JobOptions& options)
+void readPortSettings(const QCommandLineParser& parser, JobOptions& options)
 {
     options.ports = parser.values(QStringLiteral("port"));
     for (const QString& value : parser.values(QStringLiteral("baud"))) {
@@ -58,13 +58,14 @@ void readLine(const QCommandLineParser& parser, JobOptions& options)
             throw optionValueError(QStringLiteral("baud"), value,
                                    QCoreApplication::translate("JobOptions", "串口波特率应为 %1")
                                        .arg(moduleSpeedList()));
-        options.line.speed = speed;
+        options.portSettings.speed = speed;
     }
     const QString mode = lastOptionValue(parser, QStringLiteral("mode"));
     if (mode.compare(u"A", Qt::CaseInsensitive) != 0 && mode.compare(u"B", Qt::CaseInsensitive))
         throw optionValueError(QStringLiteral("mode"), mode,
                                QCoreApplication::translate("JobOptions", "应为 A 或 B"));
-    options.line.mode = mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
+    options.portSettings.mode =
+        mode.compare(u"A", Qt::CaseInsensitive) == 0 ? FlowMode::A : FlowMode::B;
 }
 
 void readType(const QCommandLineParser& parser, JobOptions& options)
@@ -83,8 +84,8 @@ void readType(const QCommandLineParser& parser, JobOptions& options)
 JobOptions readJobOptions(const QCommandLineParser& parser, JobOptionGroups groups)
 {
     JobOptions options;
-    if (groups.line)
-        readLine(parser, options);
+    if (groups.port)
+        readPortSettings(parser, options);
     if (groups.type)
         readType(parser, options);
     return options;

@@ -1,25 +1,25 @@
 #pragma once
 
-#include "protocol/ModuleType.h"
-#include "session/ModuleLine.h"
 #include "common/WorkflowError.h"
+#include "protocol/ModuleType.h"
+#include "session/ModuleJob.h"
 
 #include <QString>
 #include <QStringList>
 
 class QCommandLineParser;
 
-// What a module job runs on, as a command line names it: the ports, the line and the module type.
-// Both front ends take these options with one spelling and one meaning.
+// What a module job runs on, as a command line names it: the ports, their settings and the module
+// type. Both front ends take these options with one spelling and one meaning.
 struct JobOptions {
-    QStringList ports; // --port, as many as given
-    LineSettings line; // --baud (the line's bit/s) and --mode
+    QStringList ports;         // --port, as many as given
+    PortSettings portSettings; // --baud (the port's bit/s) and --mode
     ModuleType type = ModuleType::startType();
 };
 
-// Which of them a command takes: the line (--port, --baud, --mode), the module type.
+// Which of them a command takes: the port (--port, --baud, --mode), the module type.
 struct JobOptionGroups {
-    bool line = false;
+    bool port = false;
     bool type = false;
 };
 

@@ -1,10 +1,10 @@
 #include "session/ModuleSession.h"
 
+#include "files/DiagnosticLog.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
-#include "files/DiagnosticLog.h"
 
-ModuleSession::ModuleSession(std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+ModuleSession::ModuleSession(std::shared_ptr<const PortMapping> mapping, PortPlatform platform,
                              MsClock clock, QObject* parent)
     : QObject(parent)
     , m_port(new TComPort(std::move(mapping), std::move(platform), this))

@@ -15,7 +15,7 @@ class DiagnosticLog;
 class ModuleSession : public QObject {
     Q_OBJECT
 public:
-    ModuleSession(std::shared_ptr<const PortMapping> mapping, LinePlatform platform, MsClock clock,
+    ModuleSession(std::shared_ptr<const PortMapping> mapping, PortPlatform platform, MsClock clock,
                   QObject* parent = nullptr);
 
     TComPort& port() const { return *m_port; }

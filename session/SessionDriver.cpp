@@ -11,7 +11,7 @@ constexpr auto kTickInterval = 100ms;
 } // namespace
 
 SessionDriver::SessionDriver(QString port, std::shared_ptr<const PortMapping> mapping,
-                             LinePlatform platform, MsClock clock, QObject* parent)
+                             PortPlatform platform, MsClock clock, QObject* parent)
     : QObject(parent)
     , m_port(std::move(port))
     , m_clock(clock)
@@ -27,7 +27,7 @@ SessionDriver::SessionDriver(QString port, std::shared_ptr<const PortMapping> ma
     connect(&m_session.port(), &TComPort::portLost, this, &SessionDriver::onLost);
 }
 
-void SessionDriver::open(const LineSettings& settings)
+void SessionDriver::open(const PortSettings& settings)
 {
     openPort(m_session.port(), m_port, settings);
 }
@@ -70,7 +70,7 @@ void SessionDriver::onLost()
         m_lossPending = true;
         return;
     }
-    callJob([this] { m_job->lineLost(portLost(m_port)); });
+    callJob([this] { m_job->portLost(lostPortFault(m_port)); });
 }
 
 void SessionDriver::callJob(const std::function<void()>& step)
@@ -79,7 +79,7 @@ void SessionDriver::callJob(const std::function<void()>& step)
     step();
     m_inJob = false;
     if (std::exchange(m_lossPending, false) && !m_job->finished())
-        m_job->lineLost(portLost(m_port));
+        m_job->portLost(lostPortFault(m_port));
     emit ticked();
     endIfFinished();
 }
@@ -92,19 +92,19 @@ void SessionDriver::endIfFinished()
     emit finished();
 }
 
-std::optional<LineFault> SessionDriver::send(Request request, QStringView frameText,
+std::optional<PortFault> SessionDriver::send(Request request, QStringView frameText,
                                              qsizetype replyBytes)
 {
     try {
         if (!m_session.request(request, frameText, replyBytes))
-            return portLost(m_port);
+            return lostPortFault(m_port);
     } catch (const EComPort& error) {
         return portFailure(m_port, error);
     }
     return std::nullopt;
 }
 
-std::optional<LineFault> SessionDriver::setSpeed(qint32 bitsPerSecond)
+std::optional<PortFault> SessionDriver::setSpeed(qint32 bitsPerSecond)
 {
     try {
         m_session.port().setBaudRate(speedCodeOf(bitsPerSecond));
@@ -114,7 +114,7 @@ std::optional<LineFault> SessionDriver::setSpeed(qint32 bitsPerSecond)
     return std::nullopt;
 }
 
-std::optional<LineFault> SessionDriver::reopen(const LineSettings& settings)
+std::optional<PortFault> SessionDriver::reopen(const PortSettings& settings)
 {
     close();
     m_session.forgetReceived();

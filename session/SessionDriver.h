@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/TickClock.h"
+#include "session/ModuleJob.h"
 #include "session/ModuleSession.h"
-#include "session/ModuleLine.h"
 
 #include <QObject>
 #include <QTimer>
@@ -11,12 +11,12 @@
 
 // One module session driven for a job: it owns the session and its 100 ms tick, hands each tick's
 // result to the job it runs, ticks at once when the reply a request waits for is all in, and is
-// the line the job sends on. The clock and the line platform come from the owner, so tests can
+// the port the job sends on. The clock and the port platform come from the owner, so tests can
 // run it on their own.
-class SessionDriver : public QObject, public ModuleLine {
+class SessionDriver : public QObject, public ModulePort {
     Q_OBJECT
 public:
-    SessionDriver(QString port, std::shared_ptr<const PortMapping> mapping, LinePlatform platform,
+    SessionDriver(QString port, std::shared_ptr<const PortMapping> mapping, PortPlatform platform,
                   MsClock clock, QObject* parent = nullptr);
 
     const QString& port() const { return m_port; }
@@ -24,7 +24,7 @@ public:
     qint64 now() const { return m_clock(); }
 
     // Opens the port; a WorkflowError (port) saying why when it does not open.
-    void open(const LineSettings& settings);
+    void open(const PortSettings& settings);
     void close();
 
     // Starts the job and ticks it until it is finished (then `finished`). The job stays the
@@ -34,10 +34,10 @@ public:
     void halt();
     void tick();
 
-    std::optional<LineFault> send(Request request, QStringView frameText,
+    std::optional<PortFault> send(Request request, QStringView frameText,
                                   qsizetype replyBytes) override;
-    std::optional<LineFault> setSpeed(qint32 bitsPerSecond) override;
-    std::optional<LineFault> reopen(const LineSettings& settings) override;
+    std::optional<PortFault> setSpeed(qint32 bitsPerSecond) override;
+    std::optional<PortFault> reopen(const PortSettings& settings) override;
 
 signals:
     // After each tick the job had.

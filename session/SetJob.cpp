@@ -30,7 +30,7 @@ WordedText said(const char* source)
 
 } // namespace
 
-SetJob::SetJob(ModuleLine& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
+SetJob::SetJob(ModulePort& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
                std::optional<QString> before)
     : m_line(line)
     , m_change(std::move(change))
@@ -135,7 +135,7 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     const std::optional<qint32> speed = moduleSpeedAt(m_values.baudIndex);
     if (speed && *speed != m_lineSpeed) {
         if (const auto fault = m_line.setSpeed(*speed)) {
-            lineLost(*fault);
+            portLost(*fault);
             return;
         }
         m_lineSpeed = *speed;
@@ -165,13 +165,13 @@ void SetJob::onReadBack(const TickResult& result)
 bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
 {
     if (const auto fault = m_line.send(request, frame, replyBytes)) {
-        lineLost(*fault);
+        portLost(*fault);
         return false;
     }
     return true;
 }
 
-void SetJob::lineLost(const LineFault& fault)
+void SetJob::portLost(const PortFault& fault)
 {
     finish(SetOutcome::Verdict::LineFailed, {fault.message, fault.recordedText()});
 }

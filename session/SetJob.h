@@ -1,8 +1,8 @@
 #pragma once
 
-#include "protocol/ModuleType.h"
 #include "common/Phrase.h"
-#include "session/ModuleLine.h"
+#include "protocol/ModuleType.h"
+#include "session/ModuleJob.h"
 #include "session/SettingsChange.h"
 
 // What became of setting a module.
@@ -28,7 +28,7 @@ struct SetOutcome {
 };
 
 // Setting a module: the module's settings read (unless the caller has them), the change applied
-// and checked for the type, the set frame sent, its confirmation (5B) awaited, the line moved to
+// and checked for the type, the set frame sent, its confirmation (5B) awaited, the port moved to
 // the module's new speed, the settings queried, and what is read back compared with what was set,
 // field by field.
 class SetJob final : public ModuleJob {
@@ -36,16 +36,16 @@ public:
     enum class Step { Reading, Confirming, Verifying, Done };
 
     // `before`: the module's settings reply, already read at `lineSpeed`.
-    SetJob(ModuleLine& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
+    SetJob(ModulePort& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
            std::optional<QString> before = std::nullopt);
 
     void start(qint64 now) override;
     void tick(const TickResult& result, qint64 now) override;
-    void lineLost(const LineFault& fault) override;
+    void portLost(const PortFault& fault) override;
     bool finished() const override { return m_step == Step::Done; }
 
     Step step() const { return m_step; }
-    // The line's speed now: the module's new one once its confirmation moved the line there.
+    // The port's speed now: the module's new one once its confirmation moved the port there.
     qint32 lineSpeed() const { return m_lineSpeed; }
     const SetOutcome& outcome() const { return m_outcome; }
 
@@ -61,7 +61,7 @@ private:
     bool send(Request request, QStringView frame, qsizetype replyBytes);
     void finish(SetOutcome::Verdict verdict, const WordedText& detail = {});
 
-    ModuleLine& m_line;
+    ModulePort& m_line;
     SettingsChange m_change;
     ModuleType m_type;
     qint32 m_lineSpeed;

@@ -822,13 +822,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
     </message>
 </context>
 <context>
-    <name>LineOptions</name>
-    <message>
-        <source>以一个JSON文档输出结果。</source>
-        <translation>Print the result as one JSON document.</translation>
-    </message>
-</context>
-<context>
     <name>LinkDisplay</name>
     <message>
         <source>%1：发送 %2，收到 %3，丢失 %4，损坏 %5，重复 %6，乱序 %7，丢包率 %8%</source>
@@ -1198,6 +1191,13 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>--port %1（即 %2） 给出了不止一次</source>
         <translation>--port %1 (that is %2) is given more than once</translation>
+    </message>
+</context>
+<context>
+    <name>PortOptions</name>
+    <message>
+        <source>以一个JSON文档输出结果。</source>
+        <translation>Print the result as one JSON document.</translation>
     </message>
 </context>
 <context>

@@ -140,7 +140,7 @@ struct ResultWords {
 };
 
 // What the operator reads of a module's result: what became of it, why, and what to do next.
-ResultWords wordsOf(const ModuleRecord& record)
+ResultWords wordsOf(const ReportRow& record)
 {
     const QString detail = printable(record.shownDetail);
     switch (record.result) {
@@ -165,7 +165,7 @@ ResultWords wordsOf(const ModuleRecord& record)
 
 void JigTile::showResult(const Jig& jig)
 {
-    const std::optional<ModuleRecord>& last = jig.lastRecord();
+    const std::optional<ReportRow>& last = jig.lastRecord();
     const ResultWords words = last ? wordsOf(*last) : ResultWords();
     lbResult->setText(words.headline);
     setResultLook(*lbResult, words.look);

@@ -211,7 +211,7 @@ void ProductionWindow::showFailures()
                         "它会先把记录库漏记的模块补记进去（也可以运行 quilmar-cli records sync "
                         "报告 --line 生产线名）。"));
     }
-    for (const ModuleRecord& record : m_run->missedByStore())
+    for (const ReportRow& record : m_run->missedByStore())
         lines.append(missedByStoreText(record));
     if (lines.isEmpty())
         return;

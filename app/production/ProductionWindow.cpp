@@ -8,10 +8,10 @@
 #include "app/production/JigTile.h"
 #include "app/production/TileGrid.h"
 #include "common/PrintableText.h"
-#include "serial/PortNames.h"
-#include "protocol/ModuleSpeeds.h"
-#include "production/BatchOptions.h"
 #include "common/WorkflowError.h"
+#include "production/BatchOptions.h"
+#include "protocol/ModuleSpeeds.h"
+#include "serial/PortNames.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -160,11 +160,11 @@ QWidget* ProductionWindow::buildSetup(const ProductionOptions& options)
     cbBaud = named(new QComboBox(box), QStringLiteral("cbBaud"));
     for (const qint32 speed : kModuleSpeeds)
         cbBaud->addItem(QString::number(speed), speed);
-    cbBaud->setCurrentIndex(cbBaud->findData(options.batch.job.line.speed));
+    cbBaud->setCurrentIndex(cbBaud->findData(options.batch.job.portSettings.speed));
     cbMode = named(new QComboBox(box), QStringLiteral("cbMode"));
     cbMode->addItem(tr("A（无流控）"), int(FlowMode::A));
     cbMode->addItem(tr("B（RTS/CTS）"), int(FlowMode::B));
-    cbMode->setCurrentIndex(cbMode->findData(int(options.batch.job.line.mode)));
+    cbMode->setCurrentIndex(cbMode->findData(int(options.batch.job.portSettings.mode)));
 
     grid->addWidget(fieldLabel(tr("计划表(&P)"), edPlan, box), 0, 0);
     grid->addWidget(edPlan, 0, 1);
@@ -340,14 +340,14 @@ void ProductionWindow::settingsChanged()
 
 BatchSettings ProductionWindow::batchSettings() const
 {
-    LineSettings line;
+    PortSettings line;
     line.speed = cbBaud->currentData().toInt();
     line.mode = FlowMode(cbMode->currentData().toInt());
     BatchSettings settings;
     settings.plan = edPlan->text();
     settings.report = edReport->text();
     settings.ports = tickedPorts();
-    settings.line = line;
+    settings.portSettings = line;
     settings.type = ModuleType::parse(cbType->currentText()).value_or(ModuleType::startType());
     settings.records = m_records;
     settings.productionLine = edLine->text();

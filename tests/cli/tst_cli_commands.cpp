@@ -2,10 +2,10 @@
 // pseudo-terminals, its output, its files and its exit codes.
 #include "FileContents.h"
 #include "VirtualModuleProcess.h"
-#include "serial/ComPort.h"
+#include "files/FullDisk.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
-#include "files/FullDisk.h"
+#include "serial/ComPort.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -337,7 +337,7 @@ private slots:
 
         VirtualModuleProcess module;
         TComPort holder(std::make_shared<FixedPortMapping>(QStringList{module.device()}),
-                        platformLine());
+                        platformPort());
         holder.setPort(module.device());
         holder.open();
         const Run held = cli(on(module, {u"query"_s}));

@@ -32,7 +32,7 @@ constexpr qint64 kStartUs = 5'000'000;
 // A line that keeps what it is given until the test delivers it.
 class HeldLine : public LinkEnd {
 public:
-    std::optional<LineFault> transmit(QByteArrayView bytes) override
+    std::optional<PortFault> transmit(QByteArrayView bytes) override
     {
         m_sent.append(bytes.toByteArray());
         return std::nullopt;

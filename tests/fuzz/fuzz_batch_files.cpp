@@ -6,11 +6,11 @@
 // Input: a byte choosing plan or report and the module type, then the file.
 
 #include "FuzzInput.h"
-#include "protocol/FieldChecks.h"
-#include "protocol/HexCodec.h"
+#include "common/WorkflowError.h"
 #include "production/Plan.h"
 #include "production/Report.h"
-#include "common/WorkflowError.h"
+#include "protocol/FieldChecks.h"
+#include "protocol/HexCodec.h"
 
 #include <QFile>
 #include <QSet>
@@ -62,7 +62,7 @@ void checkReport(const QString& path)
             requireRefusal(error);
             return;
         }
-        ModuleRecord record;
+        ReportRow record;
         record.time = QDateTime::currentDateTimeUtc();
         record.row = 65537;
         record.result = ModuleResult::Ok;

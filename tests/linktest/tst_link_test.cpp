@@ -49,10 +49,10 @@ QString arrivalsOf(const QByteArray& stream, int pieceBytes)
 // An end that keeps what it was given, with the time, for the test to deliver as it likes.
 class ScriptedEnd : public LinkEnd {
 public:
-    std::optional<LineFault> transmit(QByteArrayView bytes) override
+    std::optional<PortFault> transmit(QByteArrayView bytes) override
     {
         sent.append(bytes.toByteArray());
-        return failing ? std::optional<LineFault>(LineFault{u"gone"_s}) : std::nullopt;
+        return failing ? std::optional<PortFault>(PortFault{u"gone"_s}) : std::nullopt;
     }
     QList<QByteArray> sent;
     bool failing = false;
@@ -279,7 +279,7 @@ void LinkTestTest::failingLineEndsTheTest()
     {
         LinkTest test(plan(5), a, &b);
         test.start(0);
-        test.lineLost(LinkSide::B, {u"B gone"_s});
+        test.portLost(LinkSide::B, {u"B gone"_s});
         QVERIFY(test.finished());
         QCOMPARE(test.fault()->message, u"B gone"_s);
     }

@@ -1,9 +1,9 @@
 // A batch's jig on scripted modules and a fake clock: modules that pass, fail and go, lines that
 // fail, rows that move between jigs, rows left in doubt and the modules that bring them back,
 // late answers, and stopping.
-#include "session/ScriptedModule.h"
-#include "protocol/Composition.h"
 #include "production/Jig.h"
+#include "protocol/Composition.h"
+#include "session/ScriptedModule.h"
 
 #include <QTest>
 
@@ -41,13 +41,13 @@ CommandFrame settingsOf(const PlanRow& row)
 // What the recorder was given, as "row sending", "row ok" or "row failed: detail".
 struct Records {
     QStringList lines;
-    QList<ModuleRecord> records;
+    QList<ReportRow> records;
     bool writable = true;
     bool intentsWritable = true;
 
     Jig::Recorder recorder()
     {
-        return [this](ModuleRecord& record) {
+        return [this](ReportRow& record) {
             records.append(record);
             const bool intent = record.result == ModuleResult::Sending;
             QString line = QString::number(record.row) + u' ' + resultWord(record.result);
@@ -334,8 +334,9 @@ private slots:
         foreign.line = 0;
         int claims = 0;
         const auto claimer = [&](const PlanRow&, const QString&) {
-            return ++claims == 1 ? Jig::Claim{Jig::Claim::Verdict::Taken, {u"报废"_s, u"报废"_s}, {}}
-                                 : Jig::Claim{};
+            return ++claims == 1
+                       ? Jig::Claim{Jig::Claim::Verdict::Taken, {u"报废"_s, u"报废"_s}, {}}
+                       : Jig::Claim{};
         };
         bool returned = false;
         const auto returning = [&](const QString&) {
@@ -514,7 +515,7 @@ private slots:
         std::optional<Jig> jig;
         const Jig::Recorder write = records.recorder();
         jig.emplace(u"P"_s, module, queue, ModuleType(ModuleType::Model::ARVB), 9600,
-                    [&](ModuleRecord& written) {
+                    [&](ReportRow& written) {
                         const bool recorded = write(written);
                         if (!recorded)
                             jig->halt();

@@ -1,11 +1,11 @@
 #include "FileContents.h"
 #include "common/SystemError.h"
-#include "tests/files/FullDisk.h"
-#include "files/CsvRecords.h"
+#include "common/WorkflowError.h"
+#include "files/Csv.h"
 #include "production/Plan.h"
 #include "production/Profile.h"
 #include "production/Report.h"
-#include "common/WorkflowError.h"
+#include "tests/files/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,9 +114,9 @@ QString allMissingAt(int line)
     return lines.join(u'\n');
 }
 
-ModuleRecord reportRow(int row, bool ok, const QString& detail = {})
+ReportRow reportRow(int row, bool ok, const QString& detail = {})
 {
-    ModuleRecord record;
+    ReportRow record;
     record.time = kTime;
     record.port = u"/dev/ttyUSB0"_s;
     record.row = row;
@@ -744,7 +744,7 @@ private slots:
         const QByteArray line = csvLine({cell, u"next"_s});
         QCOMPARE(line, written + ",next\r\n");
         QStringList read;
-        CsvRecords records([&](const QStringList& fields, int) { read = fields; }, 1024);
+        CsvReader records([&](const QStringList& fields, int) { read = fields; }, 1024);
         records.feed(line);
         QCOMPARE(read, (QStringList{cell, u"next"_s}));
     }

@@ -16,27 +16,27 @@ const QByteArray kQuery = QByteArray::fromHex("AA5C00000000000000000000000000120
 const QByteArray kSettingsReply = QByteArray::fromHex("AA5C00000000000000040064000000120080");
 
 // Line events a test decides, for what a pseudo-terminal cannot produce.
-class ScriptedLineStatus final : public LineStatusSource {
+class ScriptedLineStatus final : public PortEventSource {
 public:
-    explicit ScriptedLineStatus(std::shared_ptr<LineEvents> next)
+    explicit ScriptedLineStatus(std::shared_ptr<PortEvents> next)
         : m_next(std::move(next))
     {
     }
     bool start(qintptr) override { return true; }
-    LineEvents take() override { return std::exchange(*m_next, LineEvents{}); }
+    PortEvents take() override { return std::exchange(*m_next, PortEvents{}); }
 
 private:
-    std::shared_ptr<LineEvents> m_next;
+    std::shared_ptr<PortEvents> m_next;
 };
 
 // The drain a test decides: a pseudo-terminal has no line timing and no CTS to hold it back.
 struct DrainScript {
-    LineDrain::Outcome outcome = LineDrain::Outcome::Drained;
+    PortDrain::Outcome outcome = PortDrain::Outcome::Drained;
     std::chrono::milliseconds limitSeen{-1};
     int discards = 0;
 };
 
-class ScriptedDrain final : public LineDrain {
+class ScriptedDrain final : public PortDrain {
 public:
     explicit ScriptedDrain(std::shared_ptr<DrainScript> script)
         : m_script(std::move(script))
@@ -59,7 +59,7 @@ private:
 
 std::unique_ptr<TComPort> portOn(const QStringList& devices)
 {
-    return std::make_unique<TComPort>(std::make_shared<FixedPortMapping>(devices), platformLine());
+    return std::make_unique<TComPort>(std::make_shared<FixedPortMapping>(devices), platformPort());
 }
 
 // An open port on `device` whose drain ends as the script says.
@@ -67,7 +67,7 @@ std::unique_ptr<TComPort> openWithDrain(const QString& device, std::shared_ptr<D
 {
     auto port = std::make_unique<TComPort>(
         std::make_shared<FixedPortMapping>(QStringList{device}),
-        LinePlatform{std::make_unique<PlatformLineStatus>(),
+        PortPlatform{std::make_unique<PlatformPortEvents>(),
                      std::make_unique<ScriptedDrain>(std::move(script))});
     port->setPort(QStringLiteral("COM1"));
     port->open();
@@ -217,10 +217,10 @@ private slots:
     void eventsOfABatchComeInOrder()
     {
         VirtualModuleProcess module;
-        auto next = std::make_shared<LineEvents>();
+        auto next = std::make_shared<PortEvents>();
         TComPort port(std::make_shared<FixedPortMapping>(QStringList{module.device()}),
-                      LinePlatform{std::make_unique<ScriptedLineStatus>(next),
-                                   std::make_unique<PlatformLineDrain>()});
+                      PortPlatform{std::make_unique<ScriptedLineStatus>(next),
+                                   std::make_unique<PlatformPortDrain>()});
         QStringList order;
         connect(&port, &TComPort::lineError, this, [&] { order.append(u"error"_s); });
         connect(&port, &TComPort::rxChar, this, [&](int count) {
@@ -230,7 +230,7 @@ private slots:
         connect(&port, &TComPort::ring, this, [&] { order.append(u"ring"_s); });
         port.setPort(u"COM1"_s);
         port.open();
-        *next = LineEvents{true, 2};
+        *next = PortEvents{true, 2};
         port.write(kQuery);
         QTRY_VERIFY(order.contains(u"data"_s));
         QCOMPARE(order.mid(0, 3), (QStringList{u"error"_s, u"data"_s, u"ring"_s}));
@@ -317,7 +317,7 @@ private slots:
     {
         VirtualModuleProcess module;
         auto script = std::make_shared<DrainScript>();
-        script->outcome = LineDrain::Outcome::TimedOut;
+        script->outcome = PortDrain::Outcome::TimedOut;
         auto port = openWithDrain(module.device(), script);
         try {
             port->write(kQuery);
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(script->limitSeen > TComPort::writeTimeout(kQuery.size()) / 2);
         QVERIFY(port->connected());
 
-        script->outcome = LineDrain::Outcome::Drained;
+        script->outcome = PortDrain::Outcome::Drained;
         QCOMPARE(port->write(kQuery), qint64(kQuery.size()));
         QCOMPARE(script->discards, 1);
     }
@@ -343,7 +343,7 @@ private slots:
     {
         VirtualModuleProcess module;
         auto script = std::make_shared<DrainScript>();
-        script->outcome = LineDrain::Outcome::Failed;
+        script->outcome = PortDrain::Outcome::Failed;
         auto port = openWithDrain(module.device(), script);
         QSignalSpy lost(port.get(), &TComPort::portLost);
         QVERIFY_THROWS_EXCEPTION(EPortLost, port->write(kQuery));

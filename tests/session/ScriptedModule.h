@@ -2,7 +2,7 @@
 
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
-#include "session/ModuleLine.h"
+#include "session/ModuleJob.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,7 +12,7 @@
 // A module on a line, played from a script on a fake clock: the frames a job sends are kept, the
 // module's answers reach a real reply engine when their time comes, and the line can refuse a
 // speed or go away. For what a pseudo-terminal cannot show on time: late answers, lost adapters.
-class ScriptedModule final : public ModuleLine {
+class ScriptedModule final : public ModulePort {
 public:
     enum class Confirmation { Prompt, Missing, Malformed };
 
@@ -72,7 +72,7 @@ public:
         m_settings.seal();
     }
 
-    std::optional<LineFault> send(Request request, QStringView frameText,
+    std::optional<PortFault> send(Request request, QStringView frameText,
                                   qsizetype replyBytes) override
     {
         if (m_lost)
@@ -91,16 +91,16 @@ public:
         return std::nullopt;
     }
 
-    std::optional<LineFault> setSpeed(qint32 bitsPerSecond) override
+    std::optional<PortFault> setSpeed(qint32 bitsPerSecond) override
     {
         if (m_script.refusesSpeed)
-            return LineFault{u"端口" + m_port + u"：the speed was refused"};
+            return PortFault{u"端口" + m_port + u"：the speed was refused"};
         m_speeds.append(bitsPerSecond);
         m_lineSpeed = bitsPerSecond;
         return std::nullopt;
     }
 
-    std::optional<LineFault> reopen(const LineSettings& settings) override
+    std::optional<PortFault> reopen(const PortSettings& settings) override
     {
         m_speeds.append(settings.speed);
         m_engine = ReplyEngine();
@@ -115,7 +115,7 @@ public:
         m_now += 100;
         if (m_losing && !m_lost) {
             m_lost = true;
-            job.lineLost(lostFault());
+            job.portLost(lostFault());
             return;
         }
         for (qsizetype i = 0; i < m_due.size();) {
@@ -153,7 +153,7 @@ private:
         return frame.size() > 1 ? quint8(frame.at(1)) : 0;
     }
 
-    LineFault lostFault() const { return {u"端口" + m_port + u"已断开"}; }
+    PortFault lostFault() const { return {u"端口" + m_port + u"已断开"}; }
 
     void later(const QByteArray& bytes, qint64 afterMs) { m_due.append({m_now + afterMs, bytes}); }
 

@@ -17,7 +17,7 @@ std::unique_ptr<SessionDriver> driverFor(const VirtualModuleProcess& module)
 {
     return std::make_unique<SessionDriver>(
         module.device(), std::make_shared<FixedPortMapping>(QStringList{module.device()}),
-        platformLine(), systemMsClock());
+        platformPort(), systemMsClock());
 }
 
 // Runs the job to its end, as an event loop would.

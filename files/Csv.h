@@ -10,12 +10,12 @@
 // on once the line break that ends it is there. Quoted fields keep their commas and line breaks,
 // "" in them is one quote. A record longer than `longest` bytes is handed over empty: it is no
 // record of ours, and is never held whole.
-class CsvRecords {
+class CsvReader {
 public:
     enum class Tail { Complete, InRecord, InQuotes };
     using Handler = std::function<void(const QStringList& fields, int line)>;
 
-    CsvRecords(Handler complete, qsizetype longest);
+    CsvReader(Handler complete, qsizetype longest);
 
     void feed(QByteArrayView text);
     // How the text ended; a last record without its line break goes to `partial`.
@@ -39,7 +39,7 @@ private:
 
 // One CSV record as the programs write them: fields quoted where they hold a comma, a quote or a
 // line break, then CR LF. A field a spreadsheet would take for a formula (=, +, -, @, a tab or a
-// CR first) gets a quote in front, which CsvRecords takes off again.
+// CR first) gets a quote in front, which CsvReader takes off again.
 QByteArray csvLine(const QStringList& fields);
 
 QString spreadsheetSafe(const QString& cell);

@@ -5,14 +5,14 @@
 class QCommandLineParser;
 
 // The options every command that talks to a module takes, and its choice of JSON output.
-struct LineOptions : JobOptions {
+struct PortOptions : JobOptions {
     bool json = false;
 };
 
-// Which of the common options a command takes: the line (--port, --baud, --mode), the module type,
+// Which of the common options a command takes: the port (--port, --baud, --mode), the module type,
 // JSON output. A command refuses the others.
 struct OptionGroups {
-    bool line = false;
+    bool port = false;
     bool type = false;
     bool json = true;
 };
@@ -20,4 +20,4 @@ struct OptionGroups {
 void addCommonOptions(QCommandLineParser& parser, OptionGroups groups);
 // The options the command takes, the others left at their defaults. A WorkflowError (input)
 // naming the option when a value is wrong.
-LineOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups);
+PortOptions readCommonOptions(const QCommandLineParser& parser, OptionGroups groups);

@@ -1,4 +1,4 @@
-#include "serial/LineStatus.h"
+#include "serial/PortEvents.h"
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -45,7 +45,7 @@ long long errorCount(qintptr)
 
 } // namespace
 
-bool PlatformLineStatus::start(qintptr handle)
+bool PlatformPortEvents::start(qintptr handle)
 {
     m_handle = handle;
     m_ringWasOn = ringIsOn(handle);
@@ -53,9 +53,9 @@ bool PlatformLineStatus::start(qintptr handle)
     return hasModemLines(handle);
 }
 
-LineEvents PlatformLineStatus::take()
+PortEvents PlatformPortEvents::take()
 {
-    LineEvents events;
+    PortEvents events;
     if (m_handle < 0)
         return events;
     const bool ringOn = ringIsOn(m_handle);

@@ -2,28 +2,28 @@
 
 #include <QtGlobal>
 
-// What the line reported since the last look: ring and line errors (framing, parity, overrun,
+// What the port reported since the last look: ring and line errors (framing, parity, overrun,
 // break, receive-queue overflow). Neither reaches Qt's serial port, so it comes from the platform.
-struct LineEvents {
+struct PortEvents {
     bool ring = false;
     int lineErrors = 0; // how many errors of any kind
 };
 
-class LineStatusSource {
+class PortEventSource {
 public:
-    virtual ~LineStatusSource() = default;
+    virtual ~PortEventSource() = default;
     // Starts watching the open descriptor; what happened before does not count. False when the
     // device has nothing to watch.
     virtual bool start(qintptr handle) = 0;
-    virtual LineEvents take() = 0;
+    virtual PortEvents take() = 0;
 };
 
 // On Linux the modem-status bits (ring) and the error counters of the open descriptor. Devices
 // without them (pseudo-terminals) simply report nothing.
-class PlatformLineStatus final : public LineStatusSource {
+class PlatformPortEvents final : public PortEventSource {
 public:
     bool start(qintptr handle) override;
-    LineEvents take() override;
+    PortEvents take() override;
 
 private:
     qintptr m_handle = -1;

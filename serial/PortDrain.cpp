@@ -1,4 +1,4 @@
-#include "serial/LineDrain.h"
+#include "serial/PortDrain.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
@@ -35,7 +35,7 @@ qint64 queuedOutput(QSerialPort& port)
 #endif
 }
 
-// Long enough for the queued bytes to leave at the line's speed (ten bits a byte), but short
+// Long enough for the queued bytes to leave at the port's speed (ten bits a byte), but short
 // enough to notice CTS rising soon.
 std::chrono::milliseconds pollPause(qint64 queued, qint32 bitsPerSecond)
 {
@@ -45,7 +45,7 @@ std::chrono::milliseconds pollPause(qint64 queued, qint32 bitsPerSecond)
 
 } // namespace
 
-LineDrain::Outcome PlatformLineDrain::drain(QSerialPort& port, std::chrono::milliseconds limit)
+PortDrain::Outcome PlatformPortDrain::drain(QSerialPort& port, std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
     for (;;) {
@@ -62,7 +62,7 @@ LineDrain::Outcome PlatformLineDrain::drain(QSerialPort& port, std::chrono::mill
     }
 }
 
-void PlatformLineDrain::discard(QSerialPort& port)
+void PlatformPortDrain::discard(QSerialPort& port)
 {
     port.clear(QSerialPort::Output);
 }

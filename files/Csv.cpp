@@ -1,18 +1,18 @@
-#include "files/CsvRecords.h"
+#include "files/Csv.h"
 
-CsvRecords::CsvRecords(Handler complete, qsizetype longest)
+CsvReader::CsvReader(Handler complete, qsizetype longest)
     : m_complete(std::move(complete))
     , m_longest(longest)
 {
 }
 
-void CsvRecords::feed(QByteArrayView text)
+void CsvReader::feed(QByteArrayView text)
 {
     for (const char c : text)
         take(c);
 }
 
-void CsvRecords::take(char c)
+void CsvReader::take(char c)
 {
     if (!m_started) {
         m_recordLine = m_line;
@@ -48,14 +48,14 @@ void CsvRecords::take(char c)
     }
 }
 
-void CsvRecords::endField()
+void CsvReader::endField()
 {
     if (m_recordBytes <= m_longest)
         m_record.append(fromSpreadsheetSafe(QString::fromUtf8(m_field)));
     m_field.clear();
 }
 
-CsvRecords::Tail CsvRecords::end(const Handler& partial)
+CsvReader::Tail CsvReader::end(const Handler& partial)
 {
     if (std::exchange(m_quoteInQuotes, false))
         m_quotes = false;
