@@ -145,9 +145,10 @@ QString TF_NV_80A::statusMessage() const
     return stat1->panelText(kStatusPanel);
 }
 
-void TF_NV_80A::setStatusMessage(const QString& text)
+void TF_NV_80A::setStatusMessage(const QString& text, const QString& reason)
 {
     stat1->setPanelText(kStatusPanel, text);
+    stat1->panel(kStatusPanel)->setToolTip(reason);
 }
 
 void TF_NV_80A::showEvent(QShowEvent* event)

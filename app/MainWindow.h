@@ -4,11 +4,14 @@
 #include "app/ProgramState.h"
 #include "common/TickClock.h"
 #include "protocol/FieldChecks.h"
+#include "serial/PortSettings.h"
 #include "session/ModuleSession.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -50,7 +53,9 @@ public:
     const ProgramState& state() const { return m_state; }
     StatusPanels* statusBar() const { return stat1; }
     TrafficView* trafficView() const { return mmo1; }
-    void setStatusMessage(const QString& text);
+    // The status message; `reason`, the system's word on a failure, shows when the pointer rests
+    // on it.
+    void setStatusMessage(const QString& text, const QString& reason = {});
 
     TComPort& comPort() const { return m_session->port(); }
     const ModuleSession& session() const { return *m_session; }
@@ -84,7 +89,8 @@ private:
     void openConfiguredPort(quint8 speedCode);
     void searchPorts(quint8 speedCode);
     void openSelectedPort(quint8 speedCode);
-    void openPortNamed(const QString& name, quint8 speedCode);
+    // Opens the port as quilmar-cli does; why it did not open, in the operator's language.
+    std::optional<PortFault> openPortNamed(const QString& name, quint8 speedCode);
     void lst1DblClick();
     bool portListDoubleClickOn(QObject* watched, QEvent* event);
     void fillPortList(const QStringList& names);

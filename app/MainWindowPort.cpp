@@ -5,6 +5,7 @@
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
 #include "files/Settings.h"
+#include "serial/PortOpening.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -45,27 +46,27 @@ void TF_NV_80A::btn_OpenPortClick()
         enableRequestControls();
 }
 
-void TF_NV_80A::openPortNamed(const QString& name, quint8 speedCode)
+std::optional<PortFault> TF_NV_80A::openPortNamed(const QString& name, quint8 speedCode)
 {
     m_session->port().close();
-    m_session->port().setPort(name);
-    m_session->port().setBaudRate(speedCode);
-    m_session->port().open();
+    return tryOpenPort(
+        m_session->port(), name,
+        {.speed = bitsPerSecondOf(speedCode), .mode = m_session->port().flowControl()});
 }
 
 void TF_NV_80A::openConfiguredPort(quint8 speedCode)
 {
     const QString& name = m_state.pub_IniPort;
-    try {
-        openPortNamed(name, speedCode);
-        setStatusMessage(tr("配置文件中保存的端口%1已经成功打开").arg(name));
-        stat1->setPanelText(kPortPanel, name);
-        m_state.WriteLog(u"配置文件中保存的端口打开成功" + m_session->port().port());
-    } catch (const std::exception&) {
+    if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
         setStatusMessage(tr("配置文件中指定的端口%1无法打开，请删除配置文件中端口设置重新打开")
-                             .arg(m_session->port().port()));
+                             .arg(m_session->port().port()),
+                         fault->message);
         m_state.WriteLog(u"配置文件中保存的端口打开失败" + m_session->port().port());
+        return;
     }
+    setStatusMessage(tr("配置文件中保存的端口%1已经成功打开").arg(name));
+    stat1->setPanelText(kPortPanel, name);
+    m_state.WriteLog(u"配置文件中保存的端口打开成功" + m_session->port().port());
 }
 
 void TF_NV_80A::searchPorts(quint8 speedCode)
@@ -97,7 +98,9 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
     } else {
         const QString& name = found.first();
         fillPortList(found);
-        openPortNamed(name, speedCode); // not guarded: a failure here goes to the error report
+        // Not guarded: a failure here goes to the error report, with the system's reason.
+        if (const std::optional<PortFault> fault = openPortNamed(name, speedCode))
+            throw AppError(fault->message);
         setStatusMessage(tr("当前机器只有一个端口%1可用，已经成功打开端口").arg(name));
         stat1->setPanelText(kPortPanel, name);
         m_state.WriteLog(u"只有一个端口，打开成功" + m_session->port().port());
@@ -107,16 +110,16 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
 void TF_NV_80A::openSelectedPort(quint8 speedCode)
 {
     const QString name = lst1->currentItem()->text();
-    try {
-        openPortNamed(name, speedCode);
-        setStatusMessage(tr("选中的端口%1已经成功打开").arg(m_session->port().port()));
-        stat1->setPanelText(kPortPanel, m_session->port().port());
-        setBold(btn_OpenPort, false);
-        m_state.WriteLog(u"选中的端口打开成功" + m_session->port().port());
-    } catch (const std::exception&) {
-        setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()));
+    if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
+        setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()),
+                         fault->message);
         m_state.WriteLog(u"选中的端口打开失败" + m_session->port().port());
+        return;
     }
+    setStatusMessage(tr("选中的端口%1已经成功打开").arg(m_session->port().port()));
+    stat1->setPanelText(kPortPanel, m_session->port().port());
+    setBold(btn_OpenPort, false);
+    m_state.WriteLog(u"选中的端口打开成功" + m_session->port().port());
 }
 
 void TF_NV_80A::fillPortList(const QStringList& names)

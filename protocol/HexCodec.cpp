@@ -11,21 +11,9 @@ namespace {
 
 constexpr char16_t kDigits[] = u"0123456789ABCDEF";
 
-// The digit's value, or -1 for anything that is not a hex digit.
-int digitValue(char16_t u)
-{
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 int digitAt(QByteArrayView text, qsizetype index)
 {
-    return index < text.size() ? digitValue(static_cast<quint8>(text[index])) : -1;
+    return index < text.size() ? hexDigitValue(static_cast<quint8>(text[index])) : -1;
 }
 
 // What parseTypedHex says of a character: %1 its position, from 1, and %2 the character.
@@ -42,6 +30,17 @@ QString badDigitProblem()
 
 } // namespace
 
+int hexDigitValue(char16_t u)
+{
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
 QString ByteToHex2(int value)
 {
     const auto byte = static_cast<unsigned>(value) & 0xFFu;
@@ -55,7 +54,7 @@ int HexToInt(QStringView text)
     // it never reads as the bad text's -1 nor as a small number.
     qint64 value = 0;
     for (const QChar c : text) {
-        const int digit = digitValue(c.unicode());
+        const int digit = hexDigitValue(c.unicode());
         if (digit < 0)
             return -1;
         value = qMin<qint64>(value * 16 + digit, std::numeric_limits<int>::max());
@@ -129,7 +128,7 @@ TypedHex parseTypedHex(QStringView text)
                 return fail(i - 1, loneDigitProblem());
             continue;
         }
-        const int digit = digitValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return fail(i, badDigitProblem());
         if (high < 0) {

@@ -13,6 +13,9 @@
 // Texts are 8-bit, in the program's code page (GBK, common/GbkText.h): a character outside ASCII
 // counts as its GBK bytes, each of them a bad digit, so "AA中" is four characters of text.
 
+// The value of a hex digit (either letter case); -1 for anything that is not one.
+int hexDigitValue(char16_t c);
+
 // Two upper-case digits, leading zero included: 7 gives "07".
 QString ByteToHex2(int value);
 

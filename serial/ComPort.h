@@ -79,6 +79,7 @@ public:
     void setPort(const QString& name);
     void setBaudRate(quint8 speedCode);
     void setFlowControl(FlowMode mode);
+    FlowMode flowControl() const { return m_flowMode; }
 
     bool connected() const { return m_port.isOpen(); }
     void setConnected(bool connected);

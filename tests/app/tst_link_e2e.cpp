@@ -282,6 +282,9 @@ private slots:
         QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
         QCOMPARE(f.window().statusBar()->panelText(5),
                  u"配置文件中指定的端口COM7无法打开，请删除配置文件中端口设置重新打开"_s);
+        // The system's reason, as quilmar-cli gives it, where the pointer rests on the message.
+        QCOMPARE(f.window().statusBar()->panel(5)->toolTip(),
+                 u"端口COM7不存在（quilmar-cli ports 列出本机串口）"_s);
         QVERIFY(!f.control<QPushButton>("btn2")->isEnabled());
         QVERIFY(f.boxes.isEmpty());
     }

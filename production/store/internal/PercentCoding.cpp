@@ -1,24 +1,10 @@
 #include "production/store/internal/PercentCoding.h"
 
+#include "protocol/HexCodec.h"
+
 #include <QByteArray>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<QString> percentDecoded(QStringView part)
 {
@@ -26,8 +12,8 @@ std::optional<QString> percentDecoded(QStringView part)
     qsizetype from = 0;
     for (qsizetype at = part.indexOf(u'%'); at >= 0; at = part.indexOf(u'%', from)) {
         bytes += part.mid(from, at - from).toUtf8();
-        const int high = at + 2 < part.size() ? hexDigit(part[at + 1]) : -1;
-        const int low = high >= 0 ? hexDigit(part[at + 2]) : -1;
+        const int high = at + 2 < part.size() ? hexDigitValue(part[at + 1].unicode()) : -1;
+        const int low = high >= 0 ? hexDigitValue(part[at + 2].unicode()) : -1;
         if (low < 0 || (high == 0 && low == 0))
             return std::nullopt;
         bytes += char(high * 16 + low);
