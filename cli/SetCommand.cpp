@@ -103,7 +103,7 @@ void print(const SetOutcome& outcome, const QString& port, bool json)
                                    {QStringLiteral("confirmation"), outcome.confirmation},
                                    {QStringLiteral("verified"), verified},
                                    {QStringLiteral("read_back"), outcome.readBack},
-                                   {QStringLiteral("detail"), outcome.detail.recorded}});
+                                   {QStringLiteral("detail"), setFailureText(outcome).recorded}});
     output.printDocument();
 }
 
@@ -162,12 +162,12 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
             QCoreApplication::translate(
                 "SetCommand", "模块当前的设置不适用于 %1（--type 是否正确？或给出这些项）：\n%2")
                 .arg(line.type.identifier(), errorLines(outcome.problems)));
-    case SetOutcome::Verdict::LineFailed:
-        throw WorkflowError(FailureKind::Port, outcome.detail.shown);
+    case SetOutcome::Verdict::PortFailed:
+        throw WorkflowError(FailureKind::Port, setFailureText(outcome).shown);
     case SetOutcome::Verdict::Failed:
         break;
     }
-    throw WorkflowError(
-        FailureKind::Module,
-        QCoreApplication::translate("SetCommand", "设置失败：%1").arg(outcome.detail.shown));
+    throw WorkflowError(FailureKind::Module,
+                        QCoreApplication::translate("SetCommand", "设置失败：%1")
+                            .arg(setFailureText(outcome).shown));
 }

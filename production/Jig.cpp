@@ -334,17 +334,18 @@ void Jig::followSet(qint64 now)
         result = ModuleResult::Ok;
     else if ((!outcome.setSent && !m_doubt) || readBackWithoutId(outcome.readBack, *m_row))
         result = ModuleResult::Failed;
-    if (outcome.verdict == SetOutcome::Verdict::LineFailed) {
-        finishModule(result,
-                     WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "%1（设置帧已发出，没有核对）"),
-                                    outcome.detail),
-                     outcome.readBack, now);
-        lose(outcome.detail.shown);
+    const WordedText detail = setFailureText(outcome);
+    if (outcome.verdict == SetOutcome::Verdict::PortFailed) {
+        finishModule(
+            result,
+            WordedText::of("Jig", QT_TRANSLATE_NOOP("Jig", "%1（设置帧已发出，没有核对）"), detail),
+            outcome.readBack, now);
+        lose(detail.shown);
         return;
     }
     // The module is asked at once whether it is still there: a swift hand may have put the
     // next one in before a later question.
-    if (!finishModule(result, outcome.detail, outcome.readBack, now))
+    if (!finishModule(result, detail, outcome.readBack, now))
         return;
     if (outcome.wentSilent && m_failedInARow < kFailuresTakenAsRemovals)
         moduleGone(now);

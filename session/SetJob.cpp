@@ -4,9 +4,6 @@
 #include "protocol/ModuleSpeeds.h"
 #include "protocol/ReplyDecoders.h"
 
-// An outcome's detail goes into a batch's report, which keeps its Chinese whatever the language:
-// the texts that make it are not translated.
-
 namespace {
 
 // A module confirms at once; a slow one is still given a second, as long as a query and more.
@@ -23,12 +20,53 @@ WordedText fieldsText(const QList<ParameterError>& errors)
     return {shown.join(u'\n'), recorded.join(u'\n')};
 }
 
-WordedText said(const char* source)
+// The words of each reason that is a sentence of its own, %1 its argument.
+const char* failureSource(SetFailure failure)
 {
-    return WordedText::of("SetJob", source);
+    switch (failure) {
+    case SetFailure::Silent:
+        return QT_TRANSLATE_NOOP("SetJob", "模块没有响应");
+    case SetFailure::NotSettings:
+        return QT_TRANSLATE_NOOP("SetJob", "模块的回复不是设置参数：%1");
+    case SetFailure::Unconfirmed:
+        return QT_TRANSLATE_NOOP("SetJob", "模块没有确认设置");
+    case SetFailure::BadConfirmation:
+        return QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1");
+    case SetFailure::SilentAfterSet:
+        return QT_TRANSLATE_NOOP("SetJob", "设置后查询，模块没有响应");
+    case SetFailure::ReadBackNotSettings:
+        return QT_TRANSLATE_NOOP("SetJob", "设置后读回的不是设置参数：%1");
+    case SetFailure::ReadBackDiffers:
+        return QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1");
+    case SetFailure::None:
+    case SetFailure::Refused:
+    case SetFailure::PortFailed:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace
+
+WordedText setFailureText(const SetOutcome& outcome)
+{
+    switch (outcome.failure) {
+    case SetFailure::None:
+        return {};
+    case SetFailure::Refused:
+        return fieldsText(outcome.problems);
+    case SetFailure::PortFailed:
+        return outcome.portFault
+                   ? WordedText{outcome.portFault->message, outcome.portFault->recordedText()}
+                   : WordedText{};
+    default:
+        break;
+    }
+    QList<Phrase> arguments;
+    if (!outcome.failureArgument.isEmpty())
+        arguments.append(outcome.failureArgument);
+    return WordedText::of(Phrase::of("SetJob", failureSource(outcome.failure), arguments));
+}
 
 SetJob::SetJob(ModulePort& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
                std::optional<QString> before)
@@ -68,22 +106,19 @@ void SetJob::tick(const TickResult& result, qint64 now)
     }
 }
 
-// True once the query has ended with a settings reply, kept in `reply`; the job fails when it
-// ends with none.
-bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const char* silence,
-                             const char* notSettings)
+bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, SetFailure silence,
+                             SetFailure notSettings)
 {
     if (result.timedOut) {
         m_outcome.wentSilent = m_outcome.setSent;
-        finish(SetOutcome::Verdict::Failed, said(silence));
+        finish(SetOutcome::Verdict::Failed, silence);
         return false;
     }
     if (result.finished != Request::Query)
         return false;
     reply = result.reply.trimmed();
     if (const std::optional<Phrase> problem = settingsReplyProblemPhrase(reply)) {
-        finish(SetOutcome::Verdict::Failed,
-               WordedText::of(Phrase::of("SetJob", notSettings, {*problem})));
+        finish(SetOutcome::Verdict::Failed, notSettings, *problem);
         return false;
     }
     return true;
@@ -91,8 +126,7 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, const cha
 
 void SetJob::onRead(const TickResult& result, qint64 now)
 {
-    if (settingsReplyIn(result, m_outcome.before, QT_TRANSLATE_NOOP("SetJob", "模块没有响应"),
-                        QT_TRANSLATE_NOOP("SetJob", "模块的回复不是设置参数：%1")))
+    if (settingsReplyIn(result, m_outcome.before, SetFailure::Silent, SetFailure::NotSettings))
         sendSet(now);
 }
 
@@ -102,7 +136,7 @@ void SetJob::sendSet(qint64 now)
     m_values = changedSettings(m_change, current.value_or(CommandFrame()));
     if (const QList<ParameterError> errors = parameterErrors(m_values, m_type); !errors.isEmpty()) {
         m_outcome.problems = errors;
-        finish(SetOutcome::Verdict::Refused, fieldsText(errors));
+        finish(SetOutcome::Verdict::Refused, SetFailure::Refused);
         return;
     }
     m_outcome.sent = frameTextOf(composeFrameFields(m_values));
@@ -117,8 +151,7 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     if (result.completion != Completion::ReplyComplete) {
         if (now - m_sentAt > kConfirmationLimitMs) {
             m_outcome.wentSilent = true;
-            finish(SetOutcome::Verdict::Failed,
-                   said(QT_TRANSLATE_NOOP("SetJob", "模块没有确认设置")));
+            finish(SetOutcome::Verdict::Failed, SetFailure::Unconfirmed);
         }
         return;
     }
@@ -126,9 +159,7 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     const QByteArray confirmation = HexTextToBytes(withoutBlanks(result.reply));
     if (const std::optional<Phrase> problem =
             frameProblemPhrase(confirmation, FrameCommand::Confirmation)) {
-        finish(SetOutcome::Verdict::Failed,
-               WordedText::of(Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "确认帧无效：%1"),
-                                         {*problem})));
+        finish(SetOutcome::Verdict::Failed, SetFailure::BadConfirmation, *problem);
         return;
     }
     // The module has answered at its old speed and listens at the new one from now on.
@@ -146,17 +177,14 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
 
 void SetJob::onReadBack(const TickResult& result)
 {
-    if (!settingsReplyIn(result, m_outcome.readBack,
-                         QT_TRANSLATE_NOOP("SetJob", "设置后查询，模块没有响应"),
-                         QT_TRANSLATE_NOOP("SetJob", "设置后读回的不是设置参数：%1")))
+    if (!settingsReplyIn(result, m_outcome.readBack, SetFailure::SilentAfterSet,
+                         SetFailure::ReadBackNotSettings))
         return;
     const CommandFrame read = *CommandFrame::fromText(m_outcome.readBack);
     const CommandFrame set = *CommandFrame::fromText(m_outcome.sent);
     if (!read.sameSettingsAs(set)) {
-        finish(SetOutcome::Verdict::Failed,
-               WordedText::of(
-                   Phrase::of("SetJob", QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1"),
-                              {settingsDifferencesPhrase(read, set)})));
+        finish(SetOutcome::Verdict::Failed, SetFailure::ReadBackDiffers,
+               settingsDifferencesPhrase(read, set));
         return;
     }
     finish(SetOutcome::Verdict::Verified);
@@ -173,14 +201,18 @@ bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
 
 void SetJob::portLost(const PortFault& fault)
 {
-    finish(SetOutcome::Verdict::LineFailed, {fault.message, fault.recordedText()});
+    if (m_step == Step::Done)
+        return;
+    m_outcome.portFault = fault;
+    finish(SetOutcome::Verdict::PortFailed, SetFailure::PortFailed);
 }
 
-void SetJob::finish(SetOutcome::Verdict verdict, const WordedText& detail)
+void SetJob::finish(SetOutcome::Verdict verdict, SetFailure failure, Phrase argument)
 {
     if (m_step == Step::Done)
         return;
     m_step = Step::Done;
     m_outcome.verdict = verdict;
-    m_outcome.detail = detail;
+    m_outcome.failure = failure;
+    m_outcome.failureArgument = std::move(argument);
 }

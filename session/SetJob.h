@@ -5,27 +5,47 @@
 #include "session/ModuleJob.h"
 #include "session/SettingsChange.h"
 
+// Why a module was not set. The job says which; the front ends and the report word it
+// (setFailureText), each in its reader's language.
+enum class SetFailure {
+    None,                // verified
+    Silent,              // no answer to the first query
+    NotSettings,         // the first query's reply is no settings frame; argument: its problem
+    Refused,             // the values do not fit the type (`problems`)
+    Unconfirmed,         // no confirmation within its second
+    BadConfirmation,     // argument: what is wrong with the confirmation frame
+    SilentAfterSet,      // no answer to the query after the set
+    ReadBackNotSettings, // argument: what is wrong with the reply read back
+    ReadBackDiffers,     // argument: the fields that differ
+    PortFailed,          // `portFault`
+};
+
 // What became of setting a module.
 struct SetOutcome {
     enum class Verdict {
         Verified, // read back as set
         Failed,   // the module did not confirm, or reads back something else
         Refused,  // the values do not fit the type: nothing was sent to set them
-        LineFailed,
+        PortFailed,
     };
     Verdict verdict = Verdict::Failed;
-    QString before;       // the module's settings frame before, spaced hex
-    QString sent;         // the set frame, as the compose button makes it
-    QString confirmation; // the module's 5B frame, empty without one
-    QString readBack;     // the query's reply after the set, empty without one
-    // Why it was not verified: shown, and recorded in Chinese as a batch's report keeps it.
-    WordedText detail;
-    QList<ParameterError> problems; // why it was refused
+    SetFailure failure = SetFailure::None;
+    Phrase failureArgument;             // of the reasons that name one
+    std::optional<PortFault> portFault; // of PortFailed
+    QString before;                     // the module's settings frame before, spaced hex
+    QString sent;                       // the set frame, as the compose button makes it
+    QString confirmation;               // the module's 5B frame, empty without one
+    QString readBack;                   // the query's reply after the set, empty without one
+    QList<ParameterError> problems;     // why it was refused
     // The set frame went out: the module may hold the new settings whatever the verdict.
     bool setSent = false;
     // After the set frame the module fell silent: no confirmation, or no answer to the query.
     bool wentSilent = false;
 };
+
+// Why the module was not set, shown in the operator's language and recorded in Chinese as a batch's
+// report keeps it; empty when it was.
+WordedText setFailureText(const SetOutcome& outcome);
 
 // Setting a module: the module's settings read (unless the caller has them), the change applied
 // and checked for the type, the set frame sent, its confirmation (5B) awaited, the port moved to
@@ -53,13 +73,14 @@ private:
     void onRead(const TickResult& result, qint64 now);
     void onConfirmation(const TickResult& result, qint64 now);
     void onReadBack(const TickResult& result);
-    // `silence` and `notSettings` (with %1, the reply's problem) are sources marked for
-    // translation in the context "SetJob".
-    bool settingsReplyIn(const TickResult& result, QString& reply, const char* silence,
-                         const char* notSettings);
+    // True once the query has ended with a settings reply, kept in `reply`; else the job ends
+    // with the reason given for silence or for another reply.
+    bool settingsReplyIn(const TickResult& result, QString& reply, SetFailure silence,
+                         SetFailure notSettings);
     void sendSet(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes);
-    void finish(SetOutcome::Verdict verdict, const WordedText& detail = {});
+    void finish(SetOutcome::Verdict verdict, SetFailure failure = SetFailure::None,
+                Phrase argument = {});
 
     ModulePort& m_line;
     SettingsChange m_change;
