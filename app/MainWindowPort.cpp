@@ -60,7 +60,7 @@ void TF_NV_80A::openConfiguredPort(quint8 speedCode)
     if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
         setStatusMessage(tr("配置文件中指定的端口%1无法打开，请删除配置文件中端口设置重新打开")
                              .arg(m_session->port().port()),
-                         fault->message);
+                         fault->message());
         m_state.WriteLog(u"配置文件中保存的端口打开失败" + m_session->port().port());
         return;
     }
@@ -100,7 +100,7 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
         fillPortList(found);
         // Not guarded: a failure here goes to the error report, with the system's reason.
         if (const std::optional<PortFault> fault = openPortNamed(name, speedCode))
-            throw AppError(fault->message);
+            throw AppError(fault->message());
         setStatusMessage(tr("当前机器只有一个端口%1可用，已经成功打开端口").arg(name));
         stat1->setPanelText(kPortPanel, name);
         m_state.WriteLog(u"只有一个端口，打开成功" + m_session->port().port());
@@ -112,7 +112,7 @@ void TF_NV_80A::openSelectedPort(quint8 speedCode)
     const QString name = lst1->currentItem()->text();
     if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
         setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()),
-                         fault->message);
+                         fault->message());
         m_state.WriteLog(u"选中的端口打开失败" + m_session->port().port());
         return;
     }

@@ -283,7 +283,7 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     if (signal)
         throw Interrupted{signal};
     if (test.fault())
-        throw WorkflowError(FailureKind::Port, test.fault()->message);
+        throw WorkflowError(FailureKind::Port, test.fault()->message());
     if (!written)
         return int(ExitCode::FileFailed);
     return verdict(test, maxLoss);

@@ -39,7 +39,7 @@ Exchange exchangeWith(const QString& port, const PortOptions& line,
     ExchangeJob exchange = job(*driver);
     runToEnd(*driver, exchange, environment);
     if (const auto& fault = exchange.exchange().fault)
-        throw WorkflowError(FailureKind::Port, fault->message);
+        throw WorkflowError(FailureKind::Port, fault->message());
     if (!exchange.exchange().answered())
         throw noAnswer(port);
     return exchange.exchange();

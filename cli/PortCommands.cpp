@@ -129,7 +129,7 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
     for (const Search& search : searches) {
         const QString& port = search.driver->port();
         if (const auto& fault = search.job->fault())
-            Output::error(fault->message);
+            Output::error(fault->message());
         const std::optional<FoundModule>& found = search.job->found();
         if (!found)
             continue;

@@ -472,7 +472,7 @@ bool Jig::moveTo(qint32 speed)
     if (speed == m_speed)
         return true;
     if (const auto fault = m_line.setSpeed(speed)) {
-        lose(fault->message);
+        lose(fault->message());
         return false;
     }
     m_speed = speed;
@@ -536,7 +536,7 @@ void Jig::portLost(const PortFault& fault)
     case JigState::WaitingForRemoval:
         break;
     }
-    lose(fault.message);
+    lose(fault.message());
 }
 
 // The row goes back where it came from: to the rows to do, or to those in doubt.

@@ -57,7 +57,7 @@ WordedText setFailureText(const SetOutcome& outcome)
         return fieldsText(outcome.problems);
     case SetFailure::PortFailed:
         return outcome.portFault
-                   ? WordedText{outcome.portFault->message, outcome.portFault->recordedText()}
+                   ? WordedText{outcome.portFault->message(), outcome.portFault->recordedText()}
                    : WordedText{};
     default:
         break;

@@ -52,7 +52,8 @@ public:
     std::optional<PortFault> transmit(QByteArrayView bytes) override
     {
         sent.append(bytes.toByteArray());
-        return failing ? std::optional<PortFault>(PortFault{u"gone"_s}) : std::nullopt;
+        return failing ? std::optional<PortFault>(PortFault{PortFault::Reason::Lost, u"A"_s})
+                       : std::nullopt;
     }
     QList<QByteArray> sent;
     bool failing = false;
@@ -279,15 +280,16 @@ void LinkTestTest::failingLineEndsTheTest()
     {
         LinkTest test(plan(5), a, &b);
         test.start(0);
-        test.portLost(LinkSide::B, {u"B gone"_s});
+        test.portLost(LinkSide::B, {PortFault::Reason::Lost, u"B"_s});
         QVERIFY(test.finished());
-        QCOMPARE(test.fault()->message, u"B gone"_s);
+        QCOMPARE(test.fault()->reason, PortFault::Reason::Lost);
+        QCOMPARE(test.fault()->port, u"B"_s);
     }
     a.failing = true;
     LinkTest test(plan(5), a, &b);
     test.start(0);
     QVERIFY(test.finished());
-    QCOMPARE(test.fault()->message, u"gone"_s);
+    QCOMPARE(test.fault()->port, u"A"_s);
 }
 
 void LinkTestTest::csvListsEveryPacket()

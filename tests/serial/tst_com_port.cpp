@@ -1,12 +1,16 @@
 #include "PseudoTerminal.h"
 #include "VirtualModuleProcess.h"
 #include "serial/ComPort.h"
+#include "serial/PortFault.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/ioctl.h>
 #include <thread>
+
+Q_DECLARE_METATYPE(PortFault)
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +96,36 @@ class TestComPort : public QObject {
     Q_OBJECT
 
 private slots:
+    // A port's faults are reasons; these are their words, as the report keeps them and, without
+    // a translator, as both front ends show them.
+    void faultsWorded_data()
+    {
+        QTest::addColumn<PortFault>("fault");
+        QTest::addColumn<QString>("words");
+        const QString port = QStringLiteral("/dev/ttyUSB0");
+        QTest::newRow("missing") << PortFault::ofOpening(port, EComPort(QString(), ENOENT))
+                                 << QStringLiteral(
+                                        "端口/dev/ttyUSB0不存在（quilmar-cli ports 列出本机串口）");
+        QTest::newRow("busy") << PortFault::ofOpening(port, EComPort(QString(), EBUSY))
+                              << QStringLiteral("端口/dev/ttyUSB0已被其他程序占用");
+        QTest::newRow("not opened, the system's words")
+            << PortFault::ofOpening(port, EComPort(QStringLiteral("I/O error"), EIO))
+            << QStringLiteral("端口/dev/ttyUSB0无法打开：I/O error");
+        QTest::newRow("lost") << PortFault{PortFault::Reason::Lost, port}
+                              << QStringLiteral("端口/dev/ttyUSB0已断开");
+        QTest::newRow("failed, a name the screen cannot show made visible")
+            << PortFault{PortFault::Reason::Failed, QStringLiteral("COM\x01"),
+                         QStringLiteral("write timed out")}
+            << QStringLiteral("端口COM\\x01：write timed out");
+    }
+
+    void faultsWorded()
+    {
+        QFETCH(PortFault, fault);
+        QTEST(fault.recordedText(), "words");
+        QTEST(fault.message(), "words");
+    }
+
     void talksToTheModule()
     {
         VirtualModuleProcess module;

@@ -94,7 +94,8 @@ public:
     std::optional<PortFault> setSpeed(qint32 bitsPerSecond) override
     {
         if (m_script.refusesSpeed)
-            return PortFault{u"端口" + m_port + u"：the speed was refused"};
+            return PortFault{PortFault::Reason::Failed, m_port,
+                             QStringLiteral("the speed was refused")};
         m_speeds.append(bitsPerSecond);
         m_lineSpeed = bitsPerSecond;
         return std::nullopt;
@@ -153,7 +154,7 @@ private:
         return frame.size() > 1 ? quint8(frame.at(1)) : 0;
     }
 
-    PortFault lostFault() const { return {u"端口" + m_port + u"已断开"}; }
+    PortFault lostFault() const { return {PortFault::Reason::Lost, m_port}; }
 
     void later(const QByteArray& bytes, qint64 afterMs) { m_due.append({m_now + afterMs, bytes}); }
 

@@ -87,7 +87,8 @@ private slots:
         module.vanish();
         QVERIFY(finished.wait(10000));
         QVERIFY(reset.exchange().fault);
-        QCOMPARE(reset.exchange().fault->message, u"端口"_s + module.device() + u"已断开"_s);
+        QCOMPARE(reset.exchange().fault->reason, PortFault::Reason::Lost);
+        QCOMPARE(reset.exchange().fault->port, module.device());
     }
 };
 

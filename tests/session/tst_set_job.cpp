@@ -151,7 +151,7 @@ private slots:
                                u"AA 5C 00 00 00 00 00 00 00 04 00 21 00 00 00 12 00 00"_s)))
             << u"读回的设置与所设置的不同：RF信道 读回64，应为21"_s;
         SetOutcome lost = outcome(Failure::PortFailed);
-        lost.portFault = PortFault{u"端口P已断开"_s};
+        lost.portFault = PortFault{PortFault::Reason::Lost, u"P"_s};
         QTest::newRow("the port's own fault") << lost << u"端口P已断开"_s;
         SetOutcome refused = outcome(Failure::Refused);
         refused.problems = parameterErrors(changedSettings(
