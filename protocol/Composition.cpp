@@ -47,6 +47,21 @@ QStringList composeFrameFields(const ParameterFields& fields)
     return frame;
 }
 
+CommandFrame setFrameOf(const ParameterFields& fields)
+{
+    CommandFrame frame(fields.keepAfterPowerOff ? FrameCommand::Set
+                                                : FrameCommand::SetUntilPowerOff);
+    const auto hex = [](const QString& text) { return static_cast<quint16>(HexToInt(text)); };
+    frame.setField(FrameField::ModuleId, hex(fields.nodeId));
+    frame.setField(FrameField::NetworkId, hex(fields.netId));
+    frame.setField(FrameField::Power, hex(bcdPairOf(fields.powerIndex)));
+    frame.setField(FrameField::ModuleSpeed, hex(bcdPairOf(fields.baudIndex)));
+    frame.setField(FrameField::Channel, hex(fields.channel));
+    frame.setField(FrameField::UserData, hex(fields.userData));
+    frame.seal();
+    return frame;
+}
+
 QString frameTextOf(const QStringList& frameFields)
 {
     return frameFields.join(u' ');

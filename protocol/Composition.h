@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/CommandFrame.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,6 +22,11 @@ struct ParameterFields {
 // The 18 frame fields, one per byte, the checksum last. Short texts give short fields; the checksum
 // sums HexToInt of the fields (a bad field adds -1).
 QStringList composeFrameFields(const ParameterFields& fields);
+
+// The set frame of values the checks passed (parameterErrors() is empty), as the typed frame:
+// byte for byte what composeFrameFields makes of them. Jobs send this; the window shows its own
+// composition, which keeps what the operator typed however it reads.
+CommandFrame setFrameOf(const ParameterFields& fields);
 
 // The fields joined with one blank between neighbours.
 QString frameTextOf(const QStringList& frameFields);

@@ -139,7 +139,7 @@ void SetJob::sendSet(qint64 now)
         finish(SetOutcome::Verdict::Refused, SetFailure::Refused);
         return;
     }
-    m_outcome.sent = frameTextOf(composeFrameFields(m_values));
+    m_outcome.sent = setFrameOf(m_values).text();
     m_step = Step::Confirming;
     m_sentAt = now;
     m_outcome.setSent = true;

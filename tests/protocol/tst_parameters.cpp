@@ -1,6 +1,6 @@
-#include "protocol/ModuleType.h"
 #include "protocol/Composition.h"
 #include "protocol/FieldChecks.h"
+#include "protocol/ModuleType.h"
 
 #include <QTest>
 
@@ -18,6 +18,8 @@ const QString kNvRange = u"输入错误，(NV_80A)模块【通讯信道】范围
 const QString kArvRange = u"输入错误，(ARV_A)(ARV_B)模块【通讯信道】范围应该是0~100之间"_s;
 
 } // namespace
+
+Q_DECLARE_METATYPE(ParameterFields)
 
 class TestParameters : public QObject {
     Q_OBJECT
@@ -111,6 +113,24 @@ private slots:
             composeFrameFields({true, nodeId, u"0000"_s, power, 4, channel, u"0000"_s});
         QCOMPARE(fields.size(), 18);
         QTEST(frameTextOf(fields), "frame");
+    }
+
+    // Values the checks pass: the frame jobs send is the one the window composes, byte for byte.
+    void setFrameIsTheComposedOne_data()
+    {
+        QTest::addColumn<ParameterFields>("fields");
+        QTest::newRow("initial values")
+            << ParameterFields{true, u"0000"_s, u"0000"_s, 0, 4, u"60"_s, u"0000"_s};
+        QTest::newRow("every field set, BCD indexes past 9")
+            << ParameterFields{true, u"12AB"_s, u"FFFE"_s, 10, 12, u"7F"_s, u"0A0B"_s};
+        QTest::newRow("not kept after power off")
+            << ParameterFields{false, u"0001"_s, u"0100"_s, 7, 0, u"00"_s, u"FFFF"_s};
+    }
+
+    void setFrameIsTheComposedOne()
+    {
+        QFETCH(ParameterFields, fields);
+        QCOMPARE(setFrameOf(fields).text(), frameTextOf(composeFrameFields(fields)));
     }
 
     void notKeptAfterPowerOffIs5E()
