@@ -1,8 +1,8 @@
 // batch: a production plan over one or more jigs at once, with a report that survives a crash.
 #include "cli/BatchDisplay.h"
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
@@ -23,8 +23,10 @@ BatchSettings settingsFrom(const CommandLine& command)
     const bool check = parser.isSet(QStringLiteral("check"));
     if (!parser.isSet(QStringLiteral("plan")) || options.report.isEmpty() ||
         (options.job.ports.isEmpty() && !check))
-        throw CliError(QCoreApplication::translate(
-            "BatchCommand", "quilmar-cli batch：需要 --plan、--report 和至少一个 --port"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate(
+                "BatchCommand", "quilmar-cli batch：需要 --plan、--report 和至少一个 --port"));
     if (options.passwordOnCommandLine)
         Output::error(passwordOnCommandLineWarning());
     return {.plan = lastOptionValue(parser, QStringLiteral("plan")),

@@ -1,8 +1,8 @@
 #include "cli/CliMain.h"
 
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "common/HelpText.h"
 #include "common/PrintableText.h"
@@ -43,7 +43,8 @@ constexpr std::array<CommandEntry, 12> kCommands{{
     {u"linktest", linkTestCommand,
      QT_TRANSLATE_NOOP("CliMain", "测试两个模块之间的无线链路：丢包和延迟")},
     {u"records", recordsCommand,
-     QT_TRANSLATE_NOOP("CliMain", "生产记录：模块的记录、列表、导出，处理状态不明的ID，释放预留的ID")},
+     QT_TRANSLATE_NOOP("CliMain",
+                       "生产记录：模块的记录、列表、导出，处理状态不明的ID，释放预留的ID")},
 }};
 
 QString usage()
@@ -67,7 +68,7 @@ QString usage()
 int dispatch(const QStringList& arguments, StopSignals& stopSignals)
 {
     if (arguments.isEmpty())
-        throw CliError(usage());
+        throw WorkflowError(FailureKind::Input, usage());
     if (arguments.first() == u"--help" || arguments.first() == u"-h") {
         Output(false).line(usage());
         return 0;
@@ -82,12 +83,14 @@ int dispatch(const QStringList& arguments, StopSignals& stopSignals)
             return entry.run(arguments.mid(1), environment);
     const QString program = QStringLiteral("quilmar-cli");
     if (arguments.first().startsWith(u'-'))
-        throw CliError(QCoreApplication::translate("CliMain", "%1：没有选项 %2")
-                           .arg(program, printable(arguments.first())) +
-                       helpHint(program));
-    throw CliError(QCoreApplication::translate("CliMain", "%1：没有这个命令 %2")
-                       .arg(program, printable(arguments.first())) +
-                   helpHint(program));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate("CliMain", "%1：没有选项 %2")
+                                    .arg(program, printable(arguments.first())) +
+                                helpHint(program));
+    throw WorkflowError(FailureKind::Input,
+                        QCoreApplication::translate("CliMain", "%1：没有这个命令 %2")
+                                .arg(program, printable(arguments.first())) +
+                            helpHint(program));
 }
 
 // The link test draws its plot with Qt's painter, which wants a GUI application; it never shows a
@@ -118,9 +121,6 @@ int runCli(int& argc, char** argv)
     StopSignals stopSignals(StopSignals::Again::EndsAtOnce);
     try {
         return dispatch(QCoreApplication::arguments().mid(1), stopSignals);
-    } catch (const CliError& error) {
-        Output::error(error.message());
-        return static_cast<int>(ExitCode::BadInput);
     } catch (const WorkflowError& error) {
         Output::error(error.message());
         return static_cast<int>(exitCodeOf(error.kind()));

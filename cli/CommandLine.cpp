@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CliError.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
@@ -40,13 +40,14 @@ bool CommandLine::parse(const QStringList& arguments)
 {
     const QString invocation = u"quilmar-cli " + m_command;
     if (!m_parser.parse(QStringList{invocation} + arguments))
-        throw CliError(parseError() + helpHint(invocation));
+        throw WorkflowError(FailureKind::Input, parseError() + helpHint(invocation));
     if (m_parser.isSet(QStringLiteral("help"))) {
         Output(false).line(helpText(m_parser, invocation).trimmed());
         return false;
     }
     if (!m_takesArguments && !m_parser.positionalArguments().isEmpty())
-        throw CliError(extraArgumentsText(m_parser.positionalArguments(), invocation));
+        throw WorkflowError(FailureKind::Input,
+                            extraArgumentsText(m_parser.positionalArguments(), invocation));
     return true;
 }
 
@@ -64,10 +65,12 @@ QString CommandLine::port(const PortOptions& line) const
 {
     const QString invocation = u"quilmar-cli " + m_command;
     if (line.ports.isEmpty())
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：需要一个 --port").arg(invocation));
     if (line.ports.size() != 1)
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：需要一个 --port（给出了 %2 个）")
                 .arg(invocation, QString::number(line.ports.size())));
     return line.ports.first();
@@ -79,13 +82,16 @@ QByteArray CommandLine::frame() const
     const QString text = m_parser.positionalArguments().join(u' ');
     const TypedHex typed = parseTypedHex(text);
     if (typed.problem)
-        throw CliError(QCoreApplication::translate("CommandLine", "%1：命令字的%2")
-                           .arg(invocation, *typed.problem));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate("CommandLine", "%1：命令字的%2")
+                                .arg(invocation, *typed.problem));
     if (typed.bytes.isEmpty())
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：需要命令字").arg(invocation));
     if (typed.bytes.size() > kLongestTypedFrame)
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：命令字有 %2 字节，最多 %3 字节")
                 .arg(invocation, QString::number(typed.bytes.size()),
                      QString::number(kLongestTypedFrame)));

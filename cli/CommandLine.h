@@ -21,7 +21,7 @@ public:
     void takeFrame(const QString& description);
     // The command takes arguments of its own, read from `parser().positionalArguments()`.
     void takeArguments(const QString& name, const QString& description);
-    // False when --help was asked for, and answered. A bad command line is a CliError.
+    // False when --help was asked for, and answered. A bad command line is a WorkflowError (input).
     bool parse(const QStringList& arguments);
     PortOptions portOptions() const;
     // The one --port the command needs.

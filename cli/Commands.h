@@ -8,7 +8,7 @@ class PortMapping;
 class StopSignals;
 
 // The commands of quilmar-cli. Each takes its own arguments (after the command's name), prints
-// its result, and returns the exit code; a failure is a CliError, a WorkflowError or Interrupted.
+// its result, and returns the exit code; a failure is a WorkflowError or Interrupted.
 struct CommandEnvironment {
     std::shared_ptr<const PortMapping> mapping; // what "COMn" names
     StopSignals& stopSignals;

@@ -1,6 +1,6 @@
 #include "cli/JobRunner.h"
 
-#include "cli/CliError.h"
+#include "cli/ExitCode.h"
 #include "common/StopSignals.h"
 
 #include <QEventLoop>

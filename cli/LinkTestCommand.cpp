@@ -1,8 +1,8 @@
 // linktest: packets between two modules on this machine's adapters (or out to a module whose line
 // is looped back, and home again), with loss, damage and one-way latency counted exactly.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/LinkDisplay.h"
 #include "cli/LinkPlot.h"
 #include "cli/Output.h"
@@ -71,10 +71,11 @@ void describeOptions(CommandLine& command)
     });
 }
 
-CliError badValue(const QString& name, const QString& value, const QString& expected)
+WorkflowError badValue(const QString& name, const QString& value, const QString& expected)
 {
-    return CliError(QCoreApplication::translate("LinkTestCommand", "--%1 %2：%3")
-                        .arg(name, printable(value), expected));
+    return WorkflowError(FailureKind::Input,
+                         QCoreApplication::translate("LinkTestCommand", "--%1 %2：%3")
+                             .arg(name, printable(value), expected));
 }
 
 // A whole number from `lowest` to `highest` given to the option.
@@ -124,19 +125,24 @@ QString peerFrom(const QCommandLineParser& parser)
     const bool echo = parser.isSet(option("echo"));
     const QStringList peers = parser.values(option("peer"));
     if (echo == !peers.isEmpty() || peers.size() > 1)
-        throw CliError(QCoreApplication::translate(
-            "LinkTestCommand", "quilmar-cli linktest：需要一个 --peer，或者 --echo（二者选一）"));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "LinkTestCommand",
+                                "quilmar-cli linktest：需要一个 --peer，或者 --echo（二者选一）"));
     if (echo && parser.isSet(option("both-ways")))
-        throw CliError(QCoreApplication::translate(
-            "LinkTestCommand",
-            "quilmar-cli linktest：--both-ways 需要 --peer，不能与 --echo 同用"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate(
+                "LinkTestCommand",
+                "quilmar-cli linktest：--both-ways 需要 --peer，不能与 --echo 同用"));
     return echo ? QString() : peers.first();
 }
 
 void requireOtherPort(const QString& port, const QString& peer, const PortMapping& mapping)
 {
     if (deviceOf(port, mapping) == deviceOf(peer, mapping))
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("LinkTestCommand", "--peer %1：与 --port %2 是同一个端口")
                 .arg(printable(peer), printable(port)));
 }

@@ -1,7 +1,7 @@
 // The commands that talk to one module: query, version, reset, send.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"

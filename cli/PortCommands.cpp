@@ -1,7 +1,7 @@
 // ports and discover: what serial devices the machine has, and which modules answer on them.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
 #include "common/StopSignals.h"

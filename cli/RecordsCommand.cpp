@@ -1,8 +1,8 @@
 // records: what the production records keep, asked from a terminal: a module's history, the records
 // of a time or a line, and an export; the actions that write are in RecordsWrites.cpp.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
@@ -33,7 +33,8 @@ QDateTime timeOption(const QString& name, const QString& text)
             time = QDateTime(day, QTime(0, 0), Qt::UTC);
     }
     if (!time.isValid())
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("RecordsCommand",
                                         "%1 %2：应为日期 2026-12-15 或时刻 2026-12-15T08:30:00Z")
                 .arg(name, printable(text)));
@@ -69,8 +70,9 @@ int findAction(const QStringList& arguments)
         return 0;
     const QStringList ids = parser.positionalArguments();
     if (ids.size() != 1)
-        throw CliError(QCoreApplication::translate("RecordsCommand",
-                                                   "quilmar-cli records find：需要一个模块ID"));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "RecordsCommand", "quilmar-cli records find：需要一个模块ID"));
     const QString id = idOption(u"ID"_s, ids.first());
     const std::optional<QString> net = networkOption(parser);
     const std::unique_ptr<RecordsStore> store = openToRead(parser);
@@ -116,8 +118,9 @@ RecordFilter filterFrom(const QCommandLineParser& parser)
     filter.line = parser.value(option("line"));
     filter.result = parser.value(option("result"));
     if (parser.isSet(option("result")) && !results().contains(filter.result))
-        throw CliError(QCoreApplication::translate("RecordsCommand", "--result %1：应为 %2")
-                           .arg(printable(filter.result), results().join(u", ")));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate("RecordsCommand", "--result %1：应为 %2")
+                                .arg(printable(filter.result), results().join(u", ")));
     return filter;
 }
 
@@ -193,8 +196,9 @@ int exportAction(const QStringList& arguments)
         return 0;
     const QString path = command.parser().value(option("csv"));
     if (path.isEmpty())
-        throw CliError(QCoreApplication::translate("RecordsCommand",
-                                                   "quilmar-cli records export：需要 --csv FILE"));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "RecordsCommand", "quilmar-cli records export：需要 --csv FILE"));
     const RecordFilter filter = filterFrom(command.parser());
     const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
     const QList<ProductionRecord> records = store->list(filter);
@@ -242,7 +246,7 @@ int recordsCommand(const QStringList& arguments, const CommandEnvironment& envir
 {
     Q_UNUSED(environment);
     if (arguments.isEmpty())
-        throw CliError(usage());
+        throw WorkflowError(FailureKind::Input, usage());
     if (arguments.first() == u"--help" || arguments.first() == u"-h") {
         Output(false).line(usage());
         return 0;
@@ -253,7 +257,8 @@ int recordsCommand(const QStringList& arguments, const CommandEnvironment& envir
     QStringList names;
     for (const Action& action : kActions)
         names.append(action.name.toString());
-    throw CliError(
+    throw WorkflowError(
+        FailureKind::Input,
         QCoreApplication::translate("RecordsCommand", "quilmar-cli records：没有这个动作 %1（%2）")
             .arg(printable(arguments.first()), names.join(u", ")));
 }

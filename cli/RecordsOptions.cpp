@@ -1,6 +1,6 @@
 #include "cli/RecordsOptions.h"
 
-#include "cli/CliError.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "common/Phrase.h"
 #include "common/PrintableText.h"
@@ -44,8 +44,10 @@ RecordsAddress storeAddress(const QCommandLineParser& parser)
 std::unique_ptr<RecordsStore> openStore(const RecordsAddress& address, RecordsStore::Access access)
 {
     if (address.kind == RecordsAddress::Kind::None)
-        throw CliError(QCoreApplication::translate(
-            "RecordsCommand", "quilmar-cli records：没有记录库（--records none）"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("RecordsCommand",
+                                        "quilmar-cli records：没有记录库（--records none）"));
     return RecordsStore::open(address, access);
 }
 
@@ -54,7 +56,8 @@ QString lineOption(const QCommandLineParser& parser)
     const QString line =
         parser.isSet(option("line")) ? parser.value(option("line")) : defaultProductionLine();
     if (const std::optional<QString> problem = lineNameProblem(line))
-        throw CliError(u"--line "_s + printable(line) + u"："_s + *problem);
+        throw WorkflowError(FailureKind::Input,
+                            u"--line "_s + printable(line) + u"："_s + *problem);
     return line;
 }
 
@@ -62,8 +65,9 @@ QString idOption(const QString& name, const QString& text)
 {
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{4}$"_s);
     if (!hex.match(text).hasMatch())
-        throw CliError(QCoreApplication::translate("RecordsCommand", "%1 %2：应为四位十六进制数")
-                           .arg(name, printable(text)));
+        throw WorkflowError(FailureKind::Input, QCoreApplication::translate(
+                                                    "RecordsCommand", "%1 %2：应为四位十六进制数")
+                                                    .arg(name, printable(text)));
     return text.toUpper();
 }
 

@@ -16,7 +16,7 @@ QString option(const char* name);
 // The store --records (or the environment, or the default) names; a password written on the
 // command line is warned of once.
 RecordsAddress storeAddress(const QCommandLineParser& parser);
-// A CliError for the store "none".
+// A WorkflowError (input) for the store "none".
 std::unique_ptr<RecordsStore> openStore(const RecordsAddress& address, RecordsStore::Access access);
 // The line name an action writes under: --line, else the host's.
 QString lineOption(const QCommandLineParser& parser);

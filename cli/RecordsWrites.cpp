@@ -1,6 +1,6 @@
 // records settle, release and sync: the actions that change what the production records hold.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
+#include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
@@ -34,8 +34,9 @@ Settlement settlementOption(const QCommandLineParser& parser)
         return Settlement::Scrapped;
     if (how == u"free"_s)
         return Settlement::Free;
-    throw CliError(QCoreApplication::translate("RecordsCommand", "--as %1：应为 scrapped 或 free")
-                       .arg(printable(how)));
+    throw WorkflowError(FailureKind::Input, QCoreApplication::translate(
+                                                "RecordsCommand", "--as %1：应为 scrapped 或 free")
+                                                .arg(printable(how)));
 }
 
 // The one pair in doubt with this module ID; refused, saying where the ID stands, when there is
@@ -53,12 +54,14 @@ PairHolding pairInDoubt(RecordsStore& store, const QString& id, const std::optio
     if (inDoubt.size() == 1)
         return inDoubt.first();
     if (inDoubt.size() > 1)
-        throw CliError(
+        throw WorkflowError(
+            FailureKind::Input,
             QCoreApplication::translate("RecordsCommand",
                                         "模块ID %1 在几个网络上都状态不明，用 --net 指明：\n%2")
                 .arg(id, where.join(u'\n')));
-    throw CliError(QCoreApplication::translate("RecordsCommand", "模块ID %1 不是状态不明%2")
-                       .arg(id, where.isEmpty() ? QString() : u"：\n"_s + where.join(u'\n')));
+    throw WorkflowError(FailureKind::Input,
+                        QCoreApplication::translate("RecordsCommand", "模块ID %1 不是状态不明%2")
+                            .arg(id, where.isEmpty() ? QString() : u"：\n"_s + where.join(u'\n')));
 }
 
 // The report's rows in doubt with this ID, the report locked: it must exist and be no batch's now.
@@ -80,9 +83,10 @@ ReportInDoubt reportRowsInDoubt(const QString& path, const QString& id)
         if (row->status() == RowStatus::InDoubt && row->id.compare(id, Qt::CaseInsensitive) == 0)
             found.rows.append(row.key());
     if (found.rows.isEmpty())
-        throw CliError(QCoreApplication::translate("RecordsCommand",
-                                                   "报告 %1 中没有模块ID为 %2 的状态不明的行")
-                           .arg(printable(path), id));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate("RecordsCommand",
+                                                        "报告 %1 中没有模块ID为 %2 的状态不明的行")
+                                .arg(printable(path), id));
     std::sort(found.rows.begin(), found.rows.end());
     return found;
 }
@@ -145,8 +149,10 @@ int settleAction(const QStringList& arguments)
         return 0;
     const QStringList ids = parser.positionalArguments();
     if (ids.size() != 1 || !parser.isSet(option("as")))
-        throw CliError(QCoreApplication::translate(
-            "RecordsCommand", "quilmar-cli records settle：需要一个模块ID和 --as scrapped|free"));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "RecordsCommand",
+                                "quilmar-cli records settle：需要一个模块ID和 --as scrapped|free"));
     const QString id = idOption(u"ID"_s, ids.first());
     const Settlement settlement = settlementOption(parser);
     const std::optional<QString> net = networkOption(parser);
@@ -154,8 +160,10 @@ int settleAction(const QStringList& arguments)
     const QString report = parser.value(option("report"));
     const RecordsAddress address = storeAddress(parser);
     if (address.kind == RecordsAddress::Kind::None && report.isEmpty())
-        throw CliError(QCoreApplication::translate(
-            "RecordsCommand", "quilmar-cli records settle：没有记录库时需要 --report"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("RecordsCommand",
+                                        "quilmar-cli records settle：没有记录库时需要 --report"));
     const QString who = operatorName();
     QJsonObject document{{u"id"_s, id}, {u"as"_s, parser.value(option("as"))}, {u"by"_s, who}};
     Output output(command.portOptions().json);
@@ -210,8 +218,10 @@ int releaseAction(const QStringList& arguments)
     bool ok = false;
     const int minutes = command.parser().value(option("older-than")).toInt(&ok);
     if (!ok || minutes < 0)
-        throw CliError(QCoreApplication::translate("RecordsCommand", "--older-than %1：应为分钟数")
-                           .arg(printable(command.parser().value(option("older-than")))));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("RecordsCommand", "--older-than %1：应为分钟数")
+                .arg(printable(command.parser().value(option("older-than")))));
     const std::unique_ptr<RecordsStore> store =
         openStore(storeAddress(command.parser()), RecordsStore::Access::Write);
     const int released =
@@ -244,8 +254,9 @@ int syncAction(const QStringList& arguments)
         return 0;
     const QStringList reports = parser.positionalArguments();
     if (reports.size() != 1)
-        throw CliError(QCoreApplication::translate("RecordsCommand",
-                                                   "quilmar-cli records sync：需要一份报告"));
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate("RecordsCommand",
+                                                        "quilmar-cli records sync：需要一份报告"));
     const QString line = lineOption(parser);
     const std::unique_ptr<RecordsStore> store =
         openStore(storeAddress(parser), RecordsStore::Access::Write);

@@ -1,8 +1,8 @@
 // set: the named values checked as the window checks them, the rest kept as the module has them,
 // the frame composed as the compose button does, sent, confirmed and verified.
-#include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "common/PrintableText.h"
@@ -30,7 +30,8 @@ int moduleSpeedFrom(const QString& text)
         return *number;
     if (const std::optional<int> index = number ? moduleSpeedIndexOf(*number) : std::nullopt)
         return *index;
-    throw CliError(
+    throw WorkflowError(
+        FailureKind::Input,
         QCoreApplication::translate("SetCommand", "--module-baud %1：应为模块波特率序号 0~%2 或 %3")
             .arg(printable(text), QString::number(kModuleSpeeds.size() - 1), moduleSpeedList()));
 }
@@ -42,7 +43,8 @@ SettingsChange changeFrom(const QCommandLineParser& parser, PortOptions& line)
     if (parser.isSet(QStringLiteral("profile"))) {
         const Profile profile = loadProfile(parser.value(QStringLiteral("profile")));
         if (parser.isSet(QStringLiteral("type")) && !(profile.type == line.type))
-            throw CliError(
+            throw WorkflowError(
+                FailureKind::Input,
                 QCoreApplication::translate("SetCommand", "--type %1与设置文件中的模块类型%2不同")
                     .arg(line.type.identifier(), profile.type.identifier()));
         line.type = profile.type;
@@ -60,16 +62,19 @@ SettingsChange changeFrom(const QCommandLineParser& parser, PortOptions& line)
         const QString power = parser.value(QStringLiteral("power"));
         change.power = decimalInteger(power);
         if (!change.power)
-            throw CliError(
+            throw WorkflowError(
+                FailureKind::Input,
                 QCoreApplication::translate("SetCommand", "--power %1：应为功率序号（十进制）")
                     .arg(printable(power)));
     }
     if (parser.isSet(QStringLiteral("module-baud")))
         change.moduleSpeed = moduleSpeedFrom(parser.value(QStringLiteral("module-baud")));
     if (change.named().isEmpty())
-        throw CliError(QCoreApplication::translate(
-            "SetCommand", "quilmar-cli set：没有要设置的项（--id、--net、--power、"
-                          "--module-baud、--channel、--user 或 --profile）"));
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("SetCommand",
+                                        "quilmar-cli set：没有要设置的项（--id、--net、--power、"
+                                        "--module-baud、--channel、--user 或 --profile）"));
     return change;
 }
 
@@ -146,7 +151,7 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
     const QString port = command.port(line);
     const SettingsChange change = changeFrom(command.parser(), line);
     if (const QList<ParameterError> errors = changeErrors(change, line.type); !errors.isEmpty())
-        throw CliError(errorLines(errors));
+        throw WorkflowError(FailureKind::Input, errorLines(errors));
 
     const auto driver = openDriver(port, line.portSettings, environment);
     SetJob job(*driver, change, line.type, line.portSettings.speed);

@@ -1,4 +1,4 @@
-#include "cli/CliError.h"
+#include "cli/ExitCode.h"
 
 ExitCode exitCodeOf(FailureKind kind)
 {

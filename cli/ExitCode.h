@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/AppError.h"
 #include "common/WorkflowError.h"
 
 // What quilmar-cli exits with; a signal that stopped it, 128 and its number.
@@ -13,15 +12,6 @@ enum class ExitCode {
 };
 
 ExitCode exitCodeOf(FailureKind kind);
-
-// A command line that cannot be run: bad input, said before anything is sent.
-class CliError : public AppError {
-public:
-    explicit CliError(const QString& message)
-        : AppError(message)
-    {
-    }
-};
 
 // A signal stopped the command before it was done.
 struct Interrupted {
