@@ -143,7 +143,7 @@ QJsonObject linkDocument(const LinkTest& test, const QString& port, const QStrin
     document.insert(u"peer"_s, plan.echo ? QJsonValue(QJsonValue::Null) : QJsonValue(peer));
     document.insert(u"echo"_s, plan.echo);
     document.insert(u"both_ways"_s, plan.bothWays);
-    document.insert(u"line_speed"_s, plan.lineSpeed);
+    document.insert(u"line_speed"_s, plan.portSpeed);
     document.insert(u"line_bytes_per_second"_s, plan.lineBytesPerSecond());
     document.insert(u"size"_s, plan.payloadSize);
     document.insert(u"interval_ms"_s, plan.intervalMs);

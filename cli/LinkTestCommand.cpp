@@ -105,12 +105,12 @@ double percentOption(const QCommandLineParser& parser, const char* name)
 LinkTestPlan planFrom(const QCommandLineParser& parser, const PortOptions& line)
 {
     LinkTestPlan plan;
-    plan.lineSpeed = line.portSettings.speed;
+    plan.portSpeed = line.portSettings.speed;
     plan.echo = parser.isSet(option("echo"));
     plan.bothWays = parser.isSet(option("both-ways"));
     plan.count = numberOption(parser, "count", 1, kMostPackets);
     plan.payloadSize =
-        numberOption(parser, "size", 0, LinkTestPlan::largestPayload(plan.lineSpeed));
+        numberOption(parser, "size", 0, LinkTestPlan::largestPayload(plan.portSpeed));
     if (parser.isSet(option("interval"))) {
         const int shortest = int(std::ceil(plan.shortestIntervalMs()));
         plan.intervalMs = numberOption(parser, "interval", shortest, kLongestIntervalMs);

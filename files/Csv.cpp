@@ -15,11 +15,11 @@ void CsvReader::feed(QByteArrayView text)
 void CsvReader::take(char c)
 {
     if (!m_started) {
-        m_recordLine = m_line;
+        m_recordLine = m_modulePort;
         m_started = true;
     }
     if (c == '\n')
-        ++m_line;
+        ++m_modulePort;
     if (std::exchange(m_quoteInQuotes, false)) {
         if (c == '"') {
             m_field += c;

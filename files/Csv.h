@@ -33,7 +33,7 @@ private:
     bool m_quotes = false;
     bool m_quoteInQuotes = false; // a quote inside quotes: an escaped one, or the closing one
     bool m_started = false;
-    int m_line = 1;
+    int m_modulePort = 1;
     int m_recordLine = 1;
 };
 

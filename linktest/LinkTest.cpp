@@ -23,7 +23,7 @@ std::size_t indexOf(LinkDirection direction)
 
 double LinkTestPlan::packetMs() const
 {
-    return 1000.0 * packetBytes() * kBitsPerByte / lineSpeed;
+    return 1000.0 * packetBytes() * kBitsPerByte / portSpeed;
 }
 
 double LinkTestPlan::shortestIntervalMs() const
@@ -38,12 +38,12 @@ int LinkTestPlan::defaultIntervalMs() const
 
 int LinkTestPlan::lineBytesPerSecond() const
 {
-    return lineSpeed / kBitsPerByte;
+    return portSpeed / kBitsPerByte;
 }
 
-int LinkTestPlan::largestPayload(qint32 lineSpeed)
+int LinkTestPlan::largestPayload(qint32 portSpeed)
 {
-    return lineSpeed / kBitsPerByte - LinkPacket::kOverhead;
+    return portSpeed / kBitsPerByte - LinkPacket::kOverhead;
 }
 
 LinkTest::LinkTest(const LinkTestPlan& plan, LinkEnd& a, LinkEnd* b)

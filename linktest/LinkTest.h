@@ -15,7 +15,7 @@ struct LinkTestPlan {
     int intervalMs = 0; // between one packet and the next on the air; 0: the port's default
     bool bothWays = false;
     bool echo = false; // the far module's port is looped back: packets return to A
-    qint32 lineSpeed = 9600;
+    qint32 portSpeed = 9600;
     quint16 test = 0; // this test's number, so that packets of an earlier one are not taken
 
     int packetBytes() const { return LinkPacket::kOverhead + payloadSize; }
@@ -32,7 +32,7 @@ struct LinkTestPlan {
     int defaultIntervalMs() const;
     int effectiveIntervalMs() const { return intervalMs > 0 ? intervalMs : defaultIntervalMs(); }
     // The largest payload whose packet the port carries within a second.
-    static int largestPayload(qint32 lineSpeed);
+    static int largestPayload(qint32 portSpeed);
 };
 
 // One end of a link: its port takes bytes without waiting for them to leave, so that the other

@@ -106,14 +106,14 @@ QString jigStateName(JigState state)
     return QCoreApplication::translate("Jig", "结束");
 }
 
-Jig::Jig(QString port, ModulePort& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
+Jig::Jig(QString port, ModulePort& modulePort, RowQueue& rows, ModuleType type, qint32 portSpeed,
          Recorder recorder, Claimer claimer, Returning returning)
     : m_port(std::move(port))
-    , m_line(line)
+    , m_modulePort(modulePort)
     , m_rows(rows)
     , m_type(std::move(type))
-    , m_lineSpeed(lineSpeed)
-    , m_speed(lineSpeed)
+    , m_portSpeed(portSpeed)
+    , m_speed(portSpeed)
     , m_recorder(std::move(recorder))
     , m_claimer(std::move(claimer))
     , m_returning(std::move(returning))
@@ -307,8 +307,8 @@ void Jig::beginSet(qint64 now)
         m_state = JigState::Done;
         return;
     }
-    m_set = std::make_unique<SetJob>(m_line, SettingsChange::of(m_row->values), m_type, m_speed,
-                                     m_before);
+    m_set = std::make_unique<SetJob>(m_modulePort, SettingsChange::of(m_row->values), m_type,
+                                     m_speed, m_before);
     m_state = JigState::Writing;
     m_set->start(now);
     followSet(now);
@@ -328,7 +328,7 @@ void Jig::followSet(qint64 now)
         return;
     }
     const SetOutcome outcome = m_set->outcome();
-    m_speed = m_set->lineSpeed();
+    m_speed = m_set->portSpeed();
     ModuleResult result = ModuleResult::InDoubt;
     if (outcome.verdict == SetOutcome::Verdict::Verified)
         result = ModuleResult::Ok;
@@ -461,7 +461,7 @@ void Jig::onRemoval(const TickResult& result, qint64 now)
 // The next module starts at the factory speed the batch runs at.
 void Jig::moduleGone(qint64 now)
 {
-    if (!moveTo(m_lineSpeed))
+    if (!moveTo(m_portSpeed))
         return;
     m_state = JigState::WaitingForModule;
     poll(now);
@@ -471,7 +471,7 @@ bool Jig::moveTo(qint32 speed)
 {
     if (speed == m_speed)
         return true;
-    if (const auto fault = m_line.setSpeed(speed)) {
+    if (const auto fault = m_modulePort.setSpeed(speed)) {
         lose(fault->message());
         return false;
     }
@@ -483,13 +483,13 @@ bool Jig::moveTo(qint32 speed)
 // few questions go at the speeds of the rows in doubt too, so that such a module put back is heard.
 qint32 Jig::nextPollSpeed()
 {
-    QList<qint32> speeds{m_lineSpeed};
+    QList<qint32> speeds{m_portSpeed};
     for (const RowInDoubt& doubt : m_rows.inDoubt())
         if (const std::optional<qint32> speed = moduleSpeedAt(doubt.row.values.baudIndex);
             speed && !speeds.contains(*speed))
             speeds.append(*speed);
     if (speeds.size() == 1 || ++m_polls % kPollsAtTheBatchSpeed != 0)
-        return m_lineSpeed;
+        return m_portSpeed;
     return speeds.at(1 + (m_polls / kPollsAtTheBatchSpeed) % (speeds.size() - 1));
 }
 
@@ -510,7 +510,7 @@ void Jig::poll(qint64 now)
 bool Jig::send(Request request, QStringView frame, qsizetype replyBytes, qint64 now)
 {
     m_polledAt = now;
-    if (const auto fault = m_line.send(request, frame, replyBytes)) {
+    if (const auto fault = m_modulePort.send(request, frame, replyBytes)) {
         portLost(*fault);
         return false;
     }

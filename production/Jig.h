@@ -58,7 +58,7 @@ public:
     // reply is `before` carries its ID: a row of no plan (row 0) with the settings meant for it.
     using Returning = std::function<std::optional<PlanRow>(const QString& before)>;
 
-    Jig(QString port, ModulePort& line, RowQueue& rows, ModuleType type, qint32 lineSpeed,
+    Jig(QString port, ModulePort& modulePort, RowQueue& rows, ModuleType type, qint32 portSpeed,
         Recorder recorder, Claimer claimer = {}, Returning returning = {});
 
     void start(qint64 now) override;
@@ -125,10 +125,10 @@ private:
     void lose(const QString& reason);
 
     QString m_port;
-    ModulePort& m_line;
+    ModulePort& m_modulePort;
     RowQueue& m_rows;
     ModuleType m_type;
-    qint32 m_lineSpeed; // the batch's: a fresh module's
+    qint32 m_portSpeed; // the batch's: a fresh module's
     qint32 m_speed;     // the port's now
     int m_polls = 0;
     Recorder m_recorder;

@@ -16,8 +16,8 @@ QList<PortSettings> discoveryTries()
     return tries;
 }
 
-DiscoveryJob::DiscoveryJob(ModulePort& line, QList<PortSettings> tries)
-    : m_line(line)
+DiscoveryJob::DiscoveryJob(ModulePort& modulePort, QList<PortSettings> tries)
+    : m_modulePort(modulePort)
     , m_tries(std::move(tries))
 {
 }
@@ -34,11 +34,11 @@ void DiscoveryJob::tryNext()
         return;
     }
     const PortSettings& settings = m_tries.at(m_next++);
-    if (auto fault = m_line.reopen(settings)) {
+    if (auto fault = m_modulePort.reopen(settings)) {
         portLost(*fault);
         return;
     }
-    if (auto fault = m_line.send(Request::Query, kQueryFrame, kFrameBytes))
+    if (auto fault = m_modulePort.send(Request::Query, kQueryFrame, kFrameBytes))
         portLost(*fault);
 }
 

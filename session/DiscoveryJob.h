@@ -21,7 +21,7 @@ QList<PortSettings> discoveryTries();
 // time-out. It ends at the first module that answers, or when every try is spent.
 class DiscoveryJob final : public ModuleJob {
 public:
-    explicit DiscoveryJob(ModulePort& line, QList<PortSettings> tries = discoveryTries());
+    explicit DiscoveryJob(ModulePort& modulePort, QList<PortSettings> tries = discoveryTries());
 
     void start(qint64 now) override;
     void tick(const TickResult& result, qint64 now) override;
@@ -35,7 +35,7 @@ public:
 private:
     void tryNext();
 
-    ModulePort& m_line;
+    ModulePort& m_modulePort;
     QList<PortSettings> m_tries;
     qsizetype m_next = 0;
     bool m_finished = false;

@@ -17,8 +17,8 @@ bool decoded(Request request)
 
 } // namespace
 
-ExchangeJob::ExchangeJob(ModulePort& line, Request request)
-    : m_line(line)
+ExchangeJob::ExchangeJob(ModulePort& modulePort, Request request)
+    : m_modulePort(modulePort)
     , m_request(request)
     , m_frame(ModuleSession::frameOf(request).toString())
     , m_replyBytes(request == Request::Version ? kVersionReplyBytes : kFrameBytes)
@@ -26,9 +26,9 @@ ExchangeJob::ExchangeJob(ModulePort& line, Request request)
 {
 }
 
-ExchangeJob::ExchangeJob(ModulePort& line, Request request, QString frameText,
+ExchangeJob::ExchangeJob(ModulePort& modulePort, Request request, QString frameText,
                          std::chrono::milliseconds limit)
-    : m_line(line)
+    : m_modulePort(modulePort)
     , m_request(request)
     , m_frame(std::move(frameText))
     , m_limit(limit)
@@ -38,7 +38,7 @@ ExchangeJob::ExchangeJob(ModulePort& line, Request request, QString frameText,
 void ExchangeJob::start(qint64 now)
 {
     m_sentAt = now;
-    if (const auto fault = m_line.send(m_request, m_frame, m_replyBytes))
+    if (const auto fault = m_modulePort.send(m_request, m_frame, m_replyBytes))
         portLost(*fault);
 }
 

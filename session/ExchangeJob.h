@@ -20,9 +20,9 @@ struct Exchange {
 class ExchangeJob final : public ModuleJob {
 public:
     // The module's answer to a query or a version read.
-    explicit ExchangeJob(ModulePort& line, Request request);
+    explicit ExchangeJob(ModulePort& modulePort, Request request);
     // A frame whose answer is a frame of its own (a reset's, a raw send's).
-    ExchangeJob(ModulePort& line, Request request, QString frameText,
+    ExchangeJob(ModulePort& modulePort, Request request, QString frameText,
                 std::chrono::milliseconds limit);
 
     void start(qint64 now) override;
@@ -33,7 +33,7 @@ public:
     const Exchange& exchange() const { return m_exchange; }
 
 private:
-    ModulePort& m_line;
+    ModulePort& m_modulePort;
     Request m_request;
     QString m_frame;
     qsizetype m_replyBytes = 0;

@@ -68,12 +68,12 @@ WordedText setFailureText(const SetOutcome& outcome)
     return WordedText::of(Phrase::of("SetJob", failureSource(outcome.failure), arguments));
 }
 
-SetJob::SetJob(ModulePort& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
+SetJob::SetJob(ModulePort& modulePort, SettingsChange change, ModuleType type, qint32 portSpeed,
                std::optional<QString> before)
-    : m_line(line)
+    : m_modulePort(modulePort)
     , m_change(std::move(change))
     , m_type(std::move(type))
-    , m_lineSpeed(lineSpeed)
+    , m_portSpeed(portSpeed)
 {
     if (before)
         m_outcome.before = before->trimmed();
@@ -164,12 +164,12 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
     }
     // The module has answered at its old speed and listens at the new one from now on.
     const std::optional<qint32> speed = moduleSpeedAt(m_values.baudIndex);
-    if (speed && *speed != m_lineSpeed) {
-        if (const auto fault = m_line.setSpeed(*speed)) {
+    if (speed && *speed != m_portSpeed) {
+        if (const auto fault = m_modulePort.setSpeed(*speed)) {
             portLost(*fault);
             return;
         }
-        m_lineSpeed = *speed;
+        m_portSpeed = *speed;
     }
     m_step = Step::Verifying;
     send(Request::Query, kQueryFrame, kFrameBytes);
@@ -192,7 +192,7 @@ void SetJob::onReadBack(const TickResult& result)
 
 bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
 {
-    if (const auto fault = m_line.send(request, frame, replyBytes)) {
+    if (const auto fault = m_modulePort.send(request, frame, replyBytes)) {
         portLost(*fault);
         return false;
     }

@@ -55,8 +55,8 @@ class SetJob final : public ModuleJob {
 public:
     enum class Step { Reading, Confirming, Verifying, Done };
 
-    // `before`: the module's settings reply, already read at `lineSpeed`.
-    SetJob(ModulePort& line, SettingsChange change, ModuleType type, qint32 lineSpeed,
+    // `before`: the module's settings reply, already read at `portSpeed`.
+    SetJob(ModulePort& modulePort, SettingsChange change, ModuleType type, qint32 portSpeed,
            std::optional<QString> before = std::nullopt);
 
     void start(qint64 now) override;
@@ -66,7 +66,7 @@ public:
 
     Step step() const { return m_step; }
     // The port's speed now: the module's new one once its confirmation moved the port there.
-    qint32 lineSpeed() const { return m_lineSpeed; }
+    qint32 portSpeed() const { return m_portSpeed; }
     const SetOutcome& outcome() const { return m_outcome; }
 
 private:
@@ -82,10 +82,10 @@ private:
     void finish(SetOutcome::Verdict verdict, SetFailure failure = SetFailure::None,
                 Phrase argument = {});
 
-    ModulePort& m_line;
+    ModulePort& m_modulePort;
     SettingsChange m_change;
     ModuleType m_type;
-    qint32 m_lineSpeed;
+    qint32 m_portSpeed;
     ParameterFields m_values;
     Step m_step = Step::Reading;
     qint64 m_sentAt = 0;

@@ -66,7 +66,7 @@ LinkTestPlan plan(int count, bool bothWays = false)
             .payloadSize = kPayload,
             .intervalMs = 10,
             .bothWays = bothWays,
-            .lineSpeed = 38400,
+            .portSpeed = 38400,
             .test = kTest};
 }
 
@@ -190,7 +190,7 @@ void LinkTestTest::lineLimits()
     QFETCH(int, speed);
     QFETCH(int, payload);
     QFETCH(bool, echo);
-    const LinkTestPlan plan{.payloadSize = payload, .echo = echo, .lineSpeed = speed};
+    const LinkTestPlan plan{.payloadSize = payload, .echo = echo, .portSpeed = speed};
     QTEST(plan.defaultIntervalMs(), "interval");
     QTEST(LinkTestPlan::largestPayload(speed), "largest");
 }

@@ -274,7 +274,7 @@ private slots:
     void lineSettingsReachTheLine_data()
     {
         QTest::addColumn<QString>("speedName");
-        QTest::addColumn<int>("lineSpeed");
+        QTest::addColumn<int>("portSpeed");
         QTest::addColumn<bool>("modeB");
         const QList<std::pair<const char*, int>> speeds{
             {"600", B600},   {"1200", B1200},   {"2400", B2400},  {"4800", B4800},
@@ -288,7 +288,7 @@ private slots:
     void lineSettingsReachTheLine()
     {
         QFETCH(QString, speedName);
-        QFETCH(int, lineSpeed);
+        QFETCH(int, portSpeed);
         QFETCH(bool, modeB);
         PseudoTerminal line;
         auto port = portOn({line.device});
@@ -298,8 +298,8 @@ private slots:
         port->open();
 
         const termios settings = line.lineSettings();
-        QCOMPARE(int(cfgetospeed(&settings)), lineSpeed);
-        QCOMPARE(int(cfgetispeed(&settings)), lineSpeed);
+        QCOMPARE(int(cfgetospeed(&settings)), portSpeed);
+        QCOMPARE(int(cfgetispeed(&settings)), portSpeed);
         QCOMPARE(settings.c_cflag & CSIZE, tcflag_t(CS8));
         QVERIFY(!(settings.c_cflag & PARENB));
         QVERIFY(!(settings.c_cflag & CSTOPB));

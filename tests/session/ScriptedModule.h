@@ -97,7 +97,7 @@ public:
             return PortFault{PortFault::Reason::Failed, m_port,
                              QStringLiteral("the speed was refused")};
         m_speeds.append(bitsPerSecond);
-        m_lineSpeed = bitsPerSecond;
+        m_portSpeed = bitsPerSecond;
         return std::nullopt;
     }
 
@@ -160,7 +160,7 @@ private:
 
     void answer(const QByteArray& frame, int count)
     {
-        if (!m_in || m_script.silent || (m_script.hearsAt && *m_script.hearsAt != m_lineSpeed))
+        if (!m_in || m_script.silent || (m_script.hearsAt && *m_script.hearsAt != m_portSpeed))
             return;
         const quint8 command = commandOf(frame);
         if (command == codeOf(FrameCommand::Query)) {
@@ -211,7 +211,7 @@ private:
     QStringList m_commands;
     QList<qint32> m_speeds;
     CommandFrame m_settings;
-    qint32 m_lineSpeed = 9600;
+    qint32 m_portSpeed = 9600;
     bool m_in = true;
     bool m_setAwaitingQuery = false;
     std::optional<qint64> m_swapAt;
