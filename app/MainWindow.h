@@ -4,7 +4,7 @@
 #include "app/ProgramState.h"
 #include "common/TickClock.h"
 #include "protocol/FieldChecks.h"
-#include "serial/PortSettings.h"
+#include "serial/PortFault.h"
 #include "session/ModuleSession.h"
 
 #include <QTimer>

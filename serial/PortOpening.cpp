@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <cerrno>
-
 QString deviceOf(const QString& port, const PortMapping& mapping)
 {
     const QString device = deviceForPortName(port, mapping);

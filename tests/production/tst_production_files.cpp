@@ -141,7 +141,7 @@ QByteArray reportLine(int row, const QByteArray& result, const QByteArray& detai
 
 } // namespace
 
-class TestWorkflowFiles : public QObject {
+class TestProductionFiles : public QObject {
     Q_OBJECT
 
     // A folder of its own for every row.
@@ -931,5 +931,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkflowFiles)
-#include "tst_workflow_files.moc"
+QTEST_GUILESS_MAIN(TestProductionFiles)
+#include "tst_production_files.moc"
