@@ -61,19 +61,19 @@ PortOptions CommandLine::portOptions() const
     return readCommonOptions(m_parser, m_groups);
 }
 
-QString CommandLine::port(const PortOptions& line) const
+QString CommandLine::port(const PortOptions& options) const
 {
     const QString invocation = u"quilmar-cli " + m_command;
-    if (line.ports.isEmpty())
+    if (options.ports.isEmpty())
         throw WorkflowError(
             FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：需要一个 --port").arg(invocation));
-    if (line.ports.size() != 1)
+    if (options.ports.size() != 1)
         throw WorkflowError(
             FailureKind::Input,
             QCoreApplication::translate("CommandLine", "%1：需要一个 --port（给出了 %2 个）")
-                .arg(invocation, QString::number(line.ports.size())));
-    return line.ports.first();
+                .arg(invocation, QString::number(options.ports.size())));
+    return options.ports.first();
 }
 
 QByteArray CommandLine::frame() const

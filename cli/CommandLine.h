@@ -25,7 +25,7 @@ public:
     bool parse(const QStringList& arguments);
     PortOptions portOptions() const;
     // The one --port the command needs.
-    QString port(const PortOptions& line) const;
+    QString port(const PortOptions& options) const;
     // The frame the arguments give: hex pairs, at most the longest frame a module's line takes.
     QByteArray frame() const;
 

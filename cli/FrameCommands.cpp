@@ -33,11 +33,11 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
     command.takeFrame(frameArgument());
     if (!command.parse(arguments))
         return 0;
-    const PortOptions line = command.portOptions();
+    const PortOptions options = command.portOptions();
     const QByteArray bytes = command.frame();
-    const FrameExplanation shown = explainFrame(BytesToHexText(bytes), line.type);
+    const FrameExplanation shown = explainFrame(BytesToHexText(bytes), options.type);
 
-    Output output(line.json);
+    Output output(options.json);
     output.line(shown.caption);
     QJsonArray shownBytes;
     for (qsizetype n = 0; n < qsizetype(shown.bytes.size()); ++n) {
@@ -56,7 +56,7 @@ int explainCommand(const QStringList& arguments, const CommandEnvironment&)
         output.line(QCoreApplication::translate("FrameCommands", "问题：%1").arg(problem));
         problems.append(problem);
     }
-    output.setDocument(QJsonObject{{QStringLiteral("type"), line.type.identifier()},
+    output.setDocument(QJsonObject{{QStringLiteral("type"), options.type.identifier()},
                                    {QStringLiteral("caption"), shown.caption},
                                    {QStringLiteral("bytes"), shownBytes},
                                    {QStringLiteral("results"), results},

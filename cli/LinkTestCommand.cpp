@@ -102,10 +102,10 @@ double percentOption(const QCommandLineParser& parser, const char* name)
     return percent;
 }
 
-LinkTestPlan planFrom(const QCommandLineParser& parser, const PortOptions& line)
+LinkTestPlan planFrom(const QCommandLineParser& parser, const PortOptions& options)
 {
     LinkTestPlan plan;
-    plan.portSpeed = line.portSettings.speed;
+    plan.portSpeed = options.portSettings.speed;
     plan.echo = parser.isSet(option("echo"));
     plan.bothWays = parser.isSet(option("both-ways"));
     plan.count = numberOption(parser, "count", 1, kMostPackets);
@@ -261,10 +261,10 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     if (!command.parse(arguments))
         return 0;
     const QCommandLineParser& parser = command.parser();
-    const PortOptions line = command.portOptions();
-    const QString port = command.port(line);
+    const PortOptions options = command.portOptions();
+    const QString port = command.port(options);
     const QString peer = peerFrom(parser);
-    const LinkTestPlan plan = planFrom(parser, line);
+    const LinkTestPlan plan = planFrom(parser, options);
     const double maxLoss = percentOption(parser, "max-loss");
     requirePlotFormat(parser);
     if (!plan.echo)
@@ -272,9 +272,9 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     requireWritable(parser, "csv");
     requireWritable(parser, "plot");
 
-    LinkTestDriver driver(plan, port, peer, line.portSettings, environment.mapping,
+    LinkTestDriver driver(plan, port, peer, options.portSettings, environment.mapping,
                           systemUsClock());
-    Output output(line.json);
+    Output output(options.json);
     std::optional<LinkDisplay> display;
     if (!output.json())
         display.emplace(driver.test());

@@ -31,11 +31,11 @@ WorkflowError noAnswer(const QString& port)
 }
 
 // Runs one exchange with the module on the command's port; the line's failure ends the command.
-Exchange exchangeWith(const QString& port, const PortOptions& line,
+Exchange exchangeWith(const QString& port, const PortOptions& options,
                       const CommandEnvironment& environment,
                       const std::function<ExchangeJob(ModulePort&)>& job)
 {
-    const auto driver = openDriver(port, line.portSettings, environment);
+    const auto driver = openDriver(port, options.portSettings, environment);
     ExchangeJob exchange = job(*driver);
     runToEnd(*driver, exchange, environment);
     if (const auto& fault = exchange.exchange().fault)
@@ -49,12 +49,12 @@ Exchange exchangeWith(const QString& port, const PortOptions& line,
 int answerOf(CommandLine& command, const CommandEnvironment& environment, Request request,
              const QString& frameText)
 {
-    const PortOptions line = command.portOptions();
-    const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [&](ModulePort& driver) {
+    const PortOptions options = command.portOptions();
+    const QString port = command.port(options);
+    const Exchange exchange = exchangeWith(port, options, environment, [&](ModulePort& driver) {
         return ExchangeJob(driver, request, frameText, kAnswerLimit);
     });
-    Output output(line.json);
+    Output output(options.json);
     output.line(exchange.reply);
     output.setDocument(QJsonObject{{QStringLiteral("port"), port},
                                    {QStringLiteral("sent"), frameText},
@@ -79,9 +79,9 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
          QStringLiteral("FILE")});
     if (!command.parse(arguments))
         return 0;
-    const PortOptions line = command.portOptions();
-    const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [](ModulePort& driver) {
+    const PortOptions options = command.portOptions();
+    const QString port = command.port(options);
+    const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Query);
     });
     if (const std::optional<QString> problem = settingsReplyProblem(exchange.reply))
@@ -97,14 +97,14 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
                 FailureKind::Module,
                 QCoreApplication::translate("ModuleCommands",
                                             "读回的功率或波特率不是有效的序号，不能存为设置文件"));
-        saveProfile(command.parser().value(QStringLiteral("save")), Profile{line.type, values});
+        saveProfile(command.parser().value(QStringLiteral("save")), Profile{options.type, values});
     }
 
-    Output output(line.json);
-    const SettingsReadBack read = decodeSettingsReply(exchange.reply, line.type);
+    Output output(options.json);
+    const SettingsReadBack read = decodeSettingsReply(exchange.reply, options.type);
     for (const QString& text : {read.moduleId, read.netId, read.power, read.baud, read.channel})
         output.line(text);
-    output.setDocument(settingsJson(port, exchange.reply, line.type));
+    output.setDocument(settingsJson(port, exchange.reply, options.type));
     output.printDocument();
     return 0;
 }
@@ -116,9 +116,9 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
                         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
-    const PortOptions line = command.portOptions();
-    const QString port = command.port(line);
-    const Exchange exchange = exchangeWith(port, line, environment, [](ModulePort& driver) {
+    const PortOptions options = command.portOptions();
+    const QString port = command.port(options);
+    const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Version);
     });
     if (!exchange.version ||
@@ -127,7 +127,7 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
                                                      "ModuleCommands", "模块的回复不是版本信息：%1")
                                                      .arg(exchange.reply));
 
-    Output output(line.json);
+    Output output(options.json);
     output.line(*exchange.version);
     output.setDocument(QJsonObject{{QStringLiteral("port"), port},
                                    {QStringLiteral("version"), *exchange.version},

@@ -116,15 +116,15 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;
-    const PortOptions line = command.portOptions();
-    QStringList ports = line.ports;
+    const PortOptions options = command.portOptions();
+    QStringList ports = options.ports;
     if (ports.isEmpty())
         ports = environment.mapping->devices();
 
     requireDistinctPorts(ports, *environment.mapping);
     const std::vector<Search> searches = searchAll(ports, environment);
 
-    Output output(line.json);
+    Output output(options.json);
     QJsonArray modules;
     for (const Search& search : searches) {
         const QString& port = search.driver->port();
@@ -133,14 +133,14 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
         const std::optional<FoundModule>& found = search.job->found();
         if (!found)
             continue;
-        const SettingsReadBack read = decodeSettingsReply(found->reply, line.type);
-        output.line(QStringList{port, QString::number(found->line.speed),
-                                modeName(found->line.mode), read.moduleId, read.netId, read.power,
-                                read.baud, read.channel}
+        const SettingsReadBack read = decodeSettingsReply(found->reply, options.type);
+        output.line(QStringList{port, QString::number(found->portSettings.speed),
+                                modeName(found->portSettings.mode), read.moduleId, read.netId,
+                                read.power, read.baud, read.channel}
                         .join(u"  "));
-        QJsonObject module = settingsJson(port, found->reply, line.type);
-        module.insert(QStringLiteral("baud_rate"), found->line.speed);
-        module.insert(QStringLiteral("mode"), modeName(found->line.mode));
+        QJsonObject module = settingsJson(port, found->reply, options.type);
+        module.insert(QStringLiteral("baud_rate"), found->portSettings.speed);
+        module.insert(QStringLiteral("mode"), modeName(found->portSettings.mode));
         modules.append(module);
     }
     output.setDocument(modules);

@@ -37,17 +37,17 @@ int moduleSpeedFrom(const QString& text)
 }
 
 // The values from --profile, then from the options, which take precedence.
-SettingsChange changeFrom(const QCommandLineParser& parser, PortOptions& line)
+SettingsChange changeFrom(const QCommandLineParser& parser, PortOptions& options)
 {
     SettingsChange change;
     if (parser.isSet(QStringLiteral("profile"))) {
         const Profile profile = loadProfile(parser.value(QStringLiteral("profile")));
-        if (parser.isSet(QStringLiteral("type")) && !(profile.type == line.type))
+        if (parser.isSet(QStringLiteral("type")) && !(profile.type == options.type))
             throw WorkflowError(
                 FailureKind::Input,
                 QCoreApplication::translate("SetCommand", "--type %1与设置文件中的模块类型%2不同")
-                    .arg(line.type.identifier(), profile.type.identifier()));
-        line.type = profile.type;
+                    .arg(options.type.identifier(), profile.type.identifier()));
+        options.type = profile.type;
         change = SettingsChange::of(profile.values);
     }
     const auto text = [&parser](const char* name, std::optional<QString>& field) {
@@ -147,17 +147,17 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
     });
     if (!command.parse(arguments))
         return 0;
-    PortOptions line = command.portOptions();
-    const QString port = command.port(line);
-    const SettingsChange change = changeFrom(command.parser(), line);
-    if (const QList<ParameterError> errors = changeErrors(change, line.type); !errors.isEmpty())
+    PortOptions options = command.portOptions();
+    const QString port = command.port(options);
+    const SettingsChange change = changeFrom(command.parser(), options);
+    if (const QList<ParameterError> errors = changeErrors(change, options.type); !errors.isEmpty())
         throw WorkflowError(FailureKind::Input, errorLines(errors));
 
-    const auto driver = openDriver(port, line.portSettings, environment);
-    SetJob job(*driver, change, line.type, line.portSettings.speed);
+    const auto driver = openDriver(port, options.portSettings, environment);
+    SetJob job(*driver, change, options.type, options.portSettings.speed);
     runToEnd(*driver, job, environment);
     const SetOutcome& outcome = job.outcome();
-    print(outcome, port, line.json);
+    print(outcome, port, options.json);
     switch (outcome.verdict) {
     case SetOutcome::Verdict::Verified:
         return 0;
@@ -166,7 +166,7 @@ int setCommand(const QStringList& arguments, const CommandEnvironment& environme
             FailureKind::Input,
             QCoreApplication::translate(
                 "SetCommand", "模块当前的设置不适用于 %1（--type 是否正确？或给出这些项）：\n%2")
-                .arg(line.type.identifier(), errorLines(outcome.problems)));
+                .arg(options.type.identifier(), errorLines(outcome.problems)));
     case SetOutcome::Verdict::PortFailed:
         throw WorkflowError(FailureKind::Port, setFailureText(outcome).shown);
     case SetOutcome::Verdict::Failed:

@@ -7,7 +7,7 @@
 
 // A module found on a port: the settings it answers at, and its reply.
 struct FoundModule {
-    PortSettings line;
+    PortSettings portSettings;
     QString reply; // spaced hex, trimmed
     SettingsReadBack read;
 };

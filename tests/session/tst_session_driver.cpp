@@ -70,8 +70,8 @@ private slots:
         DiscoveryJob discovery(*driver);
         QVERIFY(runToEnd(*driver, discovery));
         QVERIFY(discovery.found());
-        QCOMPARE(discovery.found()->line.speed, 2400);
-        QCOMPARE(int(discovery.found()->line.mode), int(FlowMode::A));
+        QCOMPARE(discovery.found()->portSettings.speed, 2400);
+        QCOMPARE(int(discovery.found()->portSettings.mode), int(FlowMode::A));
     }
 
     // A module that goes away while a job waits on it ends the job with the port's loss.
