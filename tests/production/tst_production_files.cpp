@@ -1,4 +1,5 @@
 #include "FileContents.h"
+#include "WorkflowFailure.h"
 #include "common/SystemError.h"
 #include "common/WorkflowError.h"
 #include "files/Csv.h"
@@ -58,19 +59,6 @@ QSet<int> doneRowsOf(const QString& path)
     Report report(path);
     report.open();
     return report.doneRows();
-}
-
-// The message of the WorkflowError of this kind the action throws; empty when it throws none.
-QString failure(FailureKind kind, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const WorkflowError& error) {
-        if (error.kind() != kind)
-            return u"another kind of failure: "_s + error.message();
-        return error.message();
-    }
-    return {};
 }
 
 QString badInputMessage(const std::function<void()>& action)

@@ -1,5 +1,6 @@
-#include "production/store/RecordsStore.h"
+#include "WorkflowFailure.h"
 #include "common/WorkflowError.h"
+#include "production/store/RecordsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +26,6 @@ namespace {
 const QString kPlan = u"plan.csv"_s;
 const QString kNetwork = u"1234"_s;
 const QDateTime kTime(QDate(2024, 5, 1), QTime(8, 9, 10, 123), Qt::UTC);
-
-// The message of the WorkflowError of this kind the action throws; empty when it throws none.
-QString failure(FailureKind kind, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const WorkflowError& error) {
-        if (error.kind() != kind)
-            return u"another kind of failure: "_s + error.message();
-        return error.message();
-    }
-    return {};
-}
 
 RecordsAddress sqliteAt(const QString& path)
 {
