@@ -109,12 +109,13 @@ void TF_NV_80A::showTickResult(const TickResult& result)
     }
     if (result.version)
         lb_F->setText(lb_F->toolTip() + *result.version);
-    if (result.settings) {
-        lb_A->setText(result.settings->moduleId);
-        lb_B->setText(result.settings->netId);
-        lb_C->setText(result.settings->power);
-        lb_D->setText(result.settings->baud);
-        lb_E->setText(result.settings->channel);
+    if (result.settingsReply) {
+        const SettingsReadBack read = decodeSettingsReply(*result.settingsReply);
+        lb_A->setText(read.moduleId);
+        lb_B->setText(read.netId);
+        lb_C->setText(read.power);
+        lb_D->setText(read.baud);
+        lb_E->setText(read.channel);
     }
     if (result.finished)
         setStatusMessage(finishedMessage(*result.finished));

@@ -84,27 +84,28 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
     const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Query);
     });
-    if (const std::optional<QString> problem = settingsReplyProblem(exchange.reply))
-        throw WorkflowError(FailureKind::Module, QCoreApplication::translate(
-                                                     "ModuleCommands", "模块的回复不是设置参数：%1")
-                                                     .arg(*problem));
+    if (!exchange.settings)
+        throw WorkflowError(
+            FailureKind::Module,
+            QCoreApplication::translate("ModuleCommands", "模块的回复不是设置参数：%1")
+                .arg(settingsReplyProblem(exchange.reply).value_or(exchange.reply)));
 
+    const ModuleSettings settings(options.type, *exchange.settings);
     if (command.parser().isSet(QStringLiteral("save"))) {
-        const auto frame = CommandFrame::fromText(exchange.reply);
-        const ParameterFields values = changedSettings(SettingsChange{}, *frame);
-        if (values.powerIndex < 0 || values.baudIndex < 0)
+        if (!settings.powerIndex() || !settings.speedIndex())
             throw WorkflowError(
                 FailureKind::Module,
                 QCoreApplication::translate("ModuleCommands",
                                             "读回的功率或波特率不是有效的序号，不能存为设置文件"));
-        saveProfile(command.parser().value(QStringLiteral("save")), Profile{options.type, values});
+        saveProfile(command.parser().value(QStringLiteral("save")),
+                    Profile{options.type, settings.values()});
     }
 
     Output output(options.json);
-    const SettingsReadBack read = decodeSettingsReply(exchange.reply, options.type);
+    const SettingsReadBack read = settings.readBack();
     for (const QString& text : {read.moduleId, read.netId, read.power, read.baud, read.channel})
         output.line(text);
-    output.setDocument(settingsJson(port, exchange.reply, options.type));
+    output.setDocument(settingsJson(port, exchange.reply, settings));
     output.printDocument();
     return 0;
 }

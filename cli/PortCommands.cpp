@@ -133,12 +133,13 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
         const std::optional<FoundModule>& found = search.job->found();
         if (!found)
             continue;
-        const SettingsReadBack read = decodeSettingsReply(found->reply, options.type);
+        const ModuleSettings settings(options.type, found->frame);
+        const SettingsReadBack read = settings.readBack();
         output.line(QStringList{port, QString::number(found->portSettings.speed),
                                 modeName(found->portSettings.mode), read.moduleId, read.netId,
                                 read.power, read.baud, read.channel}
                         .join(u"  "));
-        QJsonObject module = settingsJson(port, found->reply, options.type);
+        QJsonObject module = settingsJson(port, found->reply, settings);
         module.insert(QStringLiteral("baud_rate"), found->portSettings.speed);
         module.insert(QStringLiteral("mode"), modeName(found->portSettings.mode));
         modules.append(module);

@@ -1,33 +1,18 @@
 #include "cli/SettingsJson.h"
 
 #include "cli/Output.h"
-#include "protocol/CommandFrame.h"
-#include "protocol/ModuleSpeeds.h"
-#include "protocol/ReplyDecoders.h"
 
-namespace {
-
-std::optional<QString> speedName(std::optional<int> index)
+QJsonObject settingsJson(const QString& port, const QString& reply, const ModuleSettings& settings)
 {
-    const std::optional<qint32> speed = index ? moduleSpeedAt(*index) : std::nullopt;
-    return speed ? std::optional(moduleSpeedNames().at(*index)) : std::nullopt;
-}
-
-} // namespace
-
-QJsonObject settingsJson(const QString& port, const QString& reply, const ModuleType& type)
-{
-    const SettingsFields fields = settingsFieldsOf(reply);
-    const std::optional<int> power = decimalValueOf(fields.power);
-    return {
-        {QStringLiteral("port"), port},
-        {QStringLiteral("reply"), reply.trimmed()},
-        {QStringLiteral("module_id"), fields.moduleId},
-        {QStringLiteral("net_id"), fields.netId},
-        {QStringLiteral("power"), fields.power},
-        {QStringLiteral("baud"), fields.baud},
-        {QStringLiteral("channel"), fields.channel},
-        {QStringLiteral("user"), fields.user},
-        {QStringLiteral("power_name"), textOrNull(power ? type.powerName(*power) : std::nullopt)},
-        {QStringLiteral("baud_name"), textOrNull(speedName(decimalValueOf(fields.baud)))}};
+    const auto digits = [&settings](FrameField field) { return settings.digits(field); };
+    return {{QStringLiteral("port"), port},
+            {QStringLiteral("reply"), reply.trimmed()},
+            {QStringLiteral("module_id"), digits(FrameField::ModuleId)},
+            {QStringLiteral("net_id"), digits(FrameField::NetworkId)},
+            {QStringLiteral("power"), digits(FrameField::Power)},
+            {QStringLiteral("baud"), digits(FrameField::ModuleSpeed)},
+            {QStringLiteral("channel"), digits(FrameField::Channel)},
+            {QStringLiteral("user"), digits(FrameField::UserData)},
+            {QStringLiteral("power_name"), textOrNull(settings.powerName())},
+            {QStringLiteral("baud_name"), textOrNull(settings.speedName())}};
 }

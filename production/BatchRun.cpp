@@ -282,12 +282,11 @@ void BatchRun::holdInDoubt(const PlanRow& planned, const ReportedRow& reported, 
         return;
     PlanRow row = planned;
     row.values.nodeId = id;
-    m_store->markSending(m_storeRun,
-                         SetIntent{.networkId = net,
-                                   .moduleId = id,
-                                   .port = reported.port,
-                                   .planLine = planned.line,
-                                   .settings = composeFrameFields(row.values).join(u' ')});
+    m_store->markSending(m_storeRun, SetIntent{.networkId = net,
+                                               .moduleId = id,
+                                               .port = reported.port,
+                                               .planLine = planned.line,
+                                               .settings = setFrameOf(row.values).text()});
 }
 
 void BatchRun::appendSettled(const PlanRow& planned, const ReportedRow& reported,
@@ -523,13 +522,12 @@ Jig::Claim BatchRun::claim(const PlanRow& row, const QString& before)
         return {Jig::Claim::Verdict::Failed, {}, {}};
     const QString net = row.values.netId.toUpper();
     const QString id = row.values.nodeId.toUpper();
-    const SettingsFields carried = settingsFieldsOf(before);
     try {
         // An "auto" row takes an ID once; in doubt, it keeps the one it was given.
         if (row.autoId && id.isEmpty())
             return claimFromRange(net);
         const Reservation reservation =
-            m_store->reserve(m_storeRun, net, id, carried.moduleId == id && carried.netId == net);
+            m_store->reserve(m_storeRun, net, id, carriesIds(before, net, id));
         if (reservation.outcome == Reservation::Outcome::Reserved)
             return {};
         // As the report writes its times: local, with the offset from UTC.
@@ -563,10 +561,10 @@ std::optional<PlanRow> BatchRun::returning(const QString& before)
 {
     if (!m_store || m_storeFailure)
         return std::nullopt;
-    const SettingsFields carried = settingsFieldsOf(before);
     try {
         const std::optional<PairHolding> holding =
-            m_store->holding(carried.netId, carried.moduleId, m_storeRun);
+            m_store->holding(fieldDigitsOf(before, FrameField::NetworkId),
+                             fieldDigitsOf(before, FrameField::ModuleId), m_storeRun);
         if (!holding || holding->state != PairState::InDoubt)
             return std::nullopt;
         const std::optional<CommandFrame> meant = CommandFrame::fromText(holding->settings);

@@ -73,9 +73,7 @@ bool readBackWithoutId(const QString& readBack, const PlanRow& row)
 {
     if (readBack.isEmpty() || settingsReplyProblem(readBack, Wording::Recorded))
         return false;
-    const SettingsFields carried = settingsFieldsOf(readBack);
-    return carried.moduleId.compare(row.values.nodeId, Qt::CaseInsensitive) != 0 ||
-           carried.netId.compare(row.values.netId, Qt::CaseInsensitive) != 0;
+    return !carriesIds(readBack, row.values.netId, row.values.nodeId);
 }
 
 WordedText jigText(const char* source)
@@ -199,8 +197,8 @@ void Jig::takeModule(const QString& reply, qint64 now)
 // again, whichever jig it comes back to.
 std::optional<PlanRow> Jig::rowFor(const QString& reply)
 {
-    const SettingsFields carried = settingsFieldsOf(reply);
-    m_doubt = m_rows.takeInDoubt(carried.netId, carried.moduleId);
+    m_doubt = m_rows.takeInDoubt(fieldDigitsOf(reply, FrameField::NetworkId),
+                                 fieldDigitsOf(reply, FrameField::ModuleId));
     if (m_doubt)
         return m_doubt->row;
     if (m_returning)
@@ -259,9 +257,7 @@ bool Jig::claimRow(qint64 now)
     case Claim::Verdict::Granted: {
         if (!claim.moduleId.isEmpty())
             m_row->values.nodeId = claim.moduleId;
-        const SettingsFields carried = settingsFieldsOf(m_before);
-        m_rework = carried.moduleId == m_row->values.nodeId.toUpper() &&
-                   carried.netId == m_row->values.netId.toUpper();
+        m_rework = carriesIds(m_before, m_row->values.netId, m_row->values.nodeId);
         return true;
     }
     case Claim::Verdict::Taken:

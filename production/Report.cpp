@@ -230,15 +230,13 @@ void Report::requireRowMatches(int row, const ReportedRow& done, const PlanRow* 
     ParameterFields values = planned->values;
     if (planned->autoId)
         values.nodeId = done.after->digits(FrameField::ModuleId);
-    const std::optional<CommandFrame> set =
-        CommandFrame::fromText(frameTextOf(composeFrameFields(values)));
-    if (!set || !done.after->sameSettingsAs(*set))
-        refuse(QCoreApplication::translate(
-                   "Report",
-                   "报告中已完成的第 %1 行的设置与计划 %2 不同：%3（这份报告属于另一个计划？）")
-                   .arg(rowNumber, planLine,
-                        settingsDifferences(*done.after, set.value_or(CommandFrame()),
-                                            Wording::Shown)));
+    const CommandFrame set = setFrameOf(values);
+    if (!done.after->sameSettingsAs(set))
+        refuse(
+            QCoreApplication::translate(
+                "Report",
+                "报告中已完成的第 %1 行的设置与计划 %2 不同：%3（这份报告属于另一个计划？）")
+                .arg(rowNumber, planLine, settingsDifferences(*done.after, set, Wording::Shown)));
 }
 
 void Report::requireIdMatches(int row, const ReportedRow& reported, const PlanRow& planned,

@@ -103,7 +103,7 @@ private:
         record.settings =
             m_intents.value(row, result == ModuleResult::Ok ? record.after : QString());
         const QString& frame = record.settings.isEmpty() ? record.before : record.settings;
-        record.networkId = settingsFieldsOf(frame).netId;
+        record.networkId = fieldDigitsOf(frame, FrameField::NetworkId);
         return record;
     }
 

@@ -62,6 +62,20 @@ CommandFrame setFrameOf(const ParameterFields& fields)
     return frame;
 }
 
+ParameterFields valuesOf(const CommandFrame& frame)
+{
+    const auto index = [&frame](FrameField field) {
+        return decimalValueOf(static_cast<quint8>(frame.field(field))).value_or(-1);
+    };
+    return {.keepAfterPowerOff = true,
+            .nodeId = frame.digits(FrameField::ModuleId),
+            .netId = frame.digits(FrameField::NetworkId),
+            .powerIndex = index(FrameField::Power),
+            .baudIndex = index(FrameField::ModuleSpeed),
+            .channel = frame.digits(FrameField::Channel),
+            .userData = frame.digits(FrameField::UserData)};
+}
+
 QString frameTextOf(const QStringList& frameFields)
 {
     return frameFields.join(u' ');

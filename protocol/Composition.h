@@ -17,6 +17,8 @@ struct ParameterFields {
     int baudIndex = 4;
     QString channel;
     QString userData;
+
+    friend bool operator==(const ParameterFields&, const ParameterFields&) = default;
 };
 
 // The 18 frame fields, one per byte, the checksum last. Short texts give short fields; the checksum
@@ -27,6 +29,10 @@ QStringList composeFrameFields(const ParameterFields& fields);
 // byte for byte what composeFrameFields makes of them. Jobs send this; the window shows its own
 // composition, which keeps what the operator typed however it reads.
 CommandFrame setFrameOf(const ParameterFields& fields);
+// What a frame's settings fields carry, as the setup group holds them, kept after power-off:
+// setFrameOf undone. A power or speed byte that is no BCD index reads -1, past every list, so
+// that the checks name it.
+ParameterFields valuesOf(const CommandFrame& frame);
 
 // The fields joined with one blank between neighbours.
 QString frameTextOf(const QStringList& frameFields);

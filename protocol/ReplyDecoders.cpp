@@ -1,9 +1,9 @@
 #include "protocol/ReplyDecoders.h"
 
 #include "common/AppError.h"
-#include "protocol/ModuleType.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ModuleSpeeds.h"
+#include "protocol/ModuleType.h"
 
 #include <QCoreApplication>
 
@@ -71,13 +71,17 @@ SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type)
     return decodeWith(reply, [&type](int index) { return type.powerName(index); });
 }
 
-SettingsFields settingsFieldsOf(QStringView frameText)
+QString fieldDigitsOf(QStringView frameText, FrameField field)
 {
-    const QString digits = withoutBlanks(frameText);
-    const auto field = [&digits](FrameField field) { return digitsOf(digits, field).toString(); };
-    return {field(FrameField::ModuleId), field(FrameField::NetworkId),
-            field(FrameField::Power),    field(FrameField::ModuleSpeed),
-            field(FrameField::Channel),  field(FrameField::UserData)};
+    return digitsOf(withoutBlanks(frameText), field).toString();
+}
+
+bool carriesIds(QStringView frameText, QStringView networkId, QStringView moduleId)
+{
+    return fieldDigitsOf(frameText, FrameField::NetworkId)
+                   .compare(networkId, Qt::CaseInsensitive) == 0 &&
+           fieldDigitsOf(frameText, FrameField::ModuleId).compare(moduleId, Qt::CaseInsensitive) ==
+               0;
 }
 
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
@@ -88,6 +92,13 @@ std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
 std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply)
 {
     return frameProblemPhrase(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query);
+}
+
+std::optional<CommandFrame> settingsFrameOf(QStringView reply)
+{
+    if (settingsReplyProblem(reply))
+        return std::nullopt;
+    return CommandFrame::fromText(reply);
 }
 
 QString settingsFieldName(FrameField field, Wording wording)

@@ -28,25 +28,18 @@ SettingsReadBack decodeSettingsReply(QStringView reply);
 // The same with the power named from the type's own table.
 SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type);
 
-// The settings a frame carries, each field as the hex digits that stand for it in the frame.
-struct SettingsFields {
-    QString moduleId;
-    QString netId;
-    QString power; // a BCD list index
-    QString baud;  // a BCD list index
-    QString channel;
-    QString user;
-
-    friend bool operator==(const SettingsFields&, const SettingsFields&) = default;
-};
-
-// From a frame text, spaced or not; fields past its end are short or empty.
-SettingsFields settingsFieldsOf(QStringView frameText);
+// A field of a frame text, spaced or not, as its hex digits; short or empty where the text ends
+// early, as a reply that is not a whole frame may.
+QString fieldDigitsOf(QStringView frameText, FrameField field);
+// Whether a frame text carries these network and module IDs (hex digits, any case).
+bool carriesIds(QStringView frameText, QStringView networkId, QStringView moduleId);
 
 // Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, its
 // checksum), or nothing when it is one; worded as frameProblem words it.
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording = Wording::Shown);
 std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply);
+// The frame of a whole settings reply; nothing for any other reply.
+std::optional<CommandFrame> settingsFrameOf(QStringView reply);
 
 // The name of a settings field, as the read-back labels name it ("模块ID", "RF信道").
 QString settingsFieldName(FrameField field, Wording wording);

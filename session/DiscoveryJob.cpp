@@ -46,9 +46,10 @@ void DiscoveryJob::tick(const TickResult& result, qint64)
 {
     if (m_finished)
         return;
-    if (result.finished == Request::Query && result.settings &&
-        !settingsReplyProblem(result.reply)) {
-        m_found = FoundModule{m_tries.at(m_next - 1), result.reply.trimmed(), *result.settings};
+    const std::optional<CommandFrame> frame =
+        result.settingsReply ? settingsFrameOf(*result.settingsReply) : std::nullopt;
+    if (frame) {
+        m_found = FoundModule{m_tries.at(m_next - 1), result.settingsReply->trimmed(), *frame};
         m_finished = true;
         return;
     }

@@ -8,8 +8,8 @@
 // A module found on a port: the settings it answers at, and its reply.
 struct FoundModule {
     PortSettings portSettings;
-    QString reply; // spaced hex, trimmed
-    SettingsReadBack read;
+    QString reply;      // spaced hex, trimmed
+    CommandFrame frame; // the reply, a whole settings frame
 };
 
 // The port settings discovery tries, in order: the factory speed first, then the others from the

@@ -48,8 +48,8 @@ void ExchangeJob::tick(const TickResult& result, qint64 now)
         return;
     if (result.completion == Completion::ReplyComplete)
         m_exchange.reply = result.reply.trimmed();
-    if (result.settings)
-        m_exchange.settings = result.settings;
+    if (result.settingsReply)
+        m_exchange.settings = settingsFrameOf(*result.settingsReply);
     if (result.version)
         m_exchange.version = result.version;
     if (result.failure)

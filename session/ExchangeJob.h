@@ -7,7 +7,7 @@
 // What came of one request: the reply, if one completed, and what the engine made of it.
 struct Exchange {
     QString reply; // spaced hex, trimmed; empty when the module did not answer
-    std::optional<SettingsReadBack> settings;
+    std::optional<CommandFrame> settings; // a query's reply, when it is a whole settings frame
     std::optional<QString> version;
     std::optional<QString> failure; // a version reply that is not decimal
     std::optional<PortFault> fault; // the port failed

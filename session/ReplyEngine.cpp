@@ -126,7 +126,7 @@ bool ReplyEngine::decode(Request request, TickResult& result)
             return false;
         }
     } else {
-        result.settings = decodeSettingsReply(m_completed);
+        result.settingsReply = m_completed;
     }
     m_completed.clear();
     m_pending.reset();

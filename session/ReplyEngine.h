@@ -47,11 +47,11 @@ enum class Completion {
 // What one tick did, in the order it did it.
 struct TickResult {
     Completion completion = Completion::Nothing;
-    QString reply;                            // the reply this tick completed
-    std::optional<Request> timedOut;          // a query or version read that got no reply in time
-    std::optional<Request> finished;          // a request that ended: decoded, or sent
-    std::optional<SettingsReadBack> settings; // a query's reply, decoded
-    std::optional<QString> version;           // a version read's reply, decoded
+    QString reply;                        // the reply this tick completed
+    std::optional<Request> timedOut;      // a query or version read that got no reply in time
+    std::optional<Request> finished;      // a request that ended: decoded, or sent
+    std::optional<QString> settingsReply; // a query's reply, as it ended the query
+    std::optional<QString> version;       // a version read's reply, decoded
     // The tick ended here, before automatic sending: a version reply that is not decimal.
     std::optional<QString> failure;
     bool sendDue = false; // automatic sending's turn: send now

@@ -1,18 +1,5 @@
 #include "session/SettingsChange.h"
 
-#include "protocol/HexCodec.h"
-#include "protocol/ModuleSpeeds.h"
-
-namespace {
-
-// A BCD index; a byte that is none reads as a value past every list.
-int indexOf(const CommandFrame& frame, FrameField field)
-{
-    return decimalValueOf(static_cast<quint8>(frame.field(field))).value_or(-1);
-}
-
-} // namespace
-
 SettingsChange SettingsChange::of(const ParameterFields& values)
 {
     return {values.nodeId,    values.netId,   values.powerIndex,
@@ -54,13 +41,12 @@ QList<ParameterError> changeErrors(const SettingsChange& change, const ModuleTyp
 
 ParameterFields changedSettings(const SettingsChange& change, const CommandFrame& current)
 {
-    ParameterFields values;
-    values.keepAfterPowerOff = true;
-    values.nodeId = change.moduleId.value_or(current.digits(FrameField::ModuleId)).toUpper();
-    values.netId = change.networkId.value_or(current.digits(FrameField::NetworkId)).toUpper();
-    values.powerIndex = change.power.value_or(indexOf(current, FrameField::Power));
-    values.baudIndex = change.moduleSpeed.value_or(indexOf(current, FrameField::ModuleSpeed));
-    values.channel = change.channel.value_or(current.digits(FrameField::Channel)).toUpper();
-    values.userData = change.userData.value_or(current.digits(FrameField::UserData)).toUpper();
+    ParameterFields values = valuesOf(current);
+    values.nodeId = change.moduleId.value_or(values.nodeId).toUpper();
+    values.netId = change.networkId.value_or(values.netId).toUpper();
+    values.powerIndex = change.power.value_or(values.powerIndex);
+    values.baudIndex = change.moduleSpeed.value_or(values.baudIndex);
+    values.channel = change.channel.value_or(values.channel).toUpper();
+    values.userData = change.userData.value_or(values.userData).toUpper();
     return values;
 }

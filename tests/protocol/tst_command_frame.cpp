@@ -1,8 +1,9 @@
 #include "common/AppError.h"
-#include "protocol/ModuleType.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ModuleSettings.h"
 #include "protocol/ModuleSpeeds.h"
+#include "protocol/ModuleType.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QTest>
@@ -83,7 +84,7 @@ private slots:
         const auto read = CommandFrame::fromBytes(HexTextToBytes(withoutBlanks(text)));
         QVERIFY(read);
         QCOMPARE(int(read->field(FrameField(field))), value);
-        QCOMPARE(settingsFieldsOf(text), settingsFieldsOf(frame.text()));
+        QCOMPARE(fieldDigitsOf(text, FrameField(field)), frame.digits(FrameField(field)));
         QVERIFY(read->sameSettingsAs(frame));
     }
 
@@ -230,6 +231,56 @@ private slots:
         const SettingsReadBack read = decodeSettingsReply(reply);
         QCOMPARE((QStringList{read.moduleId, read.netId, read.power, read.baud, read.channel}),
                  labels);
+    }
+
+    // A whole reply decoded once, its power named from the type's own table.
+    void moduleSettings_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("power");
+        QTest::addColumn<QString>("speed");
+        const QString power00 = u"AA 5C 12 AB 00 01 00 00 00 04 00 64 00 00 00 12 00 3E"_s;
+        QTest::newRow("NV_80A power 00") << "NV_80A" << power00 << "12dbm"
+                                         << "9600bps";
+        QTest::newRow("ARV_B power 00") << "ARV_B" << power00 << "6dbm"
+                                        << "9600bps";
+        QTest::newRow("ARV_B power 05: past its 5 levels")
+            << "ARV_B"
+            << "AA 5C 00 00 00 00 00 05 00 06 00 00 00 00 00 12 00 23" << QString() << "38400bps";
+        QTest::newRow("no BCD power, speed past the table")
+            << "NV_80A"
+            << "AA 5C 00 00 00 00 00 0A 00 07 00 00 00 00 00 12 00 29" << QString() << QString();
+    }
+
+    void moduleSettings()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, reply);
+        const auto settings = ModuleSettings::ofReply(reply, *ModuleType::parse(type));
+        QVERIFY(settings);
+        QTEST(settings->powerName().value_or(QString()), "power");
+        QTEST(settings->speedName().value_or(QString()), "speed");
+        QCOMPARE(settings->digits(FrameField::ModuleId),
+                 fieldDigitsOf(reply, FrameField::ModuleId));
+        QCOMPARE(settings->readBack().power.contains(u"返回参数错误"_s),
+                 !settings->powerName().has_value());
+    }
+
+    void moduleSettingsOfOtherReplies_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("short") << "AA 5C 00";
+        QTest::newRow("a set's confirmation")
+            << "AA 5B 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 7F";
+        QTest::newRow("bad checksum") << "AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 81";
+    }
+
+    void moduleSettingsOfOtherReplies()
+    {
+        QFETCH(QString, reply);
+        QVERIFY(!ModuleSettings::ofReply(reply, ModuleType::startType()));
     }
 
     void versionReply_data()

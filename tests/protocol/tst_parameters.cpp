@@ -130,7 +130,11 @@ private slots:
     void setFrameIsTheComposedOne()
     {
         QFETCH(ParameterFields, fields);
-        QCOMPARE(setFrameOf(fields).text(), frameTextOf(composeFrameFields(fields)));
+        const CommandFrame frame = setFrameOf(fields);
+        QCOMPARE(frame.text(), frameTextOf(composeFrameFields(fields)));
+        ParameterFields read = valuesOf(frame);
+        read.keepAfterPowerOff = fields.keepAfterPowerOff; // a frame read back is always kept
+        QCOMPARE(read, fields);
     }
 
     void notKeptAfterPowerOffIs5E()

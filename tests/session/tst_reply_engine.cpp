@@ -93,9 +93,10 @@ Outcome run(const Script& script)
                     .sendDue = last.sendDue,
                     .pendingAfter = engine.pending(),
                     .questionAfter = engine.questionShown()};
-    if (last.settings)
-        outcome.decoded = {last.settings->moduleId, last.settings->netId, last.settings->power,
-                           last.settings->baud, last.settings->channel};
+    if (last.settingsReply) {
+        const SettingsReadBack read = decodeSettingsReply(*last.settingsReply);
+        outcome.decoded = {read.moduleId, read.netId, read.power, read.baud, read.channel};
+    }
     if (last.version)
         outcome.decoded = {*last.version};
     return outcome;
@@ -160,8 +161,13 @@ private slots:
             << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(17)), tickAt(100)}
             << Outcome{.completion = C::BufferChanged, .pendingAfter = R::Query};
         QTest::newRow("a pause inside a reply of a known length does not split it")
-            << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(9)), tickAt(100),
-                      tickAt(200), tickAt(300), arrive(kSettings.mid(9)), tickAt(350)}
+            << Script{requestAt(R::Query, 0, 18),
+                      arrive(kSettings.left(9)),
+                      tickAt(100),
+                      tickAt(200),
+                      tickAt(300),
+                      arrive(kSettings.mid(9)),
+                      tickAt(350)}
             << Outcome{.completion = C::ReplyComplete,
                        .reply = kSettingsText,
                        .finished = R::Query,
@@ -171,8 +177,12 @@ private slots:
                       tickAt(200), tickAt(300)}
             << Outcome{};
         QTest::newRow("then completes as it is")
-            << Script{requestAt(R::Send, 0, 18), arrive(kSettings.left(9)), tickAt(100),
-                      tickAt(200), tickAt(300), tickAt(400)}
+            << Script{requestAt(R::Send, 0, 18),
+                      arrive(kSettings.left(9)),
+                      tickAt(100),
+                      tickAt(200),
+                      tickAt(300),
+                      tickAt(400)}
             << Outcome{.completion = C::ReplyComplete, .reply = kSettingsText.left(27)};
         QTest::newRow("a query timed out waits for the rest no more")
             << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(9)), tickAt(490),

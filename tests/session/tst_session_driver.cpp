@@ -43,7 +43,7 @@ private slots:
         QVERIFY(runToEnd(*driver, query));
         QCOMPARE(query.exchange().reply,
                  u"AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 80"_s);
-        QCOMPARE(query.exchange().settings->channel, u"RF信道:64"_s);
+        QCOMPARE(query.exchange().settings->field(FrameField::Channel), 0x64);
     }
 
     // The line follows the module to its new speed, where the module is read back.
@@ -60,7 +60,7 @@ private slots:
 
         ExchangeJob query(*driver, Request::Query);
         QVERIFY(runToEnd(*driver, query));
-        QCOMPARE(query.exchange().settings->baud, u"波特率:06(38400bps)"_s);
+        QCOMPARE(query.exchange().settings->field(FrameField::ModuleSpeed), 0x06);
     }
 
     void discoveryFindsTheModulesSpeed()

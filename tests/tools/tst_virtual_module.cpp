@@ -27,7 +27,7 @@ const QByteArray kFactoryReply = QByteArray::fromHex("AA5C0000000000000004006400
 // Factory settings with one field (index into bytes 3 to 15) changed.
 QByteArray fieldsWith(qsizetype field, quint8 value)
 {
-    QByteArray fields = ModuleSettings{}.fields;
+    QByteArray fields = StoredSettings{}.fields;
     fields[field] = static_cast<char>(value);
     return fields;
 }
@@ -280,7 +280,7 @@ private slots:
         module.pressIn();
         QVERIFY(module.isIn());
         QCOMPARE(module.speed(), std::optional(9600));
-        QCOMPARE(module.settings().fields, ModuleSettings{}.fields);
+        QCOMPARE(module.settings().fields, StoredSettings{}.fields);
         QCOMPARE(module.receive(kQuery), QList{kFactoryReply});
     }
 
@@ -440,7 +440,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("fields"); // what B is set to before it goes normal
         QTest::addColumn<bool>("hears");
-        QTest::newRow("the factory settings again") << ModuleSettings{}.fields << true;
+        QTest::newRow("the factory settings again") << StoredSettings{}.fields << true;
         QTest::newRow("another channel") << fieldsWith(kChannelField, 0x10) << false;
         QTest::newRow("another network ID") << fieldsWith(kNetworkIdField, 0x12) << false;
         QTest::newRow("another module speed") << fieldsWith(kSpeedField, 0x05) << false;

@@ -24,7 +24,7 @@ quint8 byteAt(QByteArrayView bytes, qsizetype index)
 
 } // namespace
 
-Tuning Tuning::of(const ModuleSettings& settings)
+Tuning Tuning::of(const StoredSettings& settings)
 {
     const QByteArray& fields = settings.fields;
     return {.channel = byteAt(fields, kChannelField),

@@ -17,7 +17,7 @@ struct Tuning {
 
     bool operator==(const Tuning&) const = default;
 
-    static Tuning of(const ModuleSettings& settings);
+    static Tuning of(const StoredSettings& settings);
     int bitsPerSecond() const;
     // How long this many characters of 10 bits keep the transmitter busy.
     std::chrono::microseconds airTime(qsizetype characters) const;

@@ -62,9 +62,9 @@ std::optional<int> VirtualModule::requestedSpeed(QByteArrayView frame)
     return speedOfIndex(static_cast<quint8>(frame.at(kSpeedInFrame)));
 }
 
-ModuleSettings VirtualModule::factorySettings(std::optional<int> speed)
+StoredSettings VirtualModule::factorySettings(std::optional<int> speed)
 {
-    ModuleSettings settings;
+    StoredSettings settings;
     for (quint8 index = 0; speed && index < kSpeeds.size(); ++index)
         if (kSpeeds.at(index) == *speed)
             settings.fields[kSpeedInFields] = static_cast<char>(index);

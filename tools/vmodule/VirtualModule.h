@@ -7,7 +7,7 @@
 #include <optional>
 
 // What a module keeps: the fields of a set frame (bytes 3 to 15 of the frame).
-struct ModuleSettings {
+struct StoredSettings {
     QByteArray fields = QByteArray::fromHex("00000000000000040064000000"); // factory settings
 };
 
@@ -34,7 +34,7 @@ public:
     void dropPartialFrame() { m_pending.clear(); }
     bool hasPartialFrame() const { return !m_pending.isEmpty(); }
 
-    const ModuleSettings& settings() const { return m_settings; }
+    const StoredSettings& settings() const { return m_settings; }
     // The speed it hears at just now; none: every speed.
     std::optional<int> speed() const { return m_speed; }
 
@@ -55,14 +55,14 @@ public:
     // The speed a set frame asks for; none for another frame or an index no module has.
     static std::optional<int> requestedSpeed(QByteArrayView frame);
     // A module fresh from the factory whose speed field names `speed` (none: its usual 9600).
-    static ModuleSettings factorySettings(std::optional<int> speed);
+    static StoredSettings factorySettings(std::optional<int> speed);
 
 private:
     QByteArray answer(const QByteArray& frame);
     void store(const QByteArray& setFrame);
 
     ModuleTraits m_traits;
-    ModuleSettings m_settings;
+    StoredSettings m_settings;
     std::optional<int> m_speed;
     QByteArray m_pending;
     bool m_in = true;
