@@ -20,8 +20,9 @@ Icon=com.quilmar.Quilmar
 Terminal=false
 StartupNotify=true
 StartupWMClass=Quilmar
-Categories=Utility;
-Keywords=serial;radio;module;production;
+Categories=Development;Electronics;
+Keywords=serial;port;UART;USB;TTL;radio;wireless;RF;module;transceiver;configuration;setup;production;batch;
+Keywords[zh_CN]=串口;端口;无线;射频;模块;无线模块;数传;配置;设置;参数;生产;批量;
 Actions=production;
 
 [Desktop Action production]

@@ -2,10 +2,13 @@
 # Completes command lines with the bash completion script of quilmar-cli, called the way bash calls
 # it, and compares what it offers. Each line runs in a fresh bash without bash-completion's
 # helpers, and again with them when they are installed, since the script works with either.
-# Usage: completion.sh path/to/quilmar-cli.bash-completion
+# Given the program too, it also checks that the commands, actions and options offered are
+# exactly those that the program's own --help lists, so that neither can change alone.
+# Usage: completion.sh path/to/quilmar-cli.bash-completion [path/to/quilmar-cli]
 set -u
 
-script=$(realpath "${1:?usage: completion.sh COMPLETION-SCRIPT}")
+script=$(realpath "${1:?usage: completion.sh COMPLETION-SCRIPT [PROGRAM]}")
+program=${2:+$(realpath "$2")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/files/plans"
@@ -56,6 +59,38 @@ cases=(
     "quilmar-cli linktest --plot |plans"
     "./no-such-program query --port /dev/tty|$devices"
 )
+
+# The program's --help at each level: its commands (or a command's actions), each on a line
+# indented by two blanks, and its options, "  -h, --help" or "  --json" (wrapped text is indented
+# further). The language does not matter: only the names are read.
+help_of()
+{
+    LC_ALL=C.UTF-8 "$program" "$@" --help 2>/dev/null
+}
+commands_in()
+{
+    sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p'
+}
+options_in()
+{
+    grep -oE '^  (-[a-zA-Z], )?--[a-z][a-z-]*' | grep -oE -- '-{1,2}[a-zA-Z][a-z-]*'
+}
+if [[ -n $program ]]; then
+    commands=$(help_of | commands_in)
+    [[ -n $commands ]] || { echo "FAIL: '$program --help' lists no command"; exit 1; }
+    cases+=("quilmar-cli |${commands//$'\n'/ }")
+    for command in $commands; do
+        actions=$(help_of "$command" | commands_in)
+        if [[ -n $actions ]]; then
+            cases+=("quilmar-cli $command |${actions//$'\n'/ } -h --help")
+            for action in $actions; do
+                cases+=("quilmar-cli $command $action -|$(help_of "$command" "$action" | options_in | tr '\n' ' ')")
+            done
+        else
+            cases+=("quilmar-cli $command -|$(help_of "$command" | options_in | tr '\n' ' ')")
+        fi
+    done
+fi
 
 # Prints, one a line and sorted, what the completion registered for quilmar-cli offers at the end
 # of $2, in a bash that has bash-completion's helpers loaded when $1 is "helpers".
