@@ -93,8 +93,8 @@ TF_NV_80A::~TF_NV_80A()
 
 void TF_NV_80A::FormCreate(const MainWindowOptions& options)
 {
-    m_state.pub_ModeType = options.startModeType;
-    setWindowTitle(composedTitle(m_state.pub_ModeType.identifier()));
+    m_state.pub_ModeType = options.startModeType.value_or(ModuleType::startType());
+    m_typeFromOption = options.startModeType.has_value();
     const auto folder = [](const QString& path) -> QString {
         return QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
     };
@@ -103,6 +103,8 @@ void TF_NV_80A::FormCreate(const MainWindowOptions& options)
     m_state.pub_ExePath = folder(options.dataDirectory);
     m_state.pub_SettingsPath = folder(settingsFolder);
     m_errors.guard([this] { LoadSettings(); });
+    // After the settings, whose ModeType it names unless --type chose the type.
+    setWindowTitle(composedTitle(m_state.pub_ModeType.identifier()));
     m_state.WriteLog(QStringLiteral("★-----------------系统启动."));
     mmo1->clear();
 }
@@ -120,7 +122,12 @@ void TF_NV_80A::LoadSettings()
                                                      : tr("配置指定方式打开COM口"));
     m_state.pub_IniPort = settings.port;
     m_state.pub_LogList.setEnabled(settings.debug);
+    m_state.pub_LogList.setSizeLimit(settings.logLimitBytes());
     m_state.pub_HardwareMode = settings.hardwareMode;
+    if (!m_typeFromOption) {
+        m_state.pub_IniModeType = settings.modeType;
+        m_state.pub_ModeType = ModuleType(settings.modeType);
+    }
     if (settings.startsInModeB())
         rg_FlowMode->setItemIndex(1);
     saveSettingsOrThrow(ini);
@@ -136,7 +143,7 @@ void TF_NV_80A::SaveHardwareMode()
 void TF_NV_80A::btn5Click()
 {
     const QString path = m_state.pub_ExePath + kSavedDataFileName;
-    saveViewText(path, mmo1->toPlainText());
+    mmo1->save(path);
     setStatusMessage(tr("数据已经保存在：%1").arg(path));
 }
 
@@ -147,8 +154,7 @@ QString TF_NV_80A::statusMessage() const
 
 void TF_NV_80A::setStatusMessage(const QString& text, const QString& reason)
 {
-    stat1->setPanelText(kStatusPanel, text);
-    stat1->panel(kStatusPanel)->setToolTip(reason);
+    stat1->setMessage(text, reason);
 }
 
 void TF_NV_80A::showEvent(QShowEvent* event)
@@ -185,6 +191,13 @@ void TF_NV_80A::closeEvent(QCloseEvent* event)
 
 void TF_NV_80A::FormClose()
 {
+    // A type chosen at start is kept for the next; one --type names is for this run only.
+    if (!m_state.pub_IniModeType.isEmpty())
+        m_errors.guard([this] {
+            IniFile ini(settingsPath());
+            noteModeType(ini, m_state.pub_IniModeType, m_state.pub_ModeType.identifier());
+            saveSettingsOrThrow(ini);
+        });
     m_errors.installClosingReport();
     try {
         m_session->port().setConnected(false);

@@ -32,7 +32,8 @@ void defaultUrlOpener(const QUrl& address);
 struct MainWindowOptions {
     QString dataDirectory{};     // the logs and the saved traffic live here
     QString settingsDirectory{}; // Quilmar.ini lives here; empty: beside the others
-    ModuleType startModeType = ModuleType::startType();
+    // --type: the module type over the settings file's ModeType, for this run only.
+    std::optional<ModuleType> startModeType{};
     MsClock clock = systemMsClock();
     std::shared_ptr<const PortMapping> portMapping = std::make_shared<SystemPortMapping>();
     std::function<PortPlatform()> portPlatform = platformPort;
@@ -185,6 +186,7 @@ private:
     TrafficView* mmo1 = nullptr;
 
     MsClock m_clock;
+    bool m_typeFromOption = false;
     std::function<void(const QUrl&)> m_openUrl;
     TF_CMD_Memo* m_explainer = nullptr;
     TF_Help* m_help = nullptr;

@@ -110,7 +110,8 @@ void TF_NV_80A::showTickResult(const TickResult& result)
     if (result.version)
         lb_F->setText(lb_F->toolTip() + *result.version);
     if (result.settingsReply) {
-        const SettingsReadBack read = decodeSettingsReply(*result.settingsReply);
+        const SettingsReadBack read =
+            decodeSettingsReply(*result.settingsReply, m_state.pub_ModeType);
         lb_A->setText(read.moduleId);
         lb_B->setText(read.netId);
         lb_C->setText(read.power);

@@ -2,11 +2,13 @@
 // or the one chosen in the list), at which speed and flow mode.
 #include "app/LeftClick.h"
 #include "app/MainWindow.h"
+#include "app/PortReasons.h"
 #include "app/RadioGroup.h"
 #include "app/StatusPanels.h"
 #include "files/Settings.h"
 #include "serial/PortOpening.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +23,14 @@ void setBold(QWidget* control, bool bold)
     QFont font = control->font();
     font.setBold(bold);
     control->setFont(font);
+}
+
+// The window's own text of a port that did not open is followed by the reason, in brackets.
+QString withReason(const PortFault& fault)
+{
+    const QString reason = shortPortReason(fault);
+    return reason.isEmpty() ? QString()
+                            : QCoreApplication::translate("PortReasons", "（%1）").arg(reason);
 }
 
 } // namespace
@@ -59,7 +69,8 @@ void TF_NV_80A::openConfiguredPort(quint8 speedCode)
     const QString& name = m_state.pub_IniPort;
     if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
         setStatusMessage(tr("配置文件中指定的端口%1无法打开，请删除配置文件中端口设置重新打开")
-                             .arg(m_session->port().port()),
+                                 .arg(m_session->port().port()) +
+                             withReason(*fault),
                          fault->message());
         m_state.WriteLog(u"配置文件中保存的端口打开失败" + m_session->port().port());
         return;
@@ -73,25 +84,34 @@ void TF_NV_80A::searchPorts(quint8 speedCode)
 {
     lst1->clear();
     QStringList found;
+    // Ports that are there but would not open: the operator is told which and why, since a
+    // missing group membership reads like a missing adapter otherwise.
+    QList<PortFault> refused;
     for (int number = 1; number <= kSearchedPorts; ++number) {
-        try {
-            m_session->port().setPort(u"com" + QString::number(number));
-            m_session->port().open();
-            m_session->port().setBaudRate(speedCode);
-            if (m_session->port().connected()) {
-                found.append(u"COM" + QString::number(number));
-                m_session->port().close();
-                m_state.WriteLog(u"端口测试打开成功com" + QString::number(number));
-            }
-        } catch (const std::exception&) {
-            // A port that does not open is simply not there.
+        const QString name = u"COM" + QString::number(number);
+        if (std::optional<PortFault> fault =
+                openPortNamed(u"com" + QString::number(number), speedCode)) {
+            fault->port = name;
+            if (isThereButRefused(*fault))
+                refused.append(*fault);
+            continue;
         }
+        found.append(name);
+        m_session->port().close();
+        m_state.WriteLog(u"端口测试打开成功com" + QString::number(number));
     }
 
+    const QString refusedText = refusedPortsText(refused);
+    QStringList refusedDetails;
+    for (const PortFault& fault : refused)
+        refusedDetails.append(fault.message());
+    const QString suffix = refusedText.isEmpty() ? QString() : u' ' + refusedText;
     if (found.isEmpty()) {
-        setStatusMessage(tr("当前机器无端口可用."));
+        setStatusMessage(tr("当前机器无端口可用.") + suffix, refusedDetails.join(u'\n'));
     } else if (found.size() > 1) {
-        setStatusMessage(tr("当前机器上有多个可用的COM口，请选择需要打开的端口后重新【打开端口】"));
+        setStatusMessage(tr("当前机器上有多个可用的COM口，请选择需要打开的端口后重新【打开端口】") +
+                             suffix,
+                         refusedDetails.join(u'\n'));
         btn_OpenPort->setToolTip(tr("已找到多个COM口，请先进行COM口选择然后再次【打开端口】"));
         setBold(btn_OpenPort, true);
         fillPortList(found);
@@ -111,7 +131,8 @@ void TF_NV_80A::openSelectedPort(quint8 speedCode)
 {
     const QString name = lst1->currentItem()->text();
     if (const std::optional<PortFault> fault = openPortNamed(name, speedCode)) {
-        setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()),
+        setStatusMessage(tr("选中的端口%1无法打开，请重新选择").arg(m_session->port().port()) +
+                             withReason(*fault),
                          fault->message());
         m_state.WriteLog(u"选中的端口打开失败" + m_session->port().port());
         return;

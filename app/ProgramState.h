@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/ModuleType.h"
 #include "files/DiagnosticLog.h"
+#include "protocol/ModuleType.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,7 @@ struct ProgramState {
     QString pub_SettingsPath; // the settings file's folder, ending in a separator
     QString pub_IniPort;
     QString pub_HardwareMode;
+    QString pub_IniModeType; // as the settings file gave it; empty when --type chose the type
     DiagnosticLog pub_LogList;
     // The status message as the previous tick saw it, and for how many ticks it has stood.
     QString pub_LastStatus;

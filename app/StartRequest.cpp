@@ -3,6 +3,7 @@
 #include "common/FileVersion.h"
 #include "common/HelpText.h"
 #include "common/WorkflowError.h"
+#include "session/JobOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,6 +59,25 @@ StartRequest refused(const QString& message)
     return {StartRequest::Kind::Refused, std::nullopt};
 }
 
+StartRequest refusedFor(const WorkflowError& error)
+{
+    return refused(
+        QCoreApplication::translate("StartRequest", "%1：%2").arg(kProgram, error.message()) +
+        helpHint(kProgram));
+}
+
+StartRequest mainWindowRequest(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(QStringLiteral("type")))
+        return {StartRequest::Kind::MainWindow, std::nullopt, std::nullopt};
+    try {
+        return {StartRequest::Kind::MainWindow, std::nullopt,
+                readJobOptions(parser, {.type = true}).type};
+    } catch (const WorkflowError& error) {
+        return refusedFor(error);
+    }
+}
+
 } // namespace
 
 QStringList withoutToolkitOptions(const QStringList& arguments)
@@ -93,9 +113,9 @@ StartRequest readStartRequest(const QStringList& arguments)
     if (!parser.isSet(QStringLiteral("production"))) {
         // The production window's options mean nothing to the main window.
         for (const QString& option :
-             {QStringLiteral("report"), QStringLiteral("port"), QStringLiteral("type"),
-              QStringLiteral("baud"), QStringLiteral("mode"), QStringLiteral("records"),
-              QStringLiteral("line"), QStringLiteral("id-range")})
+             {QStringLiteral("report"), QStringLiteral("port"), QStringLiteral("baud"),
+              QStringLiteral("mode"), QStringLiteral("records"), QStringLiteral("line"),
+              QStringLiteral("id-range")})
             if (parser.isSet(option))
                 return refused(
                     QCoreApplication::translate("StartRequest", "%1：--%2 只用于 --production")
@@ -103,7 +123,7 @@ StartRequest readStartRequest(const QStringList& arguments)
                     helpHint(kProgram));
         if (!parser.positionalArguments().isEmpty())
             return refused(extraArgumentsText(parser.positionalArguments(), kProgram));
-        return {StartRequest::Kind::MainWindow, std::nullopt};
+        return mainWindowRequest(parser);
     }
     try {
         ProductionOptions production = readProductionOptions(parser);
@@ -111,8 +131,6 @@ StartRequest readStartRequest(const QStringList& arguments)
             printText(stderr, passwordOnCommandLineWarning() + u'\n');
         return {StartRequest::Kind::Production, std::move(production)};
     } catch (const WorkflowError& error) {
-        return refused(
-            QCoreApplication::translate("StartRequest", "%1：%2").arg(kProgram, error.message()) +
-            helpHint(kProgram));
+        return refusedFor(error);
     }
 }

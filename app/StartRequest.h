@@ -13,6 +13,8 @@ struct StartRequest {
     enum class Kind { MainWindow, Production, Answered, Refused };
     Kind kind = Kind::MainWindow;
     std::optional<ProductionOptions> production;
+    // The main window's module type when --type names it, over the settings file's.
+    std::optional<ModuleType> mainType = {};
 };
 
 // `arguments` as the program got them, the program's name first. Prints the answer or the refusal.

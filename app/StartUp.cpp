@@ -6,6 +6,8 @@
 #include "app/SplashWindow.h"
 #include "app/StartRequest.h"
 #include "app/production/ProductionWindow.h"
+#include "common/HelpText.h"
+#include "common/StandardOutput.h"
 #include "common/StopSignals.h"
 #include "common/UiLanguage.h"
 #include "files/FileLocations.h"
@@ -16,10 +18,43 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 constexpr TickCount kSplashPause = 500;
 constexpr int kProductionTextPixels = 16;
+
+QString noDisplayText(const QString& why)
+{
+    return QCoreApplication::translate("StartUp", "quilmar：无法打开图形显示（%1）").arg(why) +
+           u'\n';
+}
+
+// The toolkit ends the program with an abort when it finds no display it can use; the user gets
+// one line and exit code 1 instead, as for any other failure to start.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        printText(stderr, qFormatLogMessage(type, context, message) + u'\n');
+        return;
+    }
+    printText(stderr, noDisplayText(message.section(u'\n', 0, 0).trimmed()));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Where nothing names a display, there is none to try.
+bool noDisplayNamed()
+{
+#ifdef Q_OS_UNIX
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -43,15 +78,35 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds)
     }
 }
 
+void closeModalWindows()
+{
+    // Each box closed lets the next one below it come up; a few at most are ever stacked.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        modal->close();
+    }
+}
+
+void closeOnStop(StopSignals& stopSignals, QWidget& window)
+{
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window] {
+        closeModalWindows();
+        if (window.isVisible())
+            window.close();
+    });
+}
+
 int runStartUp(ErrorReport& errors, MainWindowOptions options)
 {
-    TF_NV_80A mainWindow(errors, std::move(options));
-    // A logout, kill or Ctrl+C closes the window as its close box does: its log is written.
+    // A logout, kill or Ctrl+C closes the window as its close box does, and its log is written,
+    // even while a box waits for OK: from the first box on, which may come while the window is
+    // made.
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &mainWindow, [&mainWindow] {
-        if (mainWindow.isVisible())
-            mainWindow.close();
-    });
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &stopSignals, closeModalWindows);
+    TF_NV_80A mainWindow(errors, std::move(options));
+    closeOnStop(stopSignals, mainWindow);
     QCoreApplication::processEvents();
 
     TF_splash splash;
@@ -89,8 +144,10 @@ int runProduction(const ProductionOptions& options)
     QApplication::setFont(songti(kProductionTextPixels)); // its dialogs too, read from afar
     ProductionWindow window(options, ProductionEnvironment{});
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window,
-                     &ProductionWindow::closeGracefully);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window] {
+        closeModalWindows();
+        window.closeGracefully();
+    });
     window.show();
     return QApplication::exec();
 }
@@ -110,15 +167,24 @@ int runQuilmar(int& argc, char** argv)
     }
     switch (request.kind) {
     case StartRequest::Kind::Answered:
-        return 0;
+        return finishStandardOutput(QStringLiteral("quilmar"), 0);
     case StartRequest::Kind::Refused:
         return 2;
     case StartRequest::Kind::MainWindow:
     case StartRequest::Kind::Production:
         break;
     }
+    if (noDisplayNamed()) {
+        QCoreApplication early(argc, argv);
+        installUiLanguage(early, language);
+        printText(stderr, noDisplayText(QCoreApplication::translate(
+                              "StartUp", "没有设置 DISPLAY 或 WAYLAND_DISPLAY")));
+        return 1;
+    }
     useLeanEventLoop();
+    qInstallMessageHandler(endWithoutDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
     installUiLanguage(app, language);
     QApplication::setApplicationName(QStringLiteral("Quilmar"));
     // A dock ties the windows to their launcher (the desktop entry's id, StartupWMClass=Quilmar)
@@ -128,5 +194,7 @@ int runQuilmar(int& argc, char** argv)
     if (request.production)
         return runProduction(*request.production);
     ErrorReport errors;
-    return runStartUp(errors, optionsOfThisBuild());
+    MainWindowOptions options = optionsOfThisBuild();
+    options.startModeType = request.mainType;
+    return runStartUp(errors, std::move(options));
 }

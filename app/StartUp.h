@@ -9,6 +9,14 @@ void pauseServingEvents(const TickClock& clock, TickCount milliseconds);
 void useLeanEventLoop();
 
 class ErrorReport;
+class QWidget;
+class StopSignals;
+
+// Closes the boxes open over the windows, the topmost first, so that a window can close.
+void closeModalWindows();
+// A stop signal closes `window` as its close box does, and first any box open over it.
+void closeOnStop(StopSignals& stopSignals, QWidget& window);
+
 struct MainWindowOptions;
 
 // Creates the windows, shows the splash and then the main window, and runs until the main window

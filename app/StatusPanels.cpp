@@ -72,10 +72,33 @@ void StatusPanels::setPanelText(int panel, const QString& text)
         m_repaint.start();
 }
 
+void StatusPanels::setMessage(const QString& text, const QString& hint)
+{
+    m_messageHint = hint;
+    m_texts.last() = text;
+    showMessage(); // messages come seldom, unlike the byte counts
+}
+
 void StatusPanels::showTexts()
 {
-    for (int i = 0; i < m_panels.size(); ++i)
+    for (int i = 0; i + 1 < m_panels.size(); ++i)
         m_panels.at(i)->setText(m_texts.at(i));
+    showMessage();
+}
+
+void StatusPanels::showMessage()
+{
+    QLabel* label = m_panels.constLast();
+    const QString& text = m_texts.constLast();
+    const int room = label->contentsRect().width() - 2 * label->indent();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room));
+    label->setText(shown);
+    QStringList hint;
+    if (shown != text)
+        hint.append(text);
+    if (!m_messageHint.isEmpty())
+        hint.append(m_messageHint);
+    label->setToolTip(hint.join(u'\n'));
 }
 
 void StatusPanels::resizeEvent(QResizeEvent* event)
@@ -87,4 +110,5 @@ void StatusPanels::resizeEvent(QResizeEvent* event)
         m_panels.at(i)->setGeometry(x, 0, w, height());
         x += w;
     }
+    showMessage(); // its room changed
 }

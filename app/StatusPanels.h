@@ -19,14 +19,19 @@ public:
     QString panelText(int panel) const;
     QString message() const;
     void setPanelText(int panel, const QString& text);
+    // The status message with what the pointer resting on it shows: `hint`, and the whole message
+    // too when the panel is too narrow for it and shows it cut with an ellipsis.
+    void setMessage(const QString& text, const QString& hint);
     QLabel* panel(int index) const { return m_panels.value(index); }
 
 private:
     void resizeEvent(QResizeEvent* event) override;
     void showTexts();
+    void showMessage();
 
     QList<int> m_widths;
     QList<QLabel*> m_panels;
     QStringList m_texts;
+    QString m_messageHint;
     QTimer m_repaint;
 };

@@ -1,12 +1,18 @@
 #include "app/TrafficView.h"
 
 #include "app/AppFont.h"
+#include "common/GbkText.h"
+#include "files/SavedData.h"
 #include "files/TrafficLines.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 
-TrafficView::TrafficView(QWidget* parent)
+TrafficView::TrafficView(QWidget* parent, int keptCharacters, const QString& spillDirectory)
     : QPlainTextEdit(QStringLiteral("mmo1"), parent)
+    , m_keptCharacters(keptCharacters)
+    , m_older(spillDirectory)
 {
     setObjectName(QStringLiteral("mmo1"));
     // Traffic is Latin letters, digits and plain Chinese: no shaping needed, and appends get
@@ -33,11 +39,46 @@ void TrafficView::appendLine(const QString& line)
         end.insertBlock();
     end.insertText(line);
     end.endEditBlock();
+    keepWithinBound();
 
     // A caret at the end moves along with the text; one the operator put elsewhere is brought back.
     if (!textCursor().atEnd())
         moveCursor(QTextCursor::End);
     scrollToEndSoon();
+}
+
+// Down to 31/32 of the bound: lines leave in batches, not one at each append, and a batch small
+// enough that moving it out does not hold up the next tick. The newest line stays, however long.
+void TrafficView::keepWithinBound()
+{
+    QTextDocument* text = document();
+    if (text->characterCount() <= qMax(m_keptCharacters, m_retryAbove))
+        return;
+    const int target = m_keptCharacters - m_keptCharacters / 32;
+    int remaining = text->characterCount();
+    QTextBlock firstKept = text->begin();
+    for (; firstKept != text->lastBlock() && remaining > target; firstKept = firstKept.next())
+        remaining -= firstKept.length();
+    if (firstKept == text->begin())
+        return;
+    QTextCursor older(text);
+    older.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    // As the save would write them: the text as a whole turns separators and blanks into plain
+    // ones, and the selection ends with the break before the first line kept.
+    QString olderText = older.selection().toPlainText();
+    olderText.chop(1);
+    if (!m_older.append(gbkLines(linesOfText(olderText)))) {
+        // No room on the disk: the lines stay, and the next try waits for another batch.
+        m_retryAbove = text->characterCount() + m_keptCharacters / 32;
+        return;
+    }
+    older.removeSelectedText();
+    m_retryAbove = 0;
+}
+
+void TrafficView::save(const QString& path) const
+{
+    saveViewText(path, m_older, toPlainText());
 }
 
 // Lines often come several at a time (a reply, the checksum tool's three lines): the view

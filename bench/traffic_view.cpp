@@ -4,8 +4,8 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_traffic_view
 #include "app/MainWindow.h"
 #include "app/TrafficView.h"
-#include "protocol/CommandFrame.h"
 #include "files/SavedData.h"
+#include "protocol/CommandFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer save;
     save.start();
-    saveViewText(QDir(dir.path()).filePath(kSavedDataFileName.toString()), view->toPlainText());
+    view->save(QDir(dir.path()).filePath(kSavedDataFileName.toString()));
     const qint64 saveMs = save.elapsed();
 
     std::vector<qint64> sorted = appendNs;

@@ -6,6 +6,7 @@
 #include "cli/Output.h"
 #include "common/HelpText.h"
 #include "common/PrintableText.h"
+#include "common/StandardOutput.h"
 #include "common/StopSignals.h"
 #include "common/UiLanguage.h"
 #include "serial/PortNames.h"
@@ -110,17 +111,10 @@ std::unique_ptr<QCoreApplication> applicationFor(int& argc, char** argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-} // namespace
-
-int runCli(int& argc, char** argv)
+int runCommand(const QStringList& arguments, StopSignals& stopSignals)
 {
-    const std::unique_ptr<QCoreApplication> app = applicationFor(argc, argv);
-    installUiLanguage(*app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
-    QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
-    // Ctrl+C twice ends a command at once, even one held up by a store that does not answer.
-    StopSignals stopSignals(StopSignals::Again::EndsAtOnce);
     try {
-        return dispatch(QCoreApplication::arguments().mid(1), stopSignals);
+        return dispatch(arguments, stopSignals);
     } catch (const WorkflowError& error) {
         Output::error(error.message());
         return static_cast<int>(exitCodeOf(error.kind()));
@@ -133,4 +127,17 @@ int runCli(int& argc, char** argv)
                           .arg(QString::fromLocal8Bit(error.what())));
         return static_cast<int>(ExitCode::FileFailed);
     }
+}
+
+} // namespace
+
+int runCli(int& argc, char** argv)
+{
+    const std::unique_ptr<QCoreApplication> app = applicationFor(argc, argv);
+    installUiLanguage(*app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
+    QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));
+    // Ctrl+C twice ends a command at once, even one held up by a store that does not answer.
+    StopSignals stopSignals(StopSignals::Again::EndsAtOnce);
+    const int status = runCommand(QCoreApplication::arguments().mid(1), stopSignals);
+    return finishStandardOutput(QStringLiteral("quilmar-cli"), status);
 }

@@ -21,16 +21,57 @@ using namespace std::chrono_literals;
 // How long a module may take to answer a frame that is not a query or a version read.
 constexpr auto kAnswerLimit = 1000ms;
 
-WorkflowError noAnswer(const QString& port)
+WorkflowError moduleFailure(const QString& text)
 {
-    return WorkflowError(
-        FailureKind::Module,
+    return WorkflowError(FailureKind::Module, text);
+}
+
+// Why the exchange brought no answer, in the operator's words.
+WorkflowError failureOf(const Exchange& exchange, const QString& port)
+{
+    const QString argument = exchange.failureArgument.words(Wording::Shown);
+    switch (exchange.failure) {
+    case ExchangeFailure::PortFailed:
+        return WorkflowError(FailureKind::Port, exchange.fault->message());
+    case ExchangeFailure::Unfinished:
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands",
+                                        "模块的回复在时限内没有收完（端口%1），只收到：%2")
+                .arg(port, argument));
+    case ExchangeFailure::Echo:
+        //: A port, and why its answer is taken for an echo.
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands", "端口%1：%2").arg(port, argument));
+    case ExchangeFailure::Overlong:
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands",
+                                        "模块的回复（%1）之后紧接着又来了字节，分不出哪些是这次的"
+                                        "回复（也许之前的回复还没有发完）")
+                .arg(exchange.reply));
+    case ExchangeFailure::NotSettings:
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands", "模块的回复不是设置参数：%1")
+                .arg(argument));
+    case ExchangeFailure::NotVersion:
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands", "模块的回复不是版本信息：%1")
+                .arg(exchange.reply));
+    case ExchangeFailure::NotConfirmation:
+        return moduleFailure(
+            QCoreApplication::translate("ModuleCommands", "模块的回复不是设置确认(5B)：%1")
+                .arg(argument));
+    case ExchangeFailure::Silent:
+    case ExchangeFailure::None:
+        break;
+    }
+    return moduleFailure(
         QCoreApplication::translate(
             "ModuleCommands", "模块没有响应（端口%1）：请检查接线、模块的设置引脚和串口波特率")
             .arg(port));
 }
 
-// Runs one exchange with the module on the command's port; the line's failure ends the command.
+// Runs one exchange with the module on the command's port; anything but the answer the request
+// calls for ends the command.
 Exchange exchangeWith(const QString& port, const PortOptions& options,
                       const CommandEnvironment& environment,
                       const std::function<ExchangeJob(ModulePort&)>& job)
@@ -38,10 +79,8 @@ Exchange exchangeWith(const QString& port, const PortOptions& options,
     const auto driver = openDriver(port, options.portSettings, environment);
     ExchangeJob exchange = job(*driver);
     runToEnd(*driver, exchange, environment);
-    if (const auto& fault = exchange.exchange().fault)
-        throw WorkflowError(FailureKind::Port, fault->message());
     if (!exchange.exchange().answered())
-        throw noAnswer(port);
+        throw failureOf(exchange.exchange(), port);
     return exchange.exchange();
 }
 
@@ -84,12 +123,6 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
     const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Query);
     });
-    if (!exchange.settings)
-        throw WorkflowError(
-            FailureKind::Module,
-            QCoreApplication::translate("ModuleCommands", "模块的回复不是设置参数：%1")
-                .arg(settingsReplyProblem(exchange.reply).value_or(exchange.reply)));
-
     const ModuleSettings settings(options.type, *exchange.settings);
     if (command.parser().isSet(QStringLiteral("save"))) {
         if (!settings.powerIndex() || !settings.speedIndex())
@@ -122,12 +155,6 @@ int versionCommand(const QStringList& arguments, const CommandEnvironment& envir
     const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
         return ExchangeJob(driver, Request::Version);
     });
-    if (!exchange.version ||
-        HexTextToBytes(withoutBlanks(exchange.reply)).size() != kVersionReplyBytes)
-        throw WorkflowError(FailureKind::Module, QCoreApplication::translate(
-                                                     "ModuleCommands", "模块的回复不是版本信息：%1")
-                                                     .arg(exchange.reply));
-
     Output output(options.json);
     output.line(*exchange.version);
     output.setDocument(QJsonObject{{QStringLiteral("port"), port},
@@ -141,7 +168,9 @@ int resetCommand(const QStringList& arguments, const CommandEnvironment& environ
 {
     CommandLine command(
         QStringLiteral("reset"),
-        QCoreApplication::translate("ModuleCommands", "恢复模块的出厂设置，并显示模块的回复。"),
+        QCoreApplication::translate("ModuleCommands",
+                                    "恢复模块的出厂设置，并显示模块的确认(5B)；没有完整的确认帧"
+                                    "即失败。"),
         CommandLine::kModuleOptions);
     if (!command.parse(arguments))
         return 0;

@@ -130,6 +130,10 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
         const QString& port = search.driver->port();
         if (const auto& fault = search.job->fault())
             Output::error(fault->message());
+        if (const auto& echo = search.job->echo())
+            //: A port, and why its answer is taken for an echo: no module was found there.
+            Output::error(QCoreApplication::translate("PortCommands", "端口%1：%2")
+                              .arg(port, echo->words(Wording::Shown)));
         const std::optional<FoundModule>& found = search.job->found();
         if (!found)
             continue;

@@ -6,17 +6,19 @@
 #include "files/TrafficLines.h"
 
 #include <QDir>
-#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
-// Small enough that moving one block out of memory is a short write, large enough that there are
-// few of them.
-qsizetype blockBytesFor(qsizetype memoryBound)
+void saveSegment(const LogSegment& segment, const QString& path)
 {
-    return std::clamp<qsizetype>(memoryBound / 32, 1, 1024 * 1024);
+    AtomicFileWriter writer(path);
+    if (!segment.forEachChunk([&writer](QByteArrayView chunk) { return writer.append(chunk); }) ||
+        !writer.commit())
+        throwCannotCreate(path, writer.error());
 }
 
 } // namespace
@@ -31,6 +33,11 @@ QString diagnosticLogFileName(const QDateTime& when)
     return u"Log" + when.toString(u"yyyyMMdd-hhmmss") + u".log";
 }
 
+QString rotatedLogFileName(const QString& logFileName)
+{
+    return logFileName + u".1";
+}
+
 DiagnosticLog::DiagnosticLog()
     : DiagnosticLog(kMemoryBound, QDir::tempPath())
 {
@@ -38,61 +45,48 @@ DiagnosticLog::DiagnosticLog()
 
 DiagnosticLog::DiagnosticLog(qsizetype memoryBound, const QString& spillDirectory)
     : m_memoryBound(memoryBound)
-    , m_blockBytes(blockBytesFor(memoryBound))
-    , m_spill(spillDirectory)
+    , m_spillDirectory(spillDirectory)
+    , m_current(std::make_unique<LogSegment>(memoryBound, spillDirectory))
 {
+}
+
+void DiagnosticLog::setSizeLimit(qint64 bytes)
+{
+    m_sizeLimit = bytes > 0 ? bytes : kDefaultLogLimitMb * kBytesPerMb;
+}
+
+qsizetype DiagnosticLog::bytesInMemory() const
+{
+    return m_current->bytesInMemory() + (m_rotated ? m_rotated->bytesInMemory() : 0);
 }
 
 void DiagnosticLog::WriteLog(QStringView text)
 {
     if (!m_enabled)
         return;
-    // Only a full block can leave memory, so there is something to try once a new one starts;
-    // on a full disk that also keeps the failing attempts down to one a block.
-    if (keep(QByteArray(m_encoder.encode(diagnosticLogLine(currentTimeText(), text)))))
-        spillBeyondBound();
+    QByteArray line(m_encoder.encode(diagnosticLogLine(currentTimeText(), text)));
+    line.append(kLineEnd);
+    if (m_current->bytes() > 0 && m_current->bytes() + line.size() > m_sizeLimit)
+        rotate();
+    m_current->add(line);
 }
 
-bool DiagnosticLog::keep(QByteArrayView line)
+// The rotated lines are all on the disk, unless it is full, before the fresh log takes memory.
+void DiagnosticLog::rotate()
 {
-    const qsizetype size = line.size() + kLineEnd.size();
-    const bool startsBlock = m_blocks.empty() || m_blocks.back().size() + size > m_blockBytes;
-    if (startsBlock) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(std::max(m_blockBytes, size));
-    }
-    m_blocks.back().append(line).append(kLineEnd);
-    m_bytesInMemory += size;
-    return startsBlock;
-}
-
-// The block being filled stays. A block the file does not take stays too, and with it all newer
-// ones, so the order holds.
-void DiagnosticLog::spillBeyondBound()
-{
-    while (m_bytesInMemory > m_memoryBound && m_blocks.size() > 1) {
-        if (!m_spill.append(m_blocks.front()))
-            return;
-        m_bytesInMemory -= m_blocks.front().size();
-        m_blocks.pop_front();
-    }
-}
-
-bool DiagnosticLog::forEachChunk(const std::function<bool(QByteArrayView)>& sink) const
-{
-    if (!m_spill.forEachChunk(sink))
-        return false;
-    return std::all_of(m_blocks.begin(), m_blocks.end(),
-                       [&sink](const QByteArray& block) { return sink(block); });
+    m_current->spillAll();
+    m_rotated =
+        std::exchange(m_current, std::make_unique<LogSegment>(m_memoryBound, m_spillDirectory));
 }
 
 QStringList DiagnosticLog::lines() const
 {
     QByteArray all;
-    if (!forEachChunk([&all](QByteArrayView chunk) {
-            all.append(chunk);
-            return true;
-        }))
+    const auto collect = [&all](QByteArrayView chunk) {
+        all.append(chunk);
+        return true;
+    };
+    if ((m_rotated && !m_rotated->forEachChunk(collect)) || !m_current->forEachChunk(collect))
         throw AppError(QStringLiteral("Cannot read the diagnostic lines back"));
     if (all.isEmpty())
         return {};
@@ -102,15 +96,19 @@ QStringList DiagnosticLog::lines() const
     return text;
 }
 
+// The newest lines first: they matter most when the disk has room for only one file.
 void DiagnosticLog::SaveLogFile(const QString& directory, const QDateTime& when) const
 {
     if (!m_enabled)
         return;
-    const QString path = QDir(directory).filePath(diagnosticLogFileName(when));
-    AtomicFileWriter writer(path);
-    if (!forEachChunk([&writer](QByteArrayView chunk) { return writer.append(chunk); }) ||
-        !writer.commit())
-        throwCannotCreate(path);
+    const QDir folder(directory);
+    const QString name = diagnosticLogFileName(when);
+    saveSegment(*m_current, folder.filePath(name));
+    const QString rotatedPath = folder.filePath(rotatedLogFileName(name));
+    if (m_rotated)
+        saveSegment(*m_rotated, rotatedPath);
+    else if (QFileInfo(rotatedPath).isFile())
+        QFile::remove(rotatedPath);
 }
 
 // A received stream logs thousands of lines a second: the time text is formed once a second.

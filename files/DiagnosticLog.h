@@ -1,14 +1,13 @@
 #pragma once
 
-#include "files/LogSpill.h"
+#include "files/LogSegment.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QTime>
-#include <deque>
+#include <memory>
 
 // One diagnostic line: the time of day "hh:mm:ss" (records/TrafficLines.h, timeOfDay), a blank,
 // the text.
@@ -16,52 +15,61 @@ QString diagnosticLogLine(QStringView timeOfDay, QStringView text);
 
 // "Log" + "yyyyMMdd-hhmmss" + ".log".
 QString diagnosticLogFileName(const QDateTime& when);
+// The file beside it that holds the lines from before the log last reached its size limit.
+QString rotatedLogFileName(const QString& logFileName);
+
+// The size limit of one log file when the settings give none, or none that is valid.
+inline constexpr int kDefaultLogLimitMb = 64;
+inline constexpr qint64 kBytesPerMb = 1024 * 1024;
 
 // Diagnostic lines kept for the whole run and written out once at the end. With the log on, every
-// received byte adds a line, so only the newest lines stay in memory, up to a bound; the older ones
-// wait in a temporary file. When that file cannot take them (a full disk) they stay in memory:
-// a line is never dropped.
+// received byte adds a line, so a module that streams for hours would make a log of gigabytes:
+// one log file holds at most the size limit, and when a line would take it past the limit the
+// lines so far become the rotated file (replacing an older one) and the log starts afresh. Only
+// the newest lines stay in memory, up to a bound; the older ones wait in temporary files.
 class DiagnosticLog {
 public:
-    static constexpr qsizetype kMemoryBound = 32 * 1024 * 1024;
+    // Hours of operator actions stay well below it and never touch the disk before the end; a
+    // stream passes it in about a minute, and its lines are on their way to the file anyway.
+    static constexpr qsizetype kMemoryBound = 8 * 1024 * 1024;
 
     DiagnosticLog();
-    // Keeps at most `memoryBound` bytes of encoded lines in memory, and the block being filled (a
-    // 32nd of the bound, at most 1 MiB, or one longer line); older lines go to a temporary file in
-    // `spillDirectory`.
+    // Keeps at most `memoryBound` bytes of encoded lines in memory (see LogSegment); older lines
+    // go to temporary files in `spillDirectory`.
     DiagnosticLog(qsizetype memoryBound, const QString& spillDirectory);
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
-    // Every line logged so far, in order. Throws AppError when the older lines cannot be read back.
+    // The most bytes one log file holds (a single longer line alone excepted); 0 or less is the
+    // default.
+    void setSizeLimit(qint64 bytes);
+    qint64 sizeLimit() const { return m_sizeLimit; }
+
+    // Every line kept, in order: those of the rotated file, then the others. Throws AppError when
+    // the older lines cannot be read back.
     QStringList lines() const;
     // Encoded bytes of the lines held in memory.
-    qsizetype bytesInMemory() const { return m_bytesInMemory; }
+    qsizetype bytesInMemory() const;
 
     void WriteLog(QStringView text);
 
-    // Writes the lines to `directory` under the name for `when`, when the log is on. Throws
-    // AppError when the file cannot be written.
+    // Writes the lines to `directory` under the name for `when`, and the rotated lines beside it,
+    // when the log is on. A rotated file of that name from an earlier run goes: it would pass for
+    // this run's. Throws AppError when a file cannot be written.
     void SaveLogFile(const QString& directory, const QDateTime& when) const;
 
 private:
     const QString& currentTimeText();
-    // Adds the line in memory; true when it started a new block.
-    bool keep(QByteArrayView line);
-    void spillBeyondBound();
-    // Everything logged, in order, as the file holds it, a chunk at a time.
-    bool forEachChunk(const std::function<bool(QByteArrayView)>& sink) const;
+    void rotate();
 
     bool m_enabled = false;
+    qint64 m_sizeLimit = kDefaultLogLimitMb * kBytesPerMb;
     qint64 m_timeTextSecond = -1;
     QString m_timeText;
     QStringEncoder m_encoder{"GBK"};
 
-    // Kept as the file will hold them (GBK, CR LF), in blocks so that the oldest can leave memory
-    // in small writes without moving the rest.
     qsizetype m_memoryBound;
-    qsizetype m_blockBytes;
-    std::deque<QByteArray> m_blocks;
-    qsizetype m_bytesInMemory = 0;
-    LogSpill m_spill;
+    QString m_spillDirectory;
+    std::unique_ptr<LogSegment> m_current;
+    std::unique_ptr<LogSegment> m_rotated; // none until the log first reaches its limit
 };

@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "common/GbkText.h"
+#include "common/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,15 +115,21 @@ int writeFileAtomically(const QString& path, QByteArrayView bytes)
     return writer.commit() ? 0 : writer.error();
 }
 
-void throwCannotCreate(const QString& path)
+QString withSystemReason(const QString& text, int systemError)
 {
-    throw AppError(u"Cannot create file " + QDir::toNativeSeparators(path));
+    return systemError == 0 ? text : text + u": " + systemErrorText(systemError);
+}
+
+void throwCannotCreate(const QString& path, int systemError)
+{
+    throw AppError(
+        withSystemReason(u"Cannot create file " + QDir::toNativeSeparators(path), systemError));
 }
 
 void writeFileOrThrow(const QString& path, QByteArrayView bytes)
 {
-    if (writeFileAtomically(path, bytes) != 0)
-        throwCannotCreate(path);
+    if (const int error = writeFileAtomically(path, bytes); error != 0)
+        throwCannotCreate(path, error);
 }
 
 void writeTextFileOrThrow(const QString& path, const QStringList& lines)

@@ -50,5 +50,7 @@ int creationRefusal(const QString& path);
 void writeFileOrThrow(const QString& path, QByteArrayView bytes);
 void writeTextFileOrThrow(const QString& path, const QStringList& lines);
 
-// That error, for a file written piece by piece.
-[[noreturn]] void throwCannotCreate(const QString& path);
+// That error, for a file written piece by piece, with the system's reason when one is known.
+[[noreturn]] void throwCannotCreate(const QString& path, int systemError = 0);
+// "<text>: <the system's reason>", or the text alone for no error number.
+QString withSystemReason(const QString& text, int systemError);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 const QByteArray kNewLine = QByteArrayLiteral("\r\n");
@@ -48,8 +50,15 @@ IniFile::IniFile(QString path)
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (QFileInfo(m_path).isDir()) {
         m_readable = false;
+        m_readError = EISDIR;
+        return;
+    }
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_readable = false;
+        m_readError = errno != 0 ? errno : EACCES;
         return;
     }
     m_content = file.readAll();
@@ -89,7 +98,12 @@ std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray& name)
 std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
                                                  const QByteArray& name) const
 {
-    auto line = nextLine(section.headerLine);
+    return findKeyAfter(name, section.headerLine);
+}
+
+std::optional<IniFile::KeyLine> IniFile::findKeyAfter(const QByteArray& name, qsizetype after) const
+{
+    auto line = nextLine(after);
     for (line = nextLine(line->next); line; line = nextLine(line->next)) {
         const QByteArray text = m_content.mid(line->begin, line->end - line->begin);
         if (sectionName(text.trimmed()))
@@ -99,6 +113,18 @@ std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& section,
             continue;
         if (sameName(text.left(equals).trimmed(), name))
             return KeyLine{*line, text.mid(equals + 1).trimmed()};
+    }
+    return std::nullopt;
+}
+
+std::optional<IniFile::Line> IniFile::findHeader(const QByteArray& name, qsizetype after) const
+{
+    const auto from = nextLine(after);
+    for (auto line = from ? nextLine(from->next) : std::nullopt; line;
+         line = nextLine(line->next)) {
+        const QByteArray text = m_content.mid(line->begin, line->end - line->begin).trimmed();
+        if (const auto header = sectionName(text); header && sameName(*header, name))
+            return line;
     }
     return std::nullopt;
 }
@@ -134,6 +160,27 @@ std::optional<int> IniFile::lineOf(QStringView section, QStringView key) const
     return lineNumberAt(found->line.begin);
 }
 
+std::optional<int> IniFile::repeatedLineOf(QStringView section) const
+{
+    const QByteArray name = nameBytes(section);
+    const auto span = findSection(name);
+    const auto again = span ? findHeader(name, span->headerLine) : std::nullopt;
+    if (!again)
+        return std::nullopt;
+    return lineNumberAt(again->begin);
+}
+
+std::optional<int> IniFile::repeatedLineOf(QStringView section, QStringView key) const
+{
+    const QByteArray name = nameBytes(key);
+    const auto span = findSection(nameBytes(section));
+    const auto first = span ? findKey(*span, name) : std::nullopt;
+    const auto again = first ? findKeyAfter(name, first->line.begin) : std::nullopt;
+    if (!again)
+        return std::nullopt;
+    return lineNumberAt(again->line.begin);
+}
+
 void IniFile::insertAfter(qsizetype lineStart, const QByteArray& text)
 {
     const Line line = *nextLine(lineStart);
@@ -165,11 +212,11 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
                       QByteArray(writtenKey + '=' + toGbk(value)));
 }
 
-bool IniFile::save() const
+int IniFile::save() const
 {
     if (!m_changed)
-        return true;
+        return 0;
     if (!m_readable)
-        return false;
-    return writeFileAtomically(m_path, m_content) == 0;
+        return m_readError != 0 ? m_readError : EIO;
+    return writeFileAtomically(m_path, m_content);
 }

@@ -23,10 +23,15 @@ public:
     // so that a message about a value can point at it; nothing when there is none.
     std::optional<int> lineOf(QStringView section) const;
     std::optional<int> lineOf(QStringView section, QStringView key) const;
+    // Where a section's header, or a key in the section that counts, stands a second time: the
+    // repetition the rule of the first ignores, for a reader that refuses it.
+    std::optional<int> repeatedLineOf(QStringView section) const;
+    std::optional<int> repeatedLineOf(QStringView section, QStringView key) const;
 
     // Writes the changes, if any, atomically. False when the file cannot be written, and always
     // when it exists but could not be read: rewriting it would lose what it holds.
-    [[nodiscard]] bool save() const;
+    // 0, or the system's error number when the file could not be read at first or written now.
+    [[nodiscard]] int save() const;
 
 private:
     struct Line {
@@ -46,11 +51,16 @@ private:
     std::optional<Line> nextLine(qsizetype from) const;
     std::optional<SectionSpan> findSection(const QByteArray& name) const;
     std::optional<KeyLine> findKey(const SectionSpan& section, const QByteArray& name) const;
+    // The first line after `after` that is a header of the section.
+    std::optional<Line> findHeader(const QByteArray& name, qsizetype after) const;
+    // The first line of the key after the line that starts at `after`, up to the next header.
+    std::optional<KeyLine> findKeyAfter(const QByteArray& name, qsizetype after) const;
     void insertAfter(qsizetype lineStart, const QByteArray& text);
     int lineNumberAt(qsizetype offset) const;
 
     QString m_path;
     QByteArray m_content;
     bool m_readable = true;
+    int m_readError = 0;
     bool m_changed = false;
 };

@@ -1,6 +1,8 @@
 #include "files/SavedData.h"
 
+#include "common/GbkText.h"
 #include "files/FileWriter.h"
+#include "files/SpillFile.h"
 
 QStringList linesOfText(const QString& text)
 {
@@ -12,4 +14,12 @@ QStringList linesOfText(const QString& text)
 void saveViewText(const QString& path, const QString& text)
 {
     writeTextFileOrThrow(path, linesOfText(text));
+}
+
+void saveViewText(const QString& path, const SpillFile& older, const QString& text)
+{
+    AtomicFileWriter writer(path);
+    if (!older.forEachChunk([&writer](QByteArrayView chunk) { return writer.append(chunk); }) ||
+        !writer.append(gbkLines(linesOfText(text))) || !writer.commit())
+        throwCannotCreate(path, writer.error());
 }

@@ -1,14 +1,23 @@
 #include "files/Settings.h"
 
 #include "common/AppError.h"
+#include "files/FileWriter.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr QStringView kPortKey = u"Port";
 constexpr QStringView kDebugKey = u"Debug";
 constexpr QStringView kHardwareModeKey = u"HardwareMode";
+constexpr QStringView kLogLimitKey = u"LogLimitMB";
+constexpr QStringView kModeTypeKey = u"ModeType";
+// What ModeType may hold; anything else is repaired to the start-up type.
+constexpr std::array<QStringView, 4> kModeTypes{u"NV_80A", u"ARV_A", u"ARV_B", u"-"};
+constexpr QStringView kStartModeType = u"ARV_B";
 
 } // namespace
 
@@ -31,7 +40,29 @@ StartSettings readAndRepairSettings(IniFile& ini)
     if (!settings.startsInModeB())
         ini.writeString(kSettingsSection, kHardwareModeKey, u"0");
 
+    // Not written when absent: a file of the three keys stays as it is until a type is chosen.
+    settings.modeType = ini.readString(kSettingsSection, kModeTypeKey, QString());
+    if (std::find(kModeTypes.begin(), kModeTypes.end(), settings.modeType) == kModeTypes.end())
+        settings.modeType = kStartModeType.toString();
+
+    // Not written when absent either: a first start still makes the file of the three keys.
+    if (ini.lineOf(kSettingsSection, kLogLimitKey)) {
+        bool isNumber = false;
+        const int limit =
+            ini.readString(kSettingsSection, kLogLimitKey, QString()).toInt(&isNumber);
+        if (isNumber && limit > 0)
+            settings.logLimitMb = limit;
+        else
+            ini.writeString(kSettingsSection, kLogLimitKey, QString::number(kDefaultLogLimitMb));
+    }
+
     return settings;
+}
+
+void noteModeType(IniFile& ini, const QString& startModeType, const QString& modeType)
+{
+    if (modeType != startModeType)
+        ini.writeString(kSettingsSection, kModeTypeKey, modeType);
 }
 
 void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosenModeIndex)
@@ -46,6 +77,7 @@ void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosen
 
 void saveSettingsOrThrow(const IniFile& ini)
 {
-    if (!ini.save())
-        throw AppError(u"Unable to write to " + QDir::toNativeSeparators(ini.path()));
+    if (const int error = ini.save(); error != 0)
+        throw AppError(
+            withSystemReason(u"Unable to write to " + QDir::toNativeSeparators(ini.path()), error));
 }

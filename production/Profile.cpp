@@ -2,11 +2,11 @@
 
 #include "common/GbkText.h"
 #include "common/PrintableText.h"
-#include "protocol/FieldChecks.h"
+#include "common/WorkflowError.h"
 #include "files/FileWriter.h"
 #include "files/IniFile.h"
 #include "files/InputFiles.h"
-#include "common/WorkflowError.h"
+#include "protocol/FieldChecks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,6 +36,11 @@ QString notATypeReason()
              names.last());
 }
 
+QString repeatedReason(int firstLine)
+{
+    return QCoreApplication::translate("Profile", "重复，第 %1 行已有").arg(firstLine);
+}
+
 class ProfileReader {
 public:
     explicit ProfileReader(const QString& path)
@@ -43,14 +48,26 @@ public:
     {
     }
 
-    // The key's value; nothing, and the key reported, when it is missing.
+    // The key's value; nothing, and the key reported, when it is missing. A key written twice is
+    // reported at its second line: which of the two the writer meant is not for us to guess.
     std::optional<QString> text(const QString& key)
     {
-        if (!m_ini.lineOf(kSection, key)) {
+        const std::optional<int> line = m_ini.lineOf(kSection, key);
+        if (!line) {
             fail(key, QCoreApplication::translate("Profile", "缺少此项"));
             return std::nullopt;
         }
+        if (const std::optional<int> again = m_ini.repeatedLineOf(kSection, key))
+            m_errors.append({*again, key, repeatedReason(*line)});
         return m_ini.readString(kSection, key, QString());
+    }
+
+    // A second [Module] section, reported at its header, whatever it holds.
+    void refuseRepeatedSection()
+    {
+        if (const std::optional<int> again = m_ini.repeatedLineOf(kSection))
+            m_errors.append(
+                {*again, u'[' + kSection + u']', repeatedReason(*m_ini.lineOf(kSection))});
     }
 
     std::optional<int> index(const QString& key)
@@ -123,6 +140,7 @@ Profile loadProfile(const QString& path)
     QFile readable(path);
     openForReading(readable);
     ProfileReader reader(path);
+    reader.refuseRepeatedSection();
     Profile profile;
     const auto typeText = reader.text(u"type"_s);
     const auto type = typeText ? ModuleType::parse(*typeText) : std::nullopt;

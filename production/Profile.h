@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/ModuleType.h"
 #include "protocol/Composition.h"
+#include "protocol/ModuleType.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ struct Profile {
 void saveProfile(const QString& path, const Profile& profile);
 
 // A WorkflowError (input) naming the line and key of every value that is missing or that the
-// module of the profile's type would not take, one line each, in the file's order (file: when it
-// cannot be read). Hex values are taken in upper case; keepAfterPowerOff is not kept in a profile
-// and stays on.
+// module of the profile's type would not take, and of every key or [Module] section written a
+// second time (at the second), one line each, in the file's order (file: when it cannot be read).
+// Hex values are taken in upper case; keepAfterPowerOff is not kept in a profile and stays on.
 Profile loadProfile(const QString& path);

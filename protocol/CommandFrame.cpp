@@ -32,8 +32,7 @@ CommandFrame::CommandFrame(FrameCommand command)
 {
     setField(FrameField::Header, kFrameHeader);
     setField(FrameField::Command, codeOf(command));
-    if (command != FrameCommand::Version)
-        setField(FrameField::Length, kFrameLength);
+    setField(FrameField::Length, expectedLength());
     seal();
 }
 
@@ -91,6 +90,11 @@ quint8 CommandFrame::expectedChecksum() const
     return checksumOf(bytes().first(spanOf(FrameField::Checksum).first));
 }
 
+quint8 CommandFrame::expectedLength() const
+{
+    return commandCode() == codeOf(FrameCommand::Version) ? 0 : kFrameLength;
+}
+
 void CommandFrame::seal()
 {
     setField(FrameField::Checksum, expectedChecksum());
@@ -112,6 +116,13 @@ std::optional<QString> frameProblem(QByteArrayView bytes, FrameCommand command, 
 
 std::optional<Phrase> frameProblemPhrase(QByteArrayView bytes, FrameCommand command)
 {
+    if (std::optional<Phrase> shape = frameShapeProblemPhrase(bytes, command))
+        return shape;
+    return frameIntegrityProblemPhrase(*CommandFrame::fromBytes(bytes));
+}
+
+std::optional<Phrase> frameShapeProblemPhrase(QByteArrayView bytes, FrameCommand command)
+{
     const std::optional<CommandFrame> frame = CommandFrame::fromBytes(bytes);
     if (!frame)
         return problem(QT_TRANSLATE_NOOP("CommandFrame", "不是18字节的命令帧(收到%1字节)"),
@@ -122,10 +133,28 @@ std::optional<Phrase> frameProblemPhrase(QByteArrayView bytes, FrameCommand comm
     if (frame->commandCode() != codeOf(command))
         return problem(QT_TRANSLATE_NOOP("CommandFrame", "命令字不是%1(收到%2)"),
                        {ByteToHex2(codeOf(command)), ByteToHex2(frame->commandCode())});
-    const quint16 checksum = frame->field(FrameField::Checksum);
-    if (checksum != frame->expectedChecksum())
+    return std::nullopt;
+}
+
+std::optional<Phrase> frameIntegrityProblemPhrase(const CommandFrame& frame)
+{
+    if (const quint16 length = frame.field(FrameField::Length); length != frame.expectedLength())
+        return problem(QT_TRANSLATE_NOOP("CommandFrame", "长度字节不是%1(收到%2)"),
+                       {ByteToHex2(frame.expectedLength()), ByteToHex2(length)});
+    const quint16 checksum = frame.field(FrameField::Checksum);
+    if (checksum != frame.expectedChecksum())
         return problem(QT_TRANSLATE_NOOP("CommandFrame", "校验码错误(应为%1，收到%2)"),
-                       {ByteToHex2(frame->expectedChecksum()), ByteToHex2(checksum)});
+                       {ByteToHex2(frame.expectedChecksum()), ByteToHex2(checksum)});
+    return std::nullopt;
+}
+
+std::optional<Phrase> reservedBytesProblemPhrase(const CommandFrame& frame)
+{
+    const QByteArray bytes = frame.bytes();
+    for (const qsizetype at : kReservedBytes)
+        if (bytes.at(at) != 0)
+            return problem(QT_TRANSLATE_NOOP("CommandFrame", "第%1字节应为00(收到%2)"),
+                           {QString::number(at + 1), ByteToHex2(quint8(bytes.at(at)))});
     return std::nullopt;
 }
 
@@ -140,7 +169,7 @@ QStringList frameFaults(QByteArrayView bytes)
                     .arg(QString::number(kFrameBytes), QString::number(bytes.size()))};
     }
     QStringList faults;
-    const quint8 length = frame->commandCode() == codeOf(FrameCommand::Version) ? 0 : kFrameLength;
+    const quint8 length = frame->expectedLength();
     if (frame->field(FrameField::Length) != length)
         faults.append(
             QCoreApplication::translate("CommandFrame", "长度字节错误：应为 %1，这里是 %2")

@@ -118,6 +118,8 @@ public:
     quint8 commandCode() const { return static_cast<quint8>(field(FrameField::Command)); }
     // The checksum the other 17 bytes call for.
     quint8 expectedChecksum() const;
+    // The length byte its command calls for: 12, but 00 in a version read.
+    quint8 expectedLength() const;
     // Writes the checksum the other bytes call for.
     void seal();
 
@@ -130,12 +132,24 @@ private:
     std::array<quint8, kFrameBytes> m_bytes{};
 };
 
-// Why `frame` is not a whole frame with `command`: its length, header or checksum. Nothing when it
-// is one. Shown: in the operator's language; Recorded: in Chinese, for a batch's report.
+// The bytes that stand between the fields (7, 9, 11 and 13, counted from 1) and the one after the
+// length, counted from 0: always 00.
+inline constexpr std::array<qsizetype, 5> kReservedBytes{6, 8, 10, 12, 16};
+
+// Why `frame` is not a whole frame with `command`: its size, header, command, length byte (12, or
+// 00 in a version read) or checksum. Nothing when it is one. Shown: in the operator's language;
+// Recorded: in Chinese, for a batch's report.
 std::optional<QString> frameProblem(QByteArrayView frame, FrameCommand command,
                                     Wording wording = Wording::Shown);
 // The same, to be worded later.
 std::optional<Phrase> frameProblemPhrase(QByteArrayView frame, FrameCommand command);
+// Why the bytes are no frame with `command` at all: their size, header or command.
+std::optional<Phrase> frameShapeProblemPhrase(QByteArrayView bytes, FrameCommand command);
+// Why a frame's own bytes contradict it: a length byte other than its command's, or a checksum
+// other than the sum.
+std::optional<Phrase> frameIntegrityProblemPhrase(const CommandFrame& frame);
+// Which byte that is always 00 is not.
+std::optional<Phrase> reservedBytesProblemPhrase(const CommandFrame& frame);
 
 // What is wrong with bytes explained as a frame: a size that is neither a frame's nor a version
 // reply's, a length byte other than the command's, a checksum other than the sum, in the

@@ -41,9 +41,8 @@ int decimalOf(const QString& digits)
 
 QString powerText(int value, const ModuleType& type)
 {
-    const QStringList names = type.explainedPowerNames();
-    if (value >= 0 && value < names.size())
-        return QCoreApplication::translate("FrameExplanation", "发射功率:%1").arg(names.at(value));
+    if (const std::optional<QString> name = type.powerName(value))
+        return QCoreApplication::translate("FrameExplanation", "发射功率:%1").arg(*name);
     return QCoreApplication::translate("FrameExplanation", "发射功率:设置错误.");
 }
 

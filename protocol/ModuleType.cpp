@@ -113,11 +113,6 @@ QString ModuleType::baudHint(Wording wording) const
     return worded(wording, "ModuleType", QT_TRANSLATE_NOOP("ModuleType", "波特率9600bps不可调整"));
 }
 
-QStringList ModuleType::explainedPowerNames() const
-{
-    return isNV80A() ? powerNames() : powerNamesB();
-}
-
 std::optional<QString> ModuleType::powerName(int index) const
 {
     const QStringList items = powerItems();

@@ -47,8 +47,6 @@ public:
     // Also the reason a field check gives for a baud rate the type does not take.
     QString baudHint(Wording wording = Wording::Shown) const;
 
-    // The explainer's power names: NV_80A's 15, the 5 of ARV_B for every other identifier.
-    QStringList explainedPowerNames() const;
     // The name of a power level of this type's own list ("6dbm", "-3dBm"); nothing past its end.
     std::optional<QString> powerName(int index) const;
 

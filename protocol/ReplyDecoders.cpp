@@ -61,11 +61,6 @@ int versionNumber(QStringView digits, qsizetype byte)
 
 } // namespace
 
-SettingsReadBack decodeSettingsReply(QStringView reply)
-{
-    return decodeWith(reply, tableNames(ModuleType::powerNames()));
-}
-
 SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type)
 {
     return decodeWith(reply, [&type](int index) { return type.powerName(index); });
@@ -86,12 +81,48 @@ bool carriesIds(QStringView frameText, QStringView networkId, QStringView module
 
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording)
 {
-    return frameProblem(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query, wording);
+    const std::optional<Phrase> phrase = settingsReplyProblemPhrase(reply);
+    return phrase ? std::optional(phrase->words(wording)) : std::nullopt;
 }
 
 std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply)
 {
-    return frameProblemPhrase(HexTextToBytes(withoutBlanks(reply)), FrameCommand::Query);
+    const QByteArray bytes = HexTextToBytes(withoutBlanks(reply));
+    if (std::optional<Phrase> shape = frameShapeProblemPhrase(bytes, FrameCommand::Query))
+        return shape;
+    return settingsFrameDamagePhrase(*CommandFrame::fromBytes(bytes));
+}
+
+std::optional<Phrase> settingsFrameDamagePhrase(const CommandFrame& frame)
+{
+    if (std::optional<Phrase> reserved = reservedBytesProblemPhrase(frame))
+        return reserved;
+    return frameIntegrityProblemPhrase(frame);
+}
+
+std::optional<Phrase> echoPhrase(QStringView reply, QStringView sentFrame)
+{
+    const QString sent = withoutBlanks(sentFrame);
+    if (sent.isEmpty() || withoutBlanks(reply).compare(sent, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const Phrase echo = Phrase::of(
+        "ReplyDecoders",
+        QT_TRANSLATE_NOOP("ReplyDecoders",
+                          "收到的回复与发出的命令字完全相同，可能是回声（串口转换器的TXD与RXD连在"
+                          "一起）"));
+    const std::optional<CommandFrame> asSettings =
+        settingsReplyProblem(reply) ? std::nullopt : CommandFrame::fromText(reply);
+    if (!asSettings)
+        return echo;
+    QList<Phrase> settings;
+    for (const FrameField field : kSettingsFields)
+        settings.append(
+            Phrase::of("ReplyDecoders", QT_TRANSLATE_NOOP("ReplyDecoders", "%1 %2"),
+                       {settingsFieldNamePhrase(field), Phrase::text(asSettings->digits(field))}));
+    return Phrase::of("ReplyDecoders",
+                      QT_TRANSLATE_NOOP("ReplyDecoders", "%1；只有设置为%2的模块才会这样回复"),
+                      {echo, Phrase::joined(settings, "ReplyDecoders",
+                                            QT_TRANSLATE_NOOP("ReplyDecoders", "、"))});
 }
 
 std::optional<CommandFrame> settingsFrameOf(QStringView reply)

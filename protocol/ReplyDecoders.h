@@ -20,12 +20,9 @@ struct SettingsReadBack {
     QString channel;  // "RF信道:" ...
 };
 
-// Reads module ID, network ID, power, baud and channel from a settings reply (spaced or not).
-// Never fails: values out of the tables read "(返回参数错误)", missing characters give shorter
-// texts.
-// The power is named from NV_80A's table whatever the module type, as the window shows it.
-SettingsReadBack decodeSettingsReply(QStringView reply);
-// The same with the power named from the type's own table.
+// Reads module ID, network ID, power, baud and channel from a settings reply (spaced or not), the
+// power named from the type's own table. Never fails: values out of the tables read
+// "(返回参数错误)", missing characters give shorter texts.
 SettingsReadBack decodeSettingsReply(QStringView reply, const ModuleType& type);
 
 // A field of a frame text, spaced or not, as its hex digits; short or empty where the text ends
@@ -34,10 +31,20 @@ QString fieldDigitsOf(QStringView frameText, FrameField field);
 // Whether a frame text carries these network and module IDs (hex digits, any case).
 bool carriesIds(QStringView frameText, QStringView networkId, QStringView moduleId);
 
-// Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, its
-// checksum), or nothing when it is one; worded as frameProblem words it.
+// Why a reply (hex text) is not a whole settings frame (18 bytes, header AA, command 5C, 00 where
+// the frame always has 00, length byte 12, its checksum), or nothing when it is one; worded as
+// frameProblem words it.
 std::optional<QString> settingsReplyProblem(QStringView reply, Wording wording = Wording::Shown);
 std::optional<Phrase> settingsReplyProblemPhrase(QStringView reply);
+// Of a settings frame (header and command right): why its fixed bytes are wrong (a 00, the length
+// byte, the checksum).
+std::optional<Phrase> settingsFrameDamagePhrase(const CommandFrame& frame);
+
+// An answer that is byte for byte the frame just sent comes, as a rule, from an adapter whose TXD
+// is joined to its RXD, not from a module. Why it is taken for one, or nothing for another answer.
+// An echoed query reads as a whole settings reply: the words name the settings a module would
+// need to answer the same, so that an operator who has such a module knows.
+std::optional<Phrase> echoPhrase(QStringView reply, QStringView sentFrame);
 // The frame of a whole settings reply; nothing for any other reply.
 std::optional<CommandFrame> settingsFrameOf(QStringView reply);
 

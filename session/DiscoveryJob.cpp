@@ -46,6 +46,12 @@ void DiscoveryJob::tick(const TickResult& result, qint64)
 {
     if (m_finished)
         return;
+    if (result.settingsReply)
+        m_echo = echoPhrase(*result.settingsReply, kQueryFrame);
+    if (m_echo) {
+        m_finished = true;
+        return;
+    }
     const std::optional<CommandFrame> frame =
         result.settingsReply ? settingsFrameOf(*result.settingsReply) : std::nullopt;
     if (frame) {

@@ -18,7 +18,8 @@ QList<PortSettings> discoveryTries();
 
 // Finding a module on one port: each try opens the port afresh (so that what a module said at a
 // wrong speed is not taken into the next), queries, and waits for a settings reply or the query's
-// time-out. It ends at the first module that answers, or when every try is spent.
+// time-out. It ends at the first module that answers, or when every try is spent, or at an echo of
+// the query: a line that echoes does so at every speed, and its "module" is none.
 class DiscoveryJob final : public ModuleJob {
 public:
     explicit DiscoveryJob(ModulePort& modulePort, QList<PortSettings> tries = discoveryTries());
@@ -31,6 +32,8 @@ public:
     const std::optional<FoundModule>& found() const { return m_found; }
     // Why the port could not be searched, when it could not.
     const std::optional<PortFault>& fault() const { return m_fault; }
+    // Why the answer heard is taken for an echo of the query, when it was one.
+    const std::optional<Phrase>& echo() const { return m_echo; }
 
 private:
     void tryNext();
@@ -41,4 +44,5 @@ private:
     bool m_finished = false;
     std::optional<FoundModule> m_found;
     std::optional<PortFault> m_fault;
+    std::optional<Phrase> m_echo;
 };

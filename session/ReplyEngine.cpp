@@ -35,6 +35,7 @@ QString PreviousBuffer::text(const QString& buffer) const
 void ReplyEngine::received(QByteArrayView bytes)
 {
     m_buffer += BytesToHexText(bytes);
+    m_bytesCame = m_bytesCame || !bytes.isEmpty();
 }
 
 void ReplyEngine::requested(Request request, qint64 now, qsizetype replyBytes)
@@ -42,6 +43,10 @@ void ReplyEngine::requested(Request request, qint64 now, qsizetype replyBytes)
     m_pending = request;
     m_requestTick = now;
     m_replyBytes = replyBytes;
+    // A reply completed before the request answered something else: it is never decoded as this
+    // one's. (The window asks without a length and keeps the rule of its poll tick.)
+    if (replyBytes > 0)
+        m_completed.clear();
 }
 
 void ReplyEngine::setAutoSend(bool on, qint64 now)
@@ -54,9 +59,12 @@ void ReplyEngine::setAutoSend(bool on, qint64 now)
 TickResult ReplyEngine::tick(qint64 now)
 {
     TickResult result;
+    result.bytesCame = std::exchange(m_bytesCame, false);
     result.completion = completeReply(now);
     if (result.completion == Completion::ReplyComplete)
         result.reply = m_completed;
+    else if (m_replyBytes > 0)
+        result.unfinished = m_buffer.trimmed();
     if (!finishPending(now, result))
         return result;
     if (!m_pending && !m_questionShown && m_autoSend && autoSendDue(now, m_autoTick)) {
@@ -139,5 +147,5 @@ QString accumulatorForLog(const QString& buffer)
 {
     if (buffer.size() <= kFrameTextForLog)
         return buffer;
-    return u"…" + buffer.right(kFrameTextForLog);
+    return QStringLiteral("…");
 }

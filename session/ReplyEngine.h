@@ -47,7 +47,11 @@ enum class Completion {
 // What one tick did, in the order it did it.
 struct TickResult {
     Completion completion = Completion::Nothing;
-    QString reply;                        // the reply this tick completed
+    bool bytesCame = false; // bytes were received since the previous tick
+    QString reply;          // the reply this tick completed
+    // The part of a reply of the length waited for that is in, the rest not yet (spaced hex): at
+    // most that length, so a stream copies nothing here.
+    QString unfinished;
     std::optional<Request> timedOut;      // a query or version read that got no reply in time
     std::optional<Request> finished;      // a request that ended: decoded, or sent
     std::optional<QString> settingsReply; // a query's reply, as it ended the query
@@ -67,8 +71,8 @@ public:
     void received(QByteArrayView bytes);
     // A new request replaces a pending one. A reply of `replyBytes` bytes is complete as soon as
     // they are there, for a caller that knows what it waits for, and a part of it only after
-    // kPartialReplyQuietMs without a byte (or once a query or version read has timed out); 0
-    // keeps the rule of a quiet tick.
+    // kPartialReplyQuietMs without a byte (or once a query or version read has timed out); such a
+    // request never takes a reply completed before it. 0 keeps the rule of a quiet tick.
     void requested(Request request, qint64 now, qsizetype replyBytes = 0);
     void setAutoSend(bool on, qint64 now);
     TickResult tick(qint64 now);
@@ -96,6 +100,7 @@ private:
     qint64 m_changedAt = 0; // the tick that last found new bytes
     qint64 m_requestTick = 0;
     qint64 m_autoTick = 0;
+    bool m_bytesCame = false;
     bool m_autoSend = false;
     bool m_questionShown = false;
 };
@@ -111,5 +116,6 @@ constexpr bool autoSendDue(qint64 now, qint64 autoTick)
 }
 
 // The accumulator as the diagnostic log shows it for each byte: whole up to one frame, beyond that
-// its last frame's worth behind "…", so a stream cannot make every log line longer than the last.
+// "…" alone. Each byte's line names the byte, and the reply line the whole reply; repeating the
+// accumulator's newest frame in every line would write each byte of a stream 18 times more.
 QString accumulatorForLog(const QString& buffer);

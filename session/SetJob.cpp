@@ -36,11 +36,14 @@ const char* failureSource(SetFailure failure)
         return QT_TRANSLATE_NOOP("SetJob", "设置后查询，模块没有响应");
     case SetFailure::ReadBackNotSettings:
         return QT_TRANSLATE_NOOP("SetJob", "设置后读回的不是设置参数：%1");
+    case SetFailure::ReadBackDamaged:
+        return QT_TRANSLATE_NOOP("SetJob", "设置后读回的设置帧有误：%1");
     case SetFailure::ReadBackDiffers:
         return QT_TRANSLATE_NOOP("SetJob", "读回的设置与所设置的不同：%1");
     case SetFailure::None:
     case SetFailure::Refused:
     case SetFailure::PortFailed:
+    case SetFailure::Echo:
         break;
     }
     return nullptr;
@@ -59,6 +62,8 @@ WordedText setFailureText(const SetOutcome& outcome)
         return outcome.portFault
                    ? WordedText{outcome.portFault->message(), outcome.portFault->recordedText()}
                    : WordedText{};
+    case SetFailure::Echo: // a sentence of its own
+        return WordedText::of(outcome.failureArgument);
     default:
         break;
     }
@@ -107,7 +112,7 @@ void SetJob::tick(const TickResult& result, qint64 now)
 }
 
 bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, SetFailure silence,
-                             SetFailure notSettings)
+                             SetFailure notSettings, SetFailure damaged)
 {
     if (result.timedOut) {
         m_outcome.wentSilent = m_outcome.setSent;
@@ -117,16 +122,33 @@ bool SetJob::settingsReplyIn(const TickResult& result, QString& reply, SetFailur
     if (result.finished != Request::Query)
         return false;
     reply = result.reply.trimmed();
-    if (const std::optional<Phrase> problem = settingsReplyProblemPhrase(reply)) {
+    if (echoed(reply))
+        return false;
+    const QByteArray bytes = HexTextToBytes(withoutBlanks(reply));
+    if (const std::optional<Phrase> problem = frameShapeProblemPhrase(bytes, FrameCommand::Query)) {
         finish(SetOutcome::Verdict::Failed, notSettings, *problem);
+        return false;
+    }
+    if (const std::optional<Phrase> problem =
+            settingsFrameDamagePhrase(*CommandFrame::fromBytes(bytes))) {
+        finish(SetOutcome::Verdict::Failed, damaged, *problem);
         return false;
     }
     return true;
 }
 
+bool SetJob::echoed(QStringView reply)
+{
+    const std::optional<Phrase> echo = echoPhrase(reply, m_lastSent);
+    if (echo)
+        finish(SetOutcome::Verdict::Failed, SetFailure::Echo, *echo);
+    return echo.has_value();
+}
+
 void SetJob::onRead(const TickResult& result, qint64 now)
 {
-    if (settingsReplyIn(result, m_outcome.before, SetFailure::Silent, SetFailure::NotSettings))
+    if (settingsReplyIn(result, m_outcome.before, SetFailure::Silent, SetFailure::NotSettings,
+                        SetFailure::NotSettings))
         sendSet(now);
 }
 
@@ -156,6 +178,8 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
         return;
     }
     m_outcome.confirmation = result.reply.trimmed();
+    if (echoed(m_outcome.confirmation))
+        return;
     const QByteArray confirmation = HexTextToBytes(withoutBlanks(result.reply));
     if (const std::optional<Phrase> problem =
             frameProblemPhrase(confirmation, FrameCommand::Confirmation)) {
@@ -178,7 +202,7 @@ void SetJob::onConfirmation(const TickResult& result, qint64 now)
 void SetJob::onReadBack(const TickResult& result)
 {
     if (!settingsReplyIn(result, m_outcome.readBack, SetFailure::SilentAfterSet,
-                         SetFailure::ReadBackNotSettings))
+                         SetFailure::ReadBackNotSettings, SetFailure::ReadBackDamaged))
         return;
     const CommandFrame read = *CommandFrame::fromText(m_outcome.readBack);
     const CommandFrame set = *CommandFrame::fromText(m_outcome.sent);
@@ -192,6 +216,7 @@ void SetJob::onReadBack(const TickResult& result)
 
 bool SetJob::send(Request request, QStringView frame, qsizetype replyBytes)
 {
+    m_lastSent = frame.toString();
     if (const auto fault = m_modulePort.send(request, frame, replyBytes)) {
         portLost(*fault);
         return false;

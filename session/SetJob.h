@@ -15,8 +15,10 @@ enum class SetFailure {
     Unconfirmed,         // no confirmation within its second
     BadConfirmation,     // argument: what is wrong with the confirmation frame
     SilentAfterSet,      // no answer to the query after the set
-    ReadBackNotSettings, // argument: what is wrong with the reply read back
+    ReadBackNotSettings, // argument: why the reply read back is no settings frame at all
+    ReadBackDamaged,     // a settings frame with a wrong fixed byte; argument: which
     ReadBackDiffers,     // argument: the fields that differ
+    Echo,                // an answer was the frame just sent; argument: why that is an echo
     PortFailed,          // `portFault`
 };
 
@@ -74,9 +76,11 @@ private:
     void onConfirmation(const TickResult& result, qint64 now);
     void onReadBack(const TickResult& result);
     // True once the query has ended with a settings reply, kept in `reply`; else the job ends
-    // with the reason given for silence or for another reply.
+    // with the reason given for silence, for another reply or for a damaged one.
     bool settingsReplyIn(const TickResult& result, QString& reply, SetFailure silence,
-                         SetFailure notSettings);
+                         SetFailure notSettings, SetFailure damaged);
+    // True, and the job ended, when the reply is the frame last sent.
+    bool echoed(QStringView reply);
     void sendSet(qint64 now);
     bool send(Request request, QStringView frame, qsizetype replyBytes);
     void finish(SetOutcome::Verdict verdict, SetFailure failure = SetFailure::None,
@@ -89,5 +93,6 @@ private:
     ParameterFields m_values;
     Step m_step = Step::Reading;
     qint64 m_sentAt = 0;
+    QString m_lastSent; // the frame last sent, whose echo is no answer
     SetOutcome m_outcome;
 };

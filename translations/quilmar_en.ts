@@ -351,6 +351,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>校验码错误：应为 %1，这里是 %2</source>
         <translation>wrong checksum: %2, expected %1</translation>
     </message>
+    <message>
+        <source>长度字节不是%1(收到%2)</source>
+        <translation>length byte is not %1 (got %2)</translation>
+    </message>
+    <message>
+        <source>第%1字节应为00(收到%2)</source>
+        <translation>byte %1 should be 00 (got %2)</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1009,16 +1017,33 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>The module&apos;s reply is not a version: %1</translation>
     </message>
     <message>
-        <source>恢复模块的出厂设置，并显示模块的回复。</source>
-        <translation>Restore the module&apos;s factory settings and show its reply.</translation>
-    </message>
-    <message>
         <source>按“发送”按钮的方式把命令字发给模块，并显示模块的回复。</source>
         <translation>Send a frame to the module as the Send button does, and show its reply.</translation>
     </message>
     <message>
         <source>命令字：两位一组的十六进制数字，组间可有空格，如 AA 5C 00 … 18</source>
         <translation>The frame: hex digits in pairs, spaces allowed between pairs, e.g. AA 5C 00 … 18</translation>
+    </message>
+    <message>
+        <source>模块的回复在时限内没有收完（端口%1），只收到：%2</source>
+        <translation>The module&apos;s reply did not complete in time (port %1); only this came: %2</translation>
+    </message>
+    <message>
+        <source>端口%1：%2</source>
+        <extracomment>A port, and why its answer is taken for an echo.</extracomment>
+        <translation>Port %1: %2</translation>
+    </message>
+    <message>
+        <source>模块的回复（%1）之后紧接着又来了字节，分不出哪些是这次的回复（也许之前的回复还没有发完）</source>
+        <translation>More bytes came right behind the module&apos;s reply (%1): which of them answer this request cannot be told (perhaps an earlier reply was still coming in)</translation>
+    </message>
+    <message>
+        <source>模块的回复不是设置确认(5B)：%1</source>
+        <translation>The module&apos;s reply is no confirmation (5B): %1</translation>
+    </message>
+    <message>
+        <source>恢复模块的出厂设置，并显示模块的确认(5B)；没有完整的确认帧即失败。</source>
+        <translation>Restore the module&apos;s factory settings and show its confirmation (5B); without a whole confirmation frame it fails.</translation>
     </message>
 </context>
 <context>
@@ -1157,6 +1182,11 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>没有找到模块.</source>
         <translation>No module found.</translation>
     </message>
+    <message>
+        <source>端口%1：%2</source>
+        <extracomment>A port, and why its answer is taken for an echo: no module was found there.</extracomment>
+        <translation>Port %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>PortOpening</name>
@@ -1198,6 +1228,37 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>以一个JSON文档输出结果。</source>
         <translation>Print the result as one JSON document.</translation>
+    </message>
+</context>
+<context>
+    <name>PortReasons</name>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>不存在</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source>无权限（需加入 dialout 组）</source>
+        <translation>no permission (join the dialout group)</translation>
+    </message>
+    <message>
+        <source>已被其他程序占用</source>
+        <translation>is held by another program</translation>
+    </message>
+    <message>
+        <source>已断开</source>
+        <translation>was disconnected</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -1489,6 +1550,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>无法写入：不是普通文件，不能用设置文件替换</source>
         <translation>cannot write: not a regular file, so it cannot be replaced with a profile</translation>
+    </message>
+    <message>
+        <source>重复，第 %1 行已有</source>
+        <translation>written again, already on line %1</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +1938,22 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>收到的回复与发出的命令字完全相同，可能是回声（串口转换器的TXD与RXD连在一起）</source>
+        <translation>The reply is the very frame sent, byte for byte: probably an echo (the adapter&apos;s TXD joined to its RXD)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1；只有设置为%2的模块才会这样回复</source>
+        <translation>%1; only a module set to %2 would answer the same</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -2037,6 +2118,17 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>读回的设置与所设置的不同：%1</source>
         <translation>The settings read back differ from those set: %1</translation>
     </message>
+    <message>
+        <source>设置后读回的设置帧有误：%1</source>
+        <translation>The settings read back after the set are damaged: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StandardOutput</name>
+    <message>
+        <source>%1：无法写入标准输出：%2</source>
+        <translation>%1: cannot write to standard output: %2</translation>
+    </message>
 </context>
 <context>
     <name>StartRequest</name>
@@ -2051,6 +2143,17 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>quilmar：无法打开图形显示（%1）</source>
+        <translation>quilmar: cannot open a graphical display (%1)</translation>
+    </message>
+    <message>
+        <source>没有设置 DISPLAY 或 WAYLAND_DISPLAY</source>
+        <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
     </message>
 </context>
 <context>
@@ -2571,10 +2674,6 @@ Configured port: name the port in the settings file in the program folder:
         <translation>Lose this percentage (0 to 100) of the packets heard on the air, with a DROP line for each.</translation>
     </message>
     <message>
-        <source>决定丢掉哪些数据包的种子：同一种子丢掉同样的数据包。</source>
-        <translation>The seed that picks the packets lost: the same seed loses the same packets.</translation>
-    </message>
-    <message>
         <source>线路环回（TXD 接 RXD），不服务设备：写给线路的立即作为收到的回来；第一行输出 loop。总在透明模式；加入空中时把听到的都再发出去。</source>
         <translation>Loop the line back (TXD to RXD), serving no device: what is written to the line comes straight back as received; the first line is loop. Always in transparent mode; on an air, everything heard is sent again.</translation>
     </message>
@@ -2613,6 +2712,22 @@ Configured port: name the port in the settings file in the program folder:
     <message>
         <source>没有这个命令：%1（out、in、back、normal、setup）</source>
         <translation>No such command: %1 (out, in, back, normal, setup)</translation>
+    </message>
+    <message>
+        <source>扮演 TXD 与 RXD 连在一起的串口转换器：听到的立即原样送回，没有模块应答。</source>
+        <translation>Play an adapter whose TXD is joined to its RXD, with no module: what it hears goes straight back.</translation>
+    </message>
+    <message>
+        <source>每个应答逐字节发送，字节之间相隔 MIN 至 MAX 毫秒（由 --seed 决定），如同很慢的模块；应答依次排队。</source>
+        <translation>Send each answer a byte at a time, MIN to MAX milliseconds apart (drawn from --seed), as a slow module; answers queue behind each other.</translation>
+    </message>
+    <message>
+        <source>决定丢掉哪些数据包以及 --trickle 各次间隔的种子：同一种子丢掉同样的数据包、间隔也一样。</source>
+        <translation>The seed that picks the packets lost and the pauses of --trickle: the same seed loses the same packets and pauses alike.</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--trickle %1：应为毫秒数或范围 MIN-MAX</source>
+        <translation>quilmar-vmodule: --trickle %1: expected milliseconds or a range MIN-MAX</translation>
     </message>
 </context>
 </TS>

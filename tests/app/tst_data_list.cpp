@@ -2,9 +2,10 @@
 #include "app/FrameRuler.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "protocol/ModuleType.h"
+#include "common/SystemError.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/ModuleSpeeds.h"
+#include "protocol/ModuleType.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -176,8 +178,8 @@ private slots:
         f.window().trafficView()->addRingLine();
         QTest::mouseClick(f.control<QPushButton>("btn5"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), 1);
-        QCOMPARE(f.boxes.at(0).text,
-                 u"Cannot create file "_s + f.window().state().pub_ExePath + u"DataSave.txt");
+        QCOMPARE(f.boxes.at(0).text, u"Cannot create file "_s + f.window().state().pub_ExePath +
+                                         u"DataSave.txt: " + systemErrorText(EISDIR));
         QCOMPARE(f.window().statusBar()->panelText(TF_NV_80A::kStatusPanel), u"earlier"_s);
         QCOMPARE(f.window().trafficView()->toPlainText(), u"Ring"_s);
     }

@@ -1,12 +1,14 @@
 #include "MainWindowFixture.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
+#include "common/SystemError.h"
 #include "tests/files/FullDisk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -42,8 +44,8 @@ private slots:
         QTest::mouseClick(f.control<QPushButton>("btn5"), Qt::LeftButton);
 
         QCOMPARE(f.boxes.size(), 1);
-        QCOMPARE(f.boxes.at(0).text,
-                 u"Cannot create file "_s + f.window().state().pub_ExePath + u"DataSave.txt");
+        QCOMPARE(f.boxes.at(0).text, u"Cannot create file "_s + f.window().state().pub_ExePath +
+                                         u"DataSave.txt: " + systemErrorText(ENOSPC));
         QCOMPARE(f.window().statusBar()->panelText(TF_NV_80A::kStatusPanel), u"earlier"_s);
         QCOMPARE(view->toPlainText(), shown);
         QFile file(path);

@@ -31,10 +31,12 @@ QByteArray settingsNaming(const QString& port)
 
 // A window whose settings file names COM1, the one device of its machine.
 struct Connected : Fixture {
-    explicit Connected(const QStringList& moduleArguments = {})
+    explicit Connected(const QStringList& moduleArguments = {},
+                       std::optional<ModuleType> type = std::nullopt)
         : Fixture(settingsNaming(u"COM1"_s), true)
         , module(moduleArguments)
     {
+        options.startModeType = type;
         options.portMapping = std::make_shared<FixedPortMapping>(QStringList{module.device()});
         window().show();
         click("btn_OpenPort");
@@ -95,7 +97,7 @@ private slots:
         QCOMPARE(f.control<QLineEdit>("eCmd_1")->text(), kQueryFrame.toString());
         QTRY_COMPARE(f.status(), u"查询完成."_s);
         QCOMPARE(readBack(f),
-                 (QStringList{u"模块ID:0000"_s, u"组网ID:0000"_s, u"RF Power:00(12dbm)"_s,
+                 (QStringList{u"模块ID:0000"_s, u"组网ID:0000"_s, u"RF Power:00(6dbm)"_s,
                               u"波特率:04(9600bps)"_s, u"RF信道:64"_s}));
         const QString reply = u"AA 5C 00 00 00 00 00 00 00 04 00 64 00 00 00 12 00 80 "_s;
         QCOMPARE(f.control<QLineEdit>("eCmd_2")->text(), reply);
@@ -103,6 +105,40 @@ private slots:
         QVERIFY(f.trafficLines().last().endsWith(u"█Rec:"_s + reply));
         QCOMPARE(f.module.received(), HexTextToBytes(withoutBlanks(kQueryFrame)));
         QCOMPARE(f.window().statusBar()->panelText(4), u"18"_s);
+    }
+
+    // The power a module reads back is named from its own type's table.
+    void readBackNamesThePowerOfTheType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("power"); // the frame's BCD byte
+        QTest::addColumn<QString>("label");
+        QTest::newRow("NV_80A 03") << "NV_80A" << 0x03 << "RF Power:03(8dbm)";
+        QTest::newRow("ARV_B 03") << "ARV_B" << 0x03 << "RF Power:03(-2dbm)";
+        QTest::newRow("ARV_A 03") << "ARV_A" << 0x03 << "RF Power:03(-7dBm)";
+        QTest::newRow("ARV_A 30, past ARV_B's five") << "ARV_A" << 0x30 << "RF Power:30(20dBm)";
+        QTest::newRow("ARV_B 05, past its five") << "ARV_B" << 0x05 << "RF Power:05(返回参数错误)";
+        QTest::newRow("NV_80A 15, past its fifteen")
+            << "NV_80A" << 0x15 << "RF Power:15(返回参数错误)";
+    }
+
+    void readBackNamesThePowerOfTheType()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, power);
+        Connected f({}, ModuleType(type));
+        CommandFrame set(FrameCommand::Set);
+        set.setField(FrameField::Power, quint16(power));
+        set.setField(FrameField::ModuleSpeed, 0x04);
+        set.setField(FrameField::Channel, 0x21);
+        set.seal();
+        auto* field = f.control<QLineEdit>("eCmd_1");
+        field->setText(set.text());
+        f.click("btn_Sand");
+        QTRY_VERIFY(f.control<QLineEdit>("eCmd_2")->text().startsWith(u"AA 5B"_s));
+        f.click("btn2");
+        QTRY_COMPARE(f.status(), u"查询完成."_s);
+        QTEST(f.text("lb_C"), "label");
     }
 
     void versionIsDecoded()
@@ -136,7 +172,7 @@ private slots:
         f.click("btn2");
         QTRY_COMPARE(f.status(), u"查询完成."_s);
         QCOMPARE(readBack(f),
-                 (QStringList{u"模块ID:1234"_s, u"组网ID:5678"_s, u"RF Power:03(8dbm)"_s,
+                 (QStringList{u"模块ID:1234"_s, u"组网ID:5678"_s, u"RF Power:03(-2dbm)"_s,
                               u"波特率:05(19200bps)"_s, u"RF信道:21"_s}));
     }
 
@@ -274,6 +310,22 @@ private slots:
         QCOMPARE(f.boxes.first().text, u"List index out of bounds (-1)"_s);
     }
 
+    // A port that is there but may not be opened is named with what to do, not taken for none.
+    void searchNamesPortsThatRefuse()
+    {
+        // Even root may not open a read-only kernel setting for writing: a port the user may not
+        // open, on any machine.
+        const QString refusing = u"/proc/sys/kernel/osrelease"_s;
+        Fixture f;
+        f.options.portMapping = std::make_shared<FixedPortMapping>(QStringList{refusing});
+        f.window().show();
+        QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
+        QCOMPARE(f.window().statusBar()->panelText(5),
+                 u"当前机器无端口可用. COM1无权限（需加入 dialout 组）"_s);
+        QVERIFY(f.window().statusBar()->panel(5)->toolTip().contains(u"dialout"_s));
+        QVERIFY(!f.window().comPort().connected());
+    }
+
     void configuredPortThatFailsSaysSo()
     {
         Fixture f(settingsNaming(u"COM7"_s), true);
@@ -281,10 +333,13 @@ private slots:
         f.window().show();
         QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
         QCOMPARE(f.window().statusBar()->panelText(5),
-                 u"配置文件中指定的端口COM7无法打开，请删除配置文件中端口设置重新打开"_s);
-        // The system's reason, as quilmar-cli gives it, where the pointer rests on the message.
-        QCOMPARE(f.window().statusBar()->panel(5)->toolTip(),
-                 u"端口COM7不存在（quilmar-cli ports 列出本机串口）"_s);
+                 u"配置文件中指定的端口COM7无法打开，请删除配置文件中端口设置重新打开（不存在）"_s);
+        // Cut at the bar's edge, the whole text and the system's reason, as quilmar-cli gives
+        // it, are where the pointer rests on the message.
+        const QLabel* message = f.window().statusBar()->panel(5);
+        QVERIFY(message->text().endsWith(u'…'));
+        QCOMPARE(message->toolTip(), f.window().statusBar()->panelText(5) +
+                                         u"\n端口COM7不存在（quilmar-cli ports 列出本机串口）"_s);
         QVERIFY(!f.control<QPushButton>("btn2")->isEnabled());
         QVERIFY(f.boxes.isEmpty());
     }

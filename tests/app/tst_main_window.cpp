@@ -1,8 +1,11 @@
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
+#include "app/StartUp.h"
 #include "app/StatusPanels.h"
 #include "common/FileVersion.h"
+#include "common/StopSignals.h"
+#include "common/SystemError.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,11 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cerrno>
+
+#include <csignal>
 
 namespace {
 
@@ -220,6 +228,15 @@ private slots:
         QVERIFY(f.boxes.isEmpty());
     }
 
+    // The log's size limit comes from the settings file, the default without one.
+    void logLimitIsTheSettingsFiles()
+    {
+        Fixture withLimit("[POPSetup]\r\nDebug=True\r\nLogLimitMB=3\r\n", true);
+        QCOMPARE(withLimit.window().state().pub_LogList.sizeLimit(), 3 * 1024 * 1024);
+        Fixture without("[POPSetup]\r\nDebug=True\r\n", true);
+        QCOMPARE(without.window().state().pub_LogList.sizeLimit(), 64 * 1024 * 1024);
+    }
+
     void unwritableSettingsAreReportedAndTheWindowStillComes()
     {
         Fixture f;
@@ -230,10 +247,40 @@ private slots:
         QCOMPARE(f.boxes.at(0).text,
                  u"Unable to write to " +
                      QDir::toNativeSeparators(
-                         QDir(f.dir.path()).absoluteFilePath(QStringLiteral("Quilmar.ini"))));
+                         QDir(f.dir.path()).absoluteFilePath(QStringLiteral("Quilmar.ini"))) +
+                     u": " + systemErrorText(EISDIR));
         QCOMPARE(f.window().state().pub_IniPort, QStringLiteral("-"));
         QCOMPARE(f.control<QPushButton>("btn_OpenPort")->toolTip(),
                  QStringLiteral("自动搜索模式打开COM口"));
+    }
+
+    // A logout or kill while a box waits for OK: the box goes, then the window, so that the
+    // program ends and writes its log instead of waiting for a click that never comes.
+    void aStopSignalClosesTheWindowThroughAnOpenBox_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void aStopSignalClosesTheWindowThroughAnOpenBox()
+    {
+        QFETCH(int, signal);
+        Fixture f;
+        f.window().show();
+        StopSignals stopSignals;
+        closeOnStop(stopSignals, f.window());
+        bool boxEnded = false;
+        QTimer::singleShot(0, &f.window(), [&] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Quilmar"),
+                            QStringLiteral("port lost"), QMessageBox::Ok, &f.window());
+            QTimer::singleShot(0, &box, [signal] { std::raise(signal); });
+            box.exec();
+            boxEnded = true;
+        });
+        QTRY_VERIFY(boxEnded);
+        QTRY_VERIFY(!f.window().isVisible());
     }
 
     void closingInstallsTheClosingReport()

@@ -4,8 +4,8 @@
 #include "app/PollTickSteps.h"
 #include "app/StatusPanels.h"
 #include "app/TrafficView.h"
-#include "session/ReplyEngine.h"
 #include "protocol/CommandFrame.h"
+#include "session/ReplyEngine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -249,9 +249,12 @@ private slots:
         const QStringList lines = f.window().state().pub_LogList.lines();
         const QStringList received = lines.filter(u"    收到"_s);
         QVERIFY(received.size() > 1000);
+        // Past a frame's worth a byte's line names the byte alone: the stream is in the log once.
+        const QString pastAFrame = u",形成接收命令行:…"_s;
         for (const QString& line : received)
-            QVERIFY2(line.size() <= 9 + 6 + 3 + 9 + 1 + 54, qPrintable(line));
-        QVERIFY(received.last().contains(u",形成接收命令行:…"_s));
+            QVERIFY2(line.endsWith(pastAFrame) || line.size() <= 9 + 6 + 3 + 9 + 54,
+                     qPrintable(line));
+        QVERIFY(received.last().endsWith(pastAFrame));
         QVERIFY(lines.filter(u"接收到数据量达到：("_s).size() >= 1);
     }
 

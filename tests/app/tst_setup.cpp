@@ -248,6 +248,62 @@ private slots:
         QVERIFY(f.window().windowTitle().contains(u"(-)"_s));
     }
 
+    // The settings file's ModeType chooses the type, --type overrides it for one run, and a type
+    // chosen at start is kept for the next.
+    void typeFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("modeType"); // the key's line, empty for none
+        QTest::addColumn<QString>("option");      // --type, empty for none
+        QTest::addColumn<QString>("picture");     // clicked in the chooser, empty for none
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("keptLine"); // in the file after closing; empty for none
+        QTest::newRow("absent") << QByteArray() << ""
+                                << ""
+                                << "ARV_B" << QByteArray();
+        QTest::newRow("ARV_A") << QByteArray("ModeType=ARV_A") << ""
+                               << ""
+                               << "ARV_A" << QByteArray("ModeType=ARV_A");
+        QTest::newRow("not a type") << QByteArray("ModeType=arv_a") << ""
+                                    << ""
+                                    << "ARV_B" << QByteArray("ModeType=arv_a");
+        QTest::newRow("chosen at start, kept") << QByteArray("ModeType=-") << ""
+                                               << "img1"
+                                               << "ARV_A" << QByteArray("ModeType=ARV_A");
+        QTest::newRow("--type over the file, not kept") << QByteArray("ModeType=ARV_A") << "NV_80A"
+                                                        << ""
+                                                        << "NV_80A" << QByteArray("ModeType=ARV_A");
+    }
+
+    void typeFromTheSettingsFile()
+    {
+        QFETCH(QByteArray, modeType);
+        QFETCH(QString, option);
+        QFETCH(QString, picture);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, keptLine);
+        QByteArray settings = "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=0\r\n";
+        if (!modeType.isEmpty())
+            settings += modeType + "\r\n";
+        Fixture f(settings, true);
+        if (!option.isEmpty())
+            f.options.startModeType = ModuleType(option);
+        const QByteArray name = picture.toLatin1();
+        if (!picture.isEmpty())
+            answerChooserWith(name.constData());
+        f.window().show();
+        QCOMPARE(f.window().state().pub_ModeType.identifier(), type);
+        QCOMPARE(f.control<QLabel>("SM_ModeType")->text(), type);
+        if (picture.isEmpty())
+            QVERIFY(f.window().windowTitle().contains(u"(" + type + u")"));
+        f.window().close();
+        f.destroyWindow();
+        const QByteArray kept = f.settingsContent();
+        QCOMPARE(kept.contains("ModeType"), !keptLine.isEmpty());
+        if (!keptLine.isEmpty())
+            QVERIFY(kept.contains(QByteArray(keptLine + "\r\n")));
+        QVERIFY(f.boxes.isEmpty());
+    }
+
     void noChooserForAKnownType()
     {
         Setup f(u"ARV_B"_s);

@@ -131,6 +131,81 @@ private slots:
         QVERIFY(send.out.startsWith(u"AA 5C 00 00 00 00 00 00 00 04 00 64"_s));
     }
 
+    // A reset succeeds on a whole confirmation (AA 5B … 12 00, its checksum) and on nothing else.
+    void resetTakesOnlyAWholeConfirmation_data()
+    {
+        QTest::addColumn<QStringList>("module");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("garbage") << QStringList{u"--garbage"_s}
+                                 << u"模块的回复不是设置确认(5B)：不是18字节的命令帧(收到6字节)"_s;
+        QTest::newRow("half a frame, the rest too late")
+            << QStringList{u"--split"_s, u"1500"_s}
+            << u"模块的回复不是设置确认(5B)：不是18字节的命令帧(收到9字节)"_s;
+        QTest::newRow("its own frame echoed")
+            << QStringList{u"--echo"_s}
+            << u"：收到的回复与发出的命令字完全相同，可能是回声（串口转换器的TXD与RXD连在一起）\n"_s;
+    }
+
+    void resetTakesOnlyAWholeConfirmation()
+    {
+        QFETCH(QStringList, module);
+        QFETCH(QString, message);
+        VirtualModuleProcess faulty(module);
+        const Run reset = cli(on(faulty, {u"reset"_s}));
+        QCOMPARE(reset.exitCode, 1);
+        QVERIFY2(reset.err.contains(message), qPrintable(reset.err));
+        QVERIFY(reset.out.isEmpty());
+    }
+
+    // An adapter whose TXD is joined to its RXD hears its own frames: no module, whatever the
+    // command; a query's echo names the one module that would answer the same.
+    void anEchoIsNoModule_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("settingsNamed");
+        QTest::newRow("query") << QStringList{u"query"_s} << true;
+        QTest::newRow("discover") << QStringList{u"discover"_s} << true;
+        QTest::newRow("set: nothing is set")
+            << QStringList{u"set"_s, u"--channel"_s, u"20"_s} << true;
+        QTest::newRow("reset") << QStringList{u"reset"_s} << false;
+    }
+
+    void anEchoIsNoModule()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, settingsNamed);
+        VirtualModuleProcess echo({u"--echo"_s});
+        const Run run = cli(on(echo, arguments));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(u"可能是回声（串口转换器的TXD与RXD连在一起）"_s),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.contains(u"只有设置为模块ID 0000、组网ID 0000、RF Power 00、波特率 00、"
+                                  u"RF信道 00、自定义数据 0000的模块才会这样回复"_s),
+                 settingsNamed);
+        if (arguments.first() == u"discover")
+            QVERIFY(run.err.contains(u"端口"_s + echo.device() + u"："_s));
+        QVERIFY(!echo.received().contains("\xAA\x5A")); // no set frame went out
+        QVERIFY(!run.out.contains(u"模块ID:0000"_s));
+    }
+
+    // A module that sends its answers a byte at a time, each 50 to 200 ms after the last: a query
+    // is too slow to complete in time, and what is left of its answer, still coming in when the
+    // version is read, never passes for a version.
+    void aSlowReplyIsAFailureNotAMix()
+    {
+        VirtualModuleProcess slow({u"--trickle"_s, u"50-200"_s});
+        for (int round = 0; round < 3; ++round) {
+            const Run query = cli(on(slow, {u"query"_s}));
+            QCOMPARE(query.exitCode, 1);
+            QVERIFY2(query.err.contains(u"模块的回复在时限内没有收完"_s), qPrintable(query.err));
+            const Run version = cli(on(slow, {u"version"_s}));
+            if (version.exitCode == 0)
+                QCOMPARE(version.out, u"1.05\n"_s);
+            else
+                QVERIFY2(version.exitCode == 1 && version.out.isEmpty(), qPrintable(version.err));
+        }
+    }
+
     void aSilentModuleIsAModuleFailure()
     {
         VirtualModuleProcess module({u"--silent"_s});

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,29 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lines of 20 bytes each in the file ("hh:mm:ss ", nine characters, CR LF), numbered from 0.
+QString evenLineText(int index)
+{
+    return u"L%1"_s.arg(index, 8, 10, QChar(u'0'));
+}
+
+// The texts of the lines numbered `from` to `to`, both included; none for from > to.
+QStringList evenLineTexts(int from, int to)
+{
+    QStringList texts;
+    for (int i = from; i <= to; ++i)
+        texts.append(evenLineText(i));
+    return texts;
+}
+
+QStringList textsOfFile(const QString& path)
+{
+    QStringList lines = fromGbk(contentOf(path)).split(u"\r\n"_s);
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return textsOf(lines);
 }
 
 } // namespace
@@ -140,6 +164,100 @@ private slots:
         log.WriteLog(u"x");
         QVERIFY_THROWS_EXCEPTION(AppError, log.SaveLogFile(QStringLiteral("/nonexistent/dir"),
                                                            QDateTime::currentDateTime()));
+    }
+
+    // A log file holds at most the limit; the lines before the last time a line would have taken
+    // it past go to the rotated file beside it, and lines before those are gone.
+    void rotation_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("earlierRotatedFile");
+        QTest::addColumn<QStringList>("rotated"); // empty: no rotated file
+        QTest::addColumn<QStringList>("newest");
+
+        QTest::newRow("below the limit: one file")
+            << qint64(100) << 4 << false << QStringList() << evenLineTexts(0, 3);
+        QTest::newRow("exactly at the limit: one file")
+            << qint64(100) << 5 << false << QStringList() << evenLineTexts(0, 4);
+        QTest::newRow("crossing it: the lines so far are rotated")
+            << qint64(100) << 7 << false << evenLineTexts(0, 4) << evenLineTexts(5, 6);
+        QTest::newRow("crossing it twice: the older rotated lines are gone")
+            << qint64(100) << 12 << false << evenLineTexts(5, 9) << evenLineTexts(10, 11);
+        QTest::newRow("a rotated file of an earlier run is replaced")
+            << qint64(100) << 7 << true << evenLineTexts(0, 4) << evenLineTexts(5, 6);
+        QTest::newRow("a rotated file of an earlier run beside a log that did not rotate goes")
+            << qint64(100) << 4 << true << QStringList() << evenLineTexts(0, 3);
+        QTest::newRow("a line longer than the limit stands alone")
+            << qint64(10) << 3 << false << evenLineTexts(1, 1) << evenLineTexts(2, 2);
+        QTest::newRow("a limit of 0 is the default")
+            << qint64(0) << 12 << false << QStringList() << evenLineTexts(0, 11);
+        QTest::newRow("a negative limit is the default")
+            << qint64(-100) << 12 << false << QStringList() << evenLineTexts(0, 11);
+    }
+
+    void rotation()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(int, lines);
+        QFETCH(bool, earlierRotatedFile);
+        QFETCH(QStringList, rotated);
+        QFETCH(QStringList, newest);
+        QTemporaryDir spillDir;
+        QTemporaryDir saveDir;
+        const QString logPath = saveDir.filePath(diagnosticLogFileName(kSaveTime));
+        const QString rotatedPath =
+            saveDir.filePath(rotatedLogFileName(diagnosticLogFileName(kSaveTime)));
+        QCOMPARE(rotatedPath, logPath + u".1"_s);
+        if (earlierRotatedFile) {
+            QFile earlier(rotatedPath);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier run's lines\r\n");
+        }
+        {
+            // A bound of a line and a half: the rotated lines and most others wait on the disk.
+            const qsizetype memoryBound = 30;
+            DiagnosticLog log(memoryBound, spillDir.path());
+            log.setEnabled(true);
+            log.setSizeLimit(limit);
+            for (int i = 0; i < lines; ++i)
+                log.WriteLog(evenLineText(i));
+
+            QCOMPARE(textsOf(log.lines()), rotated + newest);
+            QVERIFY(log.bytesInMemory() <= memoryBound + 20);
+            log.SaveLogFile(saveDir.path(), kSaveTime);
+        }
+        QCOMPARE(textsOfFile(logPath), newest);
+        QCOMPARE(QFileInfo::exists(rotatedPath), !rotated.isEmpty());
+        if (!rotated.isEmpty())
+            QCOMPARE(textsOfFile(rotatedPath), rotated);
+        QVERIFY(QDir(spillDir.path()).isEmpty());
+    }
+
+    // Rotated lines that the temporary file cannot take stay in memory until the next rotation
+    // drops them; once it can again, memory is back within its bound.
+    void rotationWithoutRoomKeepsTheLines()
+    {
+        QTemporaryDir dir;
+        const QString spillDir = dir.filePath(u"spill"_s);
+        const qsizetype memoryBound = 30;
+        DiagnosticLog log(memoryBound, spillDir);
+        log.setEnabled(true);
+        log.setSizeLimit(100);
+        for (int i = 0; i < 12; ++i)
+            log.WriteLog(evenLineText(i));
+        QCOMPARE(textsOf(log.lines()), evenLineTexts(5, 11));
+        QCOMPARE(log.bytesInMemory(), qsizetype(7 * 20));
+
+        QVERIFY(QDir().mkpath(spillDir));
+        for (int i = 12; i < 17; ++i)
+            log.WriteLog(evenLineText(i));
+        QCOMPARE(textsOf(log.lines()), evenLineTexts(10, 16));
+        QVERIFY(log.bytesInMemory() <= memoryBound + 20);
+        log.SaveLogFile(dir.path(), kSaveTime);
+        const QString logPath = dir.filePath(diagnosticLogFileName(kSaveTime));
+        QCOMPARE(textsOfFile(logPath), evenLineTexts(15, 16));
+        QCOMPARE(textsOfFile(logPath + u".1"_s), evenLineTexts(10, 14));
     }
 
     // Older lines leave memory for a temporary file; the saved file still holds every line in

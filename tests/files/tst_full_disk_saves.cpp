@@ -1,4 +1,5 @@
 #include "common/AppError.h"
+#include "common/SystemError.h"
 #include "files/DiagnosticLog.h"
 #include "files/SavedData.h"
 #include "files/Settings.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -139,7 +141,9 @@ private slots:
             save(what, dir.path(), lines);
             QFAIL("the save reported no error");
         } catch (const AppError& failure) {
-            QCOMPARE(failure.message(), error + QDir::toNativeSeparators(path));
+            // The box names the system's reason too: the disk is full.
+            QCOMPARE(failure.message(),
+                     error + QDir::toNativeSeparators(path) + u": " + systemErrorText(ENOSPC));
         }
 
         QStringList expected{u"filler"_s};

@@ -115,7 +115,7 @@ private slots:
         const QString path = fileWith(before);
         IniFile ini(path);
         ini.writeString(u"POPSetup", u"Port", u"-");
-        QVERIFY(ini.save());
+        QCOMPARE(ini.save(), 0);
         QCOMPARE(contentOf(path), after);
     }
 
@@ -123,7 +123,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("absent.ini"));
         const IniFile ini(path);
-        QVERIFY(ini.save());
+        QCOMPARE(ini.save(), 0);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -134,7 +134,7 @@ private slots:
         IniFile ini(path);
         QCOMPARE(ini.readString(u"POPSetup", u"Port", QStringLiteral("-")), QStringLiteral("-"));
         ini.writeString(u"POPSetup", u"Port", u"-");
-        QVERIFY(!ini.save());
+        QVERIFY(ini.save() != 0);
         QVERIFY(QFileInfo(path).isDir());
     }
 };

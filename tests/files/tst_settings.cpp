@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/GbkText.h"
+#include "common/SystemError.h"
 #include "files/Settings.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -137,6 +139,44 @@ private slots:
         QCOMPARE(contentOf(path), after);
     }
 
+    // The diagnostic log's size limit: optional, so a first start still writes the three keys; a
+    // value that is no whole number of megabytes above 0 is the default, repaired in the file.
+    void logLimit_data()
+    {
+        QTest::addColumn<QByteArray>("value"); // the line's value; null: no such line
+        QTest::addColumn<int>("limitMb");
+        QTest::addColumn<QByteArray>("written"); // the value after start
+
+        QTest::newRow("missing: the default, the file untouched")
+            << QByteArray() << 64 << QByteArray();
+        QTest::newRow("8 is taken") << QByteArray("8") << 8 << QByteArray("8");
+        QTest::newRow("blanks around it") << QByteArray(" 8 ") << 8 << QByteArray(" 8 ");
+        for (const char* bad : {"0", "-5", "", "eight", "8MB", "1.5", "99999999999"})
+            QTest::addRow("'%s' is repaired", bad) << QByteArray(bad) << 64 << QByteArray("64");
+    }
+
+    void logLimit()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, limitMb);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString path = settingsPath(dir);
+        const QByteArray before = "[POPSetup]\r\nPort=-\r\nDebug=True\r\nHardwareMode=0\r\n";
+        const auto withLimit = [&before](const QByteArray& limit) {
+            return limit.isNull() ? before : before + "LogLimitMB=" + limit + "\r\n";
+        };
+        put(path, withLimit(value));
+
+        IniFile ini(path);
+        const StartSettings settings = readAndRepairSettings(ini);
+        saveSettingsOrThrow(ini);
+
+        QCOMPARE(settings.logLimitMb, limitMb);
+        QCOMPARE(settings.logLimitBytes(), qint64(limitMb) * 1024 * 1024);
+        QCOMPARE(contentOf(path), withLimit(written));
+    }
+
     void hardwareModeWriteBack_data()
     {
         QTest::addColumn<QString>("startValue");
@@ -179,7 +219,8 @@ private slots:
             saveSettingsOrThrow(ini);
             QFAIL("no error");
         } catch (const AppError& error) {
-            QCOMPARE(error.message(), u"Unable to write to " + QDir::toNativeSeparators(path));
+            QCOMPARE(error.message(), u"Unable to write to " + QDir::toNativeSeparators(path) +
+                                          u": " + systemErrorText(EISDIR));
         }
     }
 };

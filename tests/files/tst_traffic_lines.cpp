@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/GbkText.h"
+#include "common/SystemError.h"
 #include "files/SavedData.h"
 #include "files/TrafficLines.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -90,7 +92,8 @@ private slots:
             saveViewText(path, u"x"_s);
             QFAIL("saved");
         } catch (const AppError& error) {
-            QCOMPARE(error.message(), u"Cannot create file " + QDir::toNativeSeparators(path));
+            QCOMPARE(error.message(), u"Cannot create file " + QDir::toNativeSeparators(path) +
+                                          u": " + systemErrorText(EISDIR));
         }
     }
 };

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (kKeys[i] != key)
             fuzz::require(ini.readString(kSection, kKeys[i], kMissing) == valuesBefore[i],
                           "other keys keep their values");
-    fuzz::require(ini.save(), "the file is written");
+    fuzz::require(ini.save() == 0, "the file is written");
     requireOneChange(linesOf(before), linesOf(readFile(path)));
     return 0;
 }

@@ -7,12 +7,14 @@
 #include "FuzzInput.h"
 #include "common/AppError.h"
 #include "protocol/CommandFrame.h"
+#include "protocol/ModuleType.h"
 #include "protocol/ReplyDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = fuzz::textOf(fuzz::bytesOf(data, size));
-    decodeSettingsReply(text);
+    for (const QString& type : ModuleType::identifiers())
+        decodeSettingsReply(text, ModuleType(type));
     try {
         decodeVersionReply(text);
     } catch (const AppError&) {

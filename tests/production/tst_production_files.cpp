@@ -194,9 +194,9 @@ private slots:
                           "channel=7f\nid=0a0b\nNET=1234\nbaud=6\npower=03\n")
             << "NV_80A"
             << "0A0B 1234 3 6 7F 00FF";
-        QTest::newRow("other sections; the first of a repeated key counts")
-            << QByteArray("[Other]\r\ntype=X\r\n") + profileWith("type", "ARV_A") +
-                   "type=ARV_B\r\n[Next]\r\nid=zz\r\n"
+        QTest::newRow("other sections, and their keys, are none of the profile's")
+            << QByteArray("[Other]\r\ntype=X\r\nid=1\r\n") + profileWith("type", "ARV_A") +
+                   "[Next]\r\nid=zz\r\n"
             << "ARV_A"
             << "0001 0002 1 4 05 0006";
     }
@@ -259,9 +259,13 @@ private slots:
                           "channel=05\n")
             << u"%1:2: user: 输入错误，【自定义数据】必须是四位的16进制\n"
                u"%1:4: id: 输入错误，【模块ID项】必须是四位的16进制"_s;
-        QTest::newRow("the first of a repeated key counts")
-            << profileWith("id", "XYZ1") + "id=0001\r\n"
-            << u"%1:3: id: 输入错误，【模块ID项】包含非法字符"_s;
+        // Which of two values the writer meant is not for the reader to guess.
+        QTest::newRow("a key written twice, in another case: at its second line")
+            << profileWith("id", "XYZ1") + "ID=0001\r\n"
+            << u"%1:3: id: 输入错误，【模块ID项】包含非法字符\n%1:9: id: 重复，第 3 行已有"_s;
+        QTest::newRow("a second [Module] section: at its header")
+            << profileWith() + "; again\r\n[module]\r\nid=0002\r\n"
+            << u"%1:10: [Module]: 重复，第 1 行已有"_s;
     }
 
     void badProfiles()

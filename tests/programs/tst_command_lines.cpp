@@ -1,6 +1,7 @@
 // The three programs keep one convention on their command lines: -h/--help and -v/--version
 // answered without a display; an unknown option or an extra argument refused on one line that
 // says how to get help, exit code 2, before anything else happens.
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -38,6 +39,12 @@ private slots:
         QTest::newRow("quilmar: an extra argument")
             << QStringLiteral(QUILMAR) << QStringList{u"extra"_s} << 2
             << u"quilmar：多余的参数 extra（quilmar --help 列出用法）"_s;
+        QTest::newRow("quilmar: a module type it does not know")
+            << QStringLiteral(QUILMAR) << QStringList{u"--type"_s, u"ARV_C"_s} << 2
+            << u"quilmar：--type ARV_C：应为 NV_80A、ARV_A 或 ARV_B（quilmar --help 列出用法）"_s;
+        QTest::newRow("quilmar: no display to open the window on")
+            << QStringLiteral(QUILMAR) << QStringList{u"--type"_s, u"NV_80A"_s} << 1
+            << u"quilmar：无法打开图形显示（没有设置 DISPLAY 或 WAYLAND_DISPLAY）"_s;
         QTest::newRow("quilmar: the toolkit's own options pass")
             << QStringLiteral(QUILMAR) << QStringList{u"-platform"_s, u"offscreen"_s, u"-v"_s} << 0
             << u"quilmar 0."_s;
@@ -62,6 +69,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"DISPLAY"_s); // none of this may need one
         environment.remove(u"QT_QPA_PLATFORM"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
         QVERIFY(process.waitForFinished(10000));
@@ -77,6 +85,37 @@ private slots:
         const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1); // one line, however it was refused
         QCOMPARE(lines.first(), said);
+    }
+
+    // Output that cannot be written is said once, exit code 4, by each of the three.
+    void fullStandardOutput_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("quilmar") << QStringLiteral(QUILMAR) << QStringList{u"--help"_s};
+        QTest::newRow("quilmar-cli") << QStringLiteral(QUILMAR_CLI) << QStringList{u"--help"_s};
+        QTest::newRow("quilmar-cli command")
+            << QStringLiteral(QUILMAR_CLI) << QStringList{u"explain"_s, u"AA 5C"_s};
+        QTest::newRow("quilmar-vmodule")
+            << QStringLiteral(QUILMAR_VMODULE) << QStringList{u"--version"_s};
+    }
+
+    void fullStandardOutput()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        if (!QFile::exists(u"/dev/full"_s))
+            QSKIP("no /dev/full here");
+        QProcess process;
+        process.setStandardOutputFile(u"/dev/full"_s);
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 4);
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(u"：无法写入标准输出："_s), qPrintable(lines.first()));
     }
 };
 

@@ -100,6 +100,12 @@ private slots:
             << "AA 5B 00 00 00 00 00 00 00 00 00 00 00 00 00 12 00 17" << u"命令字不是5C(收到5B)"_s;
         QTest::newRow("a bad checksum") << "AA 5C 00 00 00 00 00 00 00 00 00 00 00 00 00 12 00 19"
                                         << u"校验码错误(应为18，收到19)"_s;
+        QTest::newRow("a length byte that is not 12, its checksum made to fit")
+            << "AA 5C 00 00 00 00 00 00 00 00 00 00 00 00 00 13 00 19"
+            << u"长度字节不是12(收到13)"_s;
+        QTest::newRow("a byte that is always 00")
+            << "AA 5C 00 00 00 00 01 00 00 00 00 00 00 00 00 12 00 19"
+            << u"第7字节应为00(收到01)"_s;
     }
 
     void frameProblems()
@@ -228,7 +234,8 @@ private slots:
     {
         QFETCH(QString, reply);
         QFETCH(QStringList, labels);
-        const SettingsReadBack read = decodeSettingsReply(reply);
+        const SettingsReadBack read =
+            decodeSettingsReply(reply, ModuleType(ModuleType::Model::NV80A));
         QCOMPARE((QStringList{read.moduleId, read.netId, read.power, read.baud, read.channel}),
                  labels);
     }

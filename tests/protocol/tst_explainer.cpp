@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("received frame, spaced")
             << u"AA 5B 12 34 56 78 00 02 00 04 00 21 00 0A BC 12 00 00 "_s << "ARV_A"
             << QStringList{u"设置确认(返回)"_s,   u"模块ID:0x1234"_s,  u"网络ID:0x5678"_s,
-                           u"发射功率:1dbm"_s,    u"波特率:9600bps"_s, u"通信信道:0x21"_s,
+                           u"发射功率:-8dBm"_s,   u"波特率:9600bps"_s, u"通信信道:0x21"_s,
                            u"自定义数据:0x0ABC"_s};
         const QStringList emptyResults{QString(), QString(), QString(),
                                        QString(), QString(), QString()};
@@ -114,7 +114,14 @@ private slots:
                                         << "波特率:设置错误.";
         QTest::newRow("ARV_B power 05") << "ARV_B" << 8 << "05"
                                         << "发射功率:设置错误.";
+        // ARV_A names its 31 levels from its own list, not ARV_B's five.
         QTest::newRow("ARV_A power 04") << "ARV_A" << 8 << "04"
+                                        << "发射功率:-6dBm";
+        QTest::newRow("ARV_A power 30") << "ARV_A" << 8 << "30"
+                                        << "发射功率:20dBm";
+        QTest::newRow("ARV_A power 31") << "ARV_A" << 8 << "31"
+                                        << "发射功率:设置错误.";
+        QTest::newRow("ARV_B power 04") << "ARV_B" << 8 << "04"
                                         << "发射功率:-8dbm";
         QTest::newRow("ARV_A baud 04") << "ARV_A" << 10 << "04"
                                        << "波特率:9600bps";

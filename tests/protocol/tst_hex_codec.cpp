@@ -2,6 +2,7 @@
 #include "common/GbkText.h"
 #include "protocol/CommandFrame.h"
 #include "protocol/HexCodec.h"
+#include "protocol/ModuleType.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QRandomGenerator>
@@ -145,7 +146,8 @@ private slots:
             // The default rounding of nearbyint is half to even; the length counts GBK bytes.
             const qsizetype eightBitLength = toGbk(text).size();
             QCOMPARE(HexTextToBytes(text).size(), qsizetype(std::nearbyint(eightBitLength / 2.0)));
-            decodeSettingsReply(text);
+            for (const QString& type : ModuleType::identifiers())
+                decodeSettingsReply(text, ModuleType(type));
             try {
                 decodeVersionReply(text);
             } catch (const AppError&) {

@@ -30,6 +30,11 @@ public:
         // comes this much later, as an operator swaps them.
         std::optional<qint64> swapAfterSetMs;
         bool silent = false;
+        // The adapter's TXD joined to its RXD: every frame comes straight back.
+        bool echoes = false;
+        // The length byte of its settings replies once it has been set (the checksum made to
+        // fit), as a module that garbles it would send.
+        std::optional<quint8> lengthAfterSet;
         quint8 power = 0; // the BCD power byte a fresh module holds
         // The module hears only a line at this speed (a module set to it); none: every speed.
         std::optional<qint32> hearsAt;
@@ -87,6 +92,8 @@ public:
         m_engine.requested(request, m_now, replyBytes);
         if (m_script.lostAfterSend == count)
             m_losing = true;
+        if (m_script.echoes)
+            later(frame, 0);
         answer(frame, count);
         return std::nullopt;
     }
@@ -164,7 +171,7 @@ private:
             return;
         const quint8 command = commandOf(frame);
         if (command == codeOf(FrameCommand::Query)) {
-            later(m_settings.bytes(), m_script.answerAfterMs);
+            later(settingsReply(), m_script.answerAfterMs);
             if (std::exchange(m_setAwaitingQuery, false) && m_script.swapAfterSetMs) {
                 m_in = false;
                 m_swapAt = m_now + *m_script.swapAfterSetMs;
@@ -178,6 +185,16 @@ private:
             m_in = false;
     }
 
+    QByteArray settingsReply() const
+    {
+        CommandFrame reply = m_settings;
+        if (m_script.lengthAfterSet && m_set) {
+            reply.setField(FrameField::Length, *m_script.lengthAfterSet);
+            reply.seal();
+        }
+        return reply.bytes();
+    }
+
     void confirm(const QByteArray& setFrame)
     {
         CommandFrame confirmation = *CommandFrame::fromBytes(setFrame);
@@ -187,6 +204,7 @@ private:
             m_settings.seal();
         }
         m_setAwaitingQuery = true;
+        m_set = true;
         confirmation.setField(FrameField::Command, codeOf(FrameCommand::Confirmation));
         confirmation.seal();
         QByteArray bytes = confirmation.bytes();
@@ -214,6 +232,7 @@ private:
     qint32 m_portSpeed = 9600;
     bool m_in = true;
     bool m_setAwaitingQuery = false;
+    bool m_set = false;
     std::optional<qint64> m_swapAt;
     bool m_losing = false;
     bool m_lost = false;

@@ -1,5 +1,6 @@
 // The reply engine without a window or a port: what arrived, what was asked, and when, against
 // what each tick makes of it.
+#include "protocol/ModuleType.h"
 #include "session/ReplyEngine.h"
 
 #include <QTest>
@@ -55,6 +56,8 @@ Step autoOffAt(qint64 at)
 struct Outcome {
     Completion completion = Completion::Nothing;
     QString reply{};
+    QString unfinished{};               // of a known length, begun and not yet all in
+    std::optional<bool> bytesCame = {}; // compared where a row names it
     std::optional<Request> timedOut{};
     std::optional<Request> finished{};
     QStringList decoded{}; // the read-back texts, or the version
@@ -87,6 +90,8 @@ Outcome run(const Script& script)
     }
     Outcome outcome{.completion = last.completion,
                     .reply = last.reply,
+                    .unfinished = last.unfinished,
+                    .bytesCame = last.bytesCame,
                     .timedOut = last.timedOut,
                     .finished = last.finished,
                     .failure = last.failure.value_or(QString()),
@@ -94,7 +99,8 @@ Outcome run(const Script& script)
                     .pendingAfter = engine.pending(),
                     .questionAfter = engine.questionShown()};
     if (last.settingsReply) {
-        const SettingsReadBack read = decodeSettingsReply(*last.settingsReply);
+        const SettingsReadBack read =
+            decodeSettingsReply(*last.settingsReply, ModuleType(ModuleType::Model::NV80A));
         outcome.decoded = {read.moduleId, read.netId, read.power, read.baud, read.channel};
     }
     if (last.version)
@@ -159,7 +165,10 @@ private slots:
                        .decoded = kSettingsRead};
         QTest::newRow("a shorter one waits for its quiet tick")
             << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(17)), tickAt(100)}
-            << Outcome{.completion = C::BufferChanged, .pendingAfter = R::Query};
+            << Outcome{.completion = C::BufferChanged,
+                       .unfinished = kSettingsText.left(50),
+                       .bytesCame = true,
+                       .pendingAfter = R::Query};
         QTest::newRow("a pause inside a reply of a known length does not split it")
             << Script{requestAt(R::Query, 0, 18),
                       arrive(kSettings.left(9)),
@@ -175,7 +184,7 @@ private slots:
         QTest::newRow("the part waits a while, quiet")
             << Script{requestAt(R::Send, 0, 18), arrive(kSettings.left(9)), tickAt(100),
                       tickAt(200), tickAt(300)}
-            << Outcome{};
+            << Outcome{.unfinished = kSettingsText.left(26), .bytesCame = false};
         QTest::newRow("then completes as it is")
             << Script{requestAt(R::Send, 0, 18),
                       arrive(kSettings.left(9)),
@@ -184,6 +193,17 @@ private slots:
                       tickAt(300),
                       tickAt(400)}
             << Outcome{.completion = C::ReplyComplete, .reply = kSettingsText.left(27)};
+        Script trickle{requestAt(R::Query, 0, 18)};
+        for (int tick = 1; tick <= 5; ++tick)
+            trickle << arrive(kSettings.mid(tick - 1, 1)) << tickAt(100 * tick);
+        trickle << tickAt(501);
+        // Too slow to complete: what came is named, and never completes with what follows.
+        QTest::newRow("a reply a byte a tick: at the time-out, the part that came")
+            << trickle
+            << Outcome{.unfinished = kSettingsText.left(14),
+                       .bytesCame = false,
+                       .timedOut = R::Query,
+                       .questionAfter = true};
         QTest::newRow("a query timed out waits for the rest no more")
             << Script{requestAt(R::Query, 0, 18), arrive(kSettings.left(9)), tickAt(490),
                       tickAt(501), tickAt(600)}
@@ -293,6 +313,9 @@ private slots:
         const Outcome actual = run(script);
         QCOMPARE(actual.completion, expected.completion);
         QCOMPARE(actual.reply, expected.reply);
+        QCOMPARE(actual.unfinished, expected.unfinished);
+        if (expected.bytesCame)
+            QCOMPARE(actual.bytesCame, expected.bytesCame);
         QCOMPARE(actual.timedOut, expected.timedOut);
         QCOMPARE(actual.finished, expected.finished);
         QCOMPARE(actual.decoded, expected.decoded);
@@ -329,7 +352,8 @@ private slots:
         QVERIFY(autoSendDue(1001, 0));
         QCOMPARE(accumulatorForLog(u"AA "_s), u"AA "_s);
         const QString long_ = u"01 "_s.repeated(19);
-        QCOMPARE(accumulatorForLog(long_), u"…"_s + long_.right(54));
+        QCOMPARE(accumulatorForLog(long_.left(54)), long_.left(54));
+        QCOMPARE(accumulatorForLog(long_), u"…"_s);
     }
 };
 

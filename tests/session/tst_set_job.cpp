@@ -72,6 +72,16 @@ private slots:
             << with([](Script& s) { s.confirmation = Confirmation::Malformed; }) << channel(u"21"_s)
             << "ARV_B" << int(Verdict::Failed) << Failure::BadConfirmation << u"5C 5A"_s
             << QList<qint32>{};
+        QTest::newRow("a read-back whose length byte is wrong is no verification")
+            << with([](Script& s) { s.lengthAfterSet = 0xED; }) << channel(u"21"_s) << "ARV_B"
+            << int(Verdict::Failed) << Failure::ReadBackDamaged << sentAll << QList<qint32>{};
+        QTest::newRow("a line that echoes: its query is no module's, nothing set")
+            << with([](Script& s) {
+                   s.echoes = true;
+                   s.silent = true;
+               })
+            << channel(u"21"_s) << "ARV_B" << int(Verdict::Failed) << Failure::Echo << u"5C"_s
+            << QList<qint32>{};
         QTest::newRow("a module that keeps its settings: the field named")
             << with([](Script& s) { s.keepsSettings = true; }) << channel(u"21"_s) << "ARV_B"
             << int(Verdict::Failed) << Failure::ReadBackDiffers << sentAll << QList<qint32>{};
@@ -142,6 +152,16 @@ private slots:
         QTest::newRow("a bad confirmation, its problem named")
             << outcome(Failure::BadConfirmation, Phrase::text(u"校验码错误"_s))
             << u"确认帧无效：校验码错误"_s;
+        QTest::newRow("a read-back damaged, the byte named")
+            << outcome(Failure::ReadBackDamaged,
+                       *settingsReplyProblemPhrase(
+                           u"AA 5C 00 00 00 00 00 00 00 04 00 21 00 00 00 ED 00 18"_s))
+            << u"设置后读回的设置帧有误：长度字节不是12(收到ED)"_s;
+        QTest::newRow("an echo of the query, the settings that answer alike named")
+            << outcome(Failure::Echo, *echoPhrase(kQueryFrame, kQueryFrame))
+            << u"收到的回复与发出的命令字完全相同，可能是回声（串口转换器的TXD与RXD连在一起）；"
+               u"只有设置为模块ID 0000、组网ID 0000、RF Power 00、波特率 00、RF信道 00、自定义数据 "
+               u"0000的模块才会这样回复"_s;
         QTest::newRow("read back otherwise, the field named")
             << outcome(Failure::ReadBackDiffers,
                        settingsDifferencesPhrase(
@@ -188,6 +208,24 @@ private slots:
         QCOMPARE(job.outcome().sent, u"AA 5A 12 AB 00 00 00 00 00 04 00 64 00 0A 0B 12 00 50"_s);
         QCOMPARE(module.settings().digits(FrameField::ModuleId), u"12AB"_s);
         QCOMPARE(module.settings().digits(FrameField::Channel), u"64"_s);
+    }
+
+    // A jig has read the module already; a line that echoes sends the set frame straight back,
+    // which is no confirmation, and the set frame did go out.
+    void anEchoedSetFrameIsNoConfirmation()
+    {
+        ScriptedModule module(u"P"_s, with([](Script& s) {
+                                  s.echoes = true;
+                                  s.silent = true;
+                              }));
+        SetJob job(module, channel(u"21"_s), ModuleType(ModuleType::Model::ARVB), 9600,
+                   module.settings().text());
+        module.run(job);
+        QCOMPARE(int(job.outcome().verdict), int(Verdict::Failed));
+        QCOMPARE(job.outcome().failure, Failure::Echo);
+        QVERIFY(job.outcome().setSent);
+        QCOMPARE(setFailureText(job.outcome()).recorded,
+                 u"收到的回复与发出的命令字完全相同，可能是回声（串口转换器的TXD与RXD连在一起）"_s);
     }
 
     // Given what the module holds, the job sets at once: no read first.

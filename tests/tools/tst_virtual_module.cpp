@@ -596,6 +596,10 @@ private slots:
         QTest::newRow("loss over 100") << QStringList{u"--loss"_s, u"100.5"_s} << false << 2;
         QTest::newRow("loss in words") << QStringList{u"--loss"_s, u"half"_s} << false << 2;
         QTest::newRow("a negative seed") << QStringList{u"--seed"_s, u"-7"_s} << false << 2;
+        QTest::newRow("a trickle from high to low")
+            << QStringList{u"--trickle"_s, u"200-50"_s} << false << 2;
+        QTest::newRow("a trickle of a fixed pause")
+            << QStringList{u"--trickle"_s, u"80"_s} << false << 0;
         QTest::newRow("a loop on a device")
             << QStringList{u"--loop"_s, u"--device"_s, u"/dev/null"_s} << false << 2;
     }

@@ -21,6 +21,19 @@ std::optional<int> milliseconds(const QString& text)
     return value;
 }
 
+// "MIN-MAX" or "MS", milliseconds; none when it is neither or MIN exceeds MAX.
+std::optional<std::pair<int, int>> millisecondRange(const QString& text)
+{
+    const QStringList parts = text.split(u'-');
+    if (parts.size() > 2)
+        return std::nullopt;
+    const std::optional<int> low = milliseconds(parts.first());
+    const std::optional<int> high = milliseconds(parts.last());
+    if (!low || !high || *low > *high)
+        return std::nullopt;
+    return std::pair(*low, *high);
+}
+
 // A share in percent given on the command line, decimals allowed; none when it is not one.
 std::optional<double> percent(const QString& text)
 {
@@ -40,6 +53,10 @@ QList<QCommandLineOption> answeringOptions()
 {
     return {
         {option("silent"), QCoreApplication::translate("quilmar-vmodule", "从不应答。")},
+        {option("echo"),
+         QCoreApplication::translate(
+             "quilmar-vmodule",
+             "扮演 TXD 与 RXD 连在一起的串口转换器：听到的立即原样送回，没有模块应答。")},
         {option("delay"),
          QCoreApplication::translate(
              "quilmar-vmodule",
@@ -49,6 +66,12 @@ QList<QCommandLineOption> answeringOptions()
         {option("split"),
          QCoreApplication::translate("quilmar-vmodule", "每个应答分两半发送，中间相隔这么多毫秒。"),
          QStringLiteral("ms"), QStringLiteral("0")},
+        {option("trickle"),
+         QCoreApplication::translate(
+             "quilmar-vmodule",
+             "每个应答逐字节发送，字节之间相隔 MIN 至 MAX 毫秒（由 --seed 决定），如同很慢的模块；"
+             "应答依次排队。"),
+         QStringLiteral("MIN-MAX")},
         {option("stream"),
          QCoreApplication::translate("quilmar-vmodule", "以每秒这么多字节不停地发送。"),
          QStringLiteral("bytes"), QStringLiteral("0")},
@@ -93,8 +116,10 @@ QList<QCommandLineOption> airOptions()
              "丢掉听到的空中数据包的这个百分比（0 至 100），每丢一个输出一行 DROP。"),
          QStringLiteral("percent"), QStringLiteral("0")},
         {option("seed"),
-         QCoreApplication::translate("quilmar-vmodule",
-                                     "决定丢掉哪些数据包的种子：同一种子丢掉同样的数据包。"),
+         QCoreApplication::translate(
+             "quilmar-vmodule",
+             "决定丢掉哪些数据包以及 --trickle 各次间隔的种子：同一种子丢掉同样的数据包、"
+             "间隔也一样。"),
          QStringLiteral("number"), QStringLiteral("1")},
         {
             option("loop"),
@@ -152,6 +177,7 @@ bool readReception(const QCommandLineParser& parser, Behaviour& behaviour)
 bool readBehaviour(const QCommandLineParser& parser, Behaviour& behaviour)
 {
     behaviour.silent = parser.isSet(option("silent"));
+    behaviour.echo = parser.isSet(option("echo"));
     behaviour.delayMs = parser.value(option("delay")).toInt();
     behaviour.garbage = parser.isSet(option("garbage"));
     behaviour.splitPauseMs = parser.value(option("split")).toInt();
@@ -164,6 +190,14 @@ bool readBehaviour(const QCommandLineParser& parser, Behaviour& behaviour)
             return refuse(QCoreApplication::translate(
                               "quilmar-vmodule", "quilmar-vmodule：--swap-after-set %1：应为毫秒数")
                               .arg(parser.value(option("swap-after-set"))));
+    }
+    if (parser.isSet(option("trickle"))) {
+        behaviour.tricklePauseMs = millisecondRange(parser.value(option("trickle")));
+        if (!behaviour.tricklePauseMs)
+            return refuse(
+                QCoreApplication::translate(
+                    "quilmar-vmodule", "quilmar-vmodule：--trickle %1：应为毫秒数或范围 MIN-MAX")
+                    .arg(parser.value(option("trickle"))));
     }
     return readReception(parser, behaviour);
 }

@@ -22,13 +22,21 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <unistd.h>
+#include <utility>
 
 struct Behaviour {
     bool silent = false;
+    // The adapter's TXD joined to its RXD, no module answering: what the line brings goes straight
+    // back.
+    bool echo = false;
     int delayMs = 0;
     bool garbage = false;
     int splitPauseMs = 0;
+    // Each answer a byte at a time, a pause drawn between these (ms) before each byte after the
+    // first, as a slow module's UART; answers queue behind each other. None: at once.
+    std::optional<std::pair<int, int>> tricklePauseMs;
     int streamBytesPerSecond = 0;
     // After each verified set the module leaves the jig for this long; none: it stays.
     std::optional<int> swapAfterSetMs;
@@ -73,6 +81,8 @@ public:
                 m_module.dropPartialFrame();
         });
         m_partialCheck.start(50);
+        m_trickle.setSingleShot(true);
+        connect(&m_trickle, &QTimer::timeout, this, &Player::trickleNext);
         m_swapBack.setSingleShot(true);
         connect(&m_swapBack, &QTimer::timeout, this, &Player::pressIn);
         if (m_behaviour.streamBytesPerSecond > 0) {
@@ -131,6 +141,13 @@ public:
     }
 
 private:
+    // An answer going out a byte at a time.
+    struct Trickling {
+        QByteArray bytes;
+        bool endsVerification = false;
+        qsizetype sent = 0;
+    };
+
     static constexpr int kSilenceDropsPartialMs = 200;
     static inline const QByteArray kGarbage = QByteArray::fromHex("13FF00A5375A");
 
@@ -165,7 +182,9 @@ private:
                                          std::chrono::system_clock::now().time_since_epoch())
                                          .count()));
         printBytes("RX", bytes);
-        if (!m_transparent)
+        if (m_behaviour.echo)
+            send(bytes);
+        else if (!m_transparent)
             answer(bytes);
         else if (m_module.isIn())
             m_radio.gather(bytes);
@@ -196,6 +215,12 @@ private:
 
     void startAnswer(const QByteArray& bytes, bool endsVerification)
     {
+        if (m_behaviour.tricklePauseMs) {
+            m_trickling.append({bytes, endsVerification});
+            if (!m_trickle.isActive())
+                trickleNext();
+            return;
+        }
         if (m_behaviour.splitPauseMs <= 0) {
             finishAnswer(bytes, endsVerification);
             return;
@@ -213,6 +238,31 @@ private:
     void finishAnswer(const QByteArray& bytes, bool endsVerification)
     {
         send(bytes);
+        answered(bytes, endsVerification);
+    }
+
+    // One byte of the answers queued, then a pause before the next.
+    void trickleNext()
+    {
+        if (m_trickling.isEmpty())
+            return;
+        Trickling& head = m_trickling.first();
+        const QByteArray byte = head.bytes.mid(head.sent++, 1);
+        const std::optional<Trickling> done =
+            head.sent < head.bytes.size() ? std::nullopt : std::optional(m_trickling.takeFirst());
+        send(byte);
+        if (done)
+            answered(done->bytes, done->endsVerification);
+        if (m_trickling.isEmpty())
+            return;
+        std::uniform_int_distribution<int> pause(m_behaviour.tricklePauseMs->first,
+                                                 m_behaviour.tricklePauseMs->second);
+        m_trickle.start(pause(m_trickleRandom));
+    }
+
+    // What follows an answer once its last byte is out.
+    void answered(const QByteArray& bytes, bool endsVerification)
+    {
         --m_answersInFlight;
         settleSpeed();
         if (endsVerification && m_behaviour.swapAfterSetMs) {
@@ -237,6 +287,8 @@ private:
     {
         ++m_moduleNumber;
         m_answersInFlight = 0;
+        m_trickling.clear();
+        m_trickle.stop();
     }
 
     void changeMode(bool transparent)
@@ -295,6 +347,9 @@ private:
     QTimer m_partialCheck;
     QTimer m_swapBack;
     QTimer m_stream;
+    QList<Trickling> m_trickling;
+    QTimer m_trickle;
+    std::mt19937 m_trickleRandom{m_behaviour.lossSeed};
     QElapsedTimer m_streamClock;
     qint64 m_streamed = 0;
 };

@@ -9,6 +9,7 @@
 #include "Output.h"
 #include "Player.h"
 #include "SerialLine.h"
+#include "common/StandardOutput.h"
 #include "common/SystemError.h"
 #include "common/UiLanguage.h"
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     describeOptions(parser);
     if (const std::optional<int> status = answeredOrRefused(parser))
-        return *status;
+        return finishStandardOutput(QStringLiteral("quilmar-vmodule"), *status);
     std::optional<Setup> setup = readOptions(parser);
     if (!setup)
         return 2;
@@ -110,7 +111,9 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%s\n", qPrintable(path));
-    std::fflush(stdout);
+    // Whoever started it reads the device from the first line: without it the module is of no use.
+    if (const int status = finishStandardOutput(QStringLiteral("quilmar-vmodule"), 0); status != 0)
+        return status;
 
     Player player(fd, setup->behaviour, std::move(setup->traits), std::move(*air));
     const InputLines input(
@@ -121,5 +124,5 @@ int main(int argc, char** argv)
         ::close(slave);
     if (fd >= 0)
         ::close(fd);
-    return status;
+    return finishStandardOutput(QStringLiteral("quilmar-vmodule"), status);
 }

@@ -1,4 +1,4 @@
-#include "files/LogSpill.h"
+#include "files/SpillFile.h"
 
 #include <QDir>
 
@@ -8,12 +8,12 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 
 } // namespace
 
-LogSpill::LogSpill(const QString& directory)
-    : m_file(QDir(directory).filePath(QStringLiteral("quilmar-log-XXXXXX.part")))
+SpillFile::SpillFile(const QString& directory)
+    : m_file(QDir(directory).filePath(QStringLiteral("quilmar-spill-XXXXXX.part")))
 {
 }
 
-bool LogSpill::append(QByteArrayView bytes)
+bool SpillFile::append(QByteArrayView bytes)
 {
     if (!m_file.isOpen() && !m_file.openUnbuffered())
         return false;
@@ -28,7 +28,7 @@ bool LogSpill::append(QByteArrayView bytes)
     return false;
 }
 
-bool LogSpill::forEachChunk(const std::function<bool(QByteArrayView)>& sink) const
+bool SpillFile::forEachChunk(const std::function<bool(QByteArrayView)>& sink) const
 {
     if (m_size == 0)
         return true;

@@ -8,9 +8,9 @@
 // Bytes moved out of memory into a temporary file in `directory`, kept for as long as this object
 // lives and removed with it. Where the system allows, the file has no name at all, so not even a
 // crash leaves it behind.
-class LogSpill {
+class SpillFile {
 public:
-    explicit LogSpill(const QString& directory);
+    explicit SpillFile(const QString& directory);
 
     // Adds the bytes at the end. False, with the file as it was, when they could not all be
     // written.
