@@ -9,7 +9,7 @@ QString shortPortReason(const PortFault& fault)
     case PortFault::Reason::Missing:
         return QCoreApplication::translate("PortReasons", "不存在");
     case PortFault::Reason::NoPermission:
-        return QCoreApplication::translate("PortReasons", "无权限（需加入 dialout 组）");
+        return QCoreApplication::translate("PortReasons", "无权限，需加入 dialout 组");
     case PortFault::Reason::Busy:
         return QCoreApplication::translate("PortReasons", "已被其他程序占用");
     case PortFault::Reason::Lost:

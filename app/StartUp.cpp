@@ -26,10 +26,28 @@ namespace {
 constexpr TickCount kSplashPause = 500;
 constexpr int kProductionTextPixels = 16;
 
-QString noDisplayText(const QString& why)
+// Why no window can open, worded while the translations are at hand: the toolkit's end comes
+// before they are.
+QString noDisplayText()
 {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString why =
+        !display.isEmpty()
+            ? QCoreApplication::translate("StartUp", "无法连接到 DISPLAY=%1").arg(display)
+        : !wayland.isEmpty()
+            ? QCoreApplication::translate("StartUp", "无法连接到 WAYLAND_DISPLAY=%1").arg(wayland)
+            : QCoreApplication::translate("StartUp", "没有设置 DISPLAY 或 WAYLAND_DISPLAY");
     return QCoreApplication::translate("StartUp", "quilmar：无法打开图形显示（%1）").arg(why) +
            u'\n';
+}
+
+// The line the toolkit's abort is turned into. The message handler is a plain function, so the
+// line waits here, set once before the application object is made.
+QString& lineWithoutDisplay()
+{
+    static QString line;
+    return line;
 }
 
 // The toolkit ends the program with an abort when it finds no display it can use; the user gets
@@ -37,10 +55,12 @@ QString noDisplayText(const QString& why)
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        printText(stderr, qFormatLogMessage(type, context, message) + u'\n');
+        // The platform's remarks on the way to that end would make it several lines.
+        if (!QLatin1StringView(context.category).startsWith(QLatin1StringView("qt.qpa")))
+            printText(stderr, qFormatLogMessage(type, context, message) + u'\n');
         return;
     }
-    printText(stderr, noDisplayText(message.section(u'\n', 0, 0).trimmed()));
+    printText(stderr, lineWithoutDisplay());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -164,6 +184,7 @@ int runQuilmar(int& argc, char** argv)
         QCoreApplication early(argc, argv);
         installUiLanguage(early, language);
         request = readStartRequest(arguments);
+        lineWithoutDisplay() = noDisplayText();
     }
     switch (request.kind) {
     case StartRequest::Kind::Answered:
@@ -175,10 +196,7 @@ int runQuilmar(int& argc, char** argv)
         break;
     }
     if (noDisplayNamed()) {
-        QCoreApplication early(argc, argv);
-        installUiLanguage(early, language);
-        printText(stderr, noDisplayText(QCoreApplication::translate(
-                              "StartUp", "没有设置 DISPLAY 或 WAYLAND_DISPLAY")));
+        printText(stderr, lineWithoutDisplay());
         return 1;
     }
     useLeanEventLoop();

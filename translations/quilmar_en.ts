@@ -1241,8 +1241,8 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>does not exist</translation>
     </message>
     <message>
-        <source>无权限（需加入 dialout 组）</source>
-        <translation>no permission (join the dialout group)</translation>
+        <source>无权限，需加入 dialout 组</source>
+        <translation>no permission: join the dialout group</translation>
     </message>
     <message>
         <source>已被其他程序占用</source>
@@ -2154,6 +2154,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>没有设置 DISPLAY 或 WAYLAND_DISPLAY</source>
         <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
+    </message>
+    <message>
+        <source>无法连接到 DISPLAY=%1</source>
+        <translation>cannot connect to DISPLAY=%1</translation>
+    </message>
+    <message>
+        <source>无法连接到 WAYLAND_DISPLAY=%1</source>
+        <translation>cannot connect to WAYLAND_DISPLAY=%1</translation>
     </message>
 </context>
 <context>

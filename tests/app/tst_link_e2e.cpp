@@ -321,7 +321,7 @@ private slots:
         f.window().show();
         QTest::mouseClick(f.control<QPushButton>("btn_OpenPort"), Qt::LeftButton);
         QCOMPARE(f.window().statusBar()->panelText(5),
-                 u"当前机器无端口可用. COM1无权限（需加入 dialout 组）"_s);
+                 u"当前机器无端口可用. COM1无权限，需加入 dialout 组"_s);
         QVERIFY(f.window().statusBar()->panel(5)->toolTip().contains(u"dialout"_s));
         QVERIFY(!f.window().comPort().connected());
     }
