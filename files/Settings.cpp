@@ -15,7 +15,7 @@ constexpr QStringView kDebugKey = u"Debug";
 constexpr QStringView kHardwareModeKey = u"HardwareMode";
 constexpr QStringView kLogLimitKey = u"LogLimitMB";
 constexpr QStringView kModeTypeKey = u"ModeType";
-// What ModeType may hold; anything else is repaired to the start-up type.
+// What ModeType may hold; anything else counts as the start-up type, and is left as it stands.
 constexpr std::array<QStringView, 4> kModeTypes{u"NV_80A", u"ARV_A", u"ARV_B", u"-"};
 constexpr QStringView kStartModeType = u"ARV_B";
 
