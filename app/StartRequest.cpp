@@ -51,6 +51,11 @@ void describe(QCommandLineParser& parser)
     parser.addOption(helpOption());
     parser.addOption(versionOption());
     addProductionOptions(parser);
+    parser.addOption(
+        {QStringLiteral("link-test"),
+         QCoreApplication::translate(
+             "StartRequest", "打开链路测试窗口（不打开主窗口）：在两个模块之间发包，统计丢包和"
+                             "延迟，与 quilmar-cli linktest 相同。")});
 }
 
 StartRequest refused(const QString& message)
@@ -78,6 +83,20 @@ StartRequest mainWindowRequest(const QCommandLineParser& parser)
     }
 }
 
+// The link test window takes its settings in the window; it has no options of its own.
+StartRequest linkTestRequest(const QCommandLineParser& parser)
+{
+    for (const QString& option : parser.optionNames())
+        if (option != u"link-test")
+            return refused(
+                QCoreApplication::translate("StartRequest", "%1：--%2 不能与 --link-test 同用")
+                    .arg(kProgram, option) +
+                helpHint(kProgram));
+    if (!parser.positionalArguments().isEmpty())
+        return refused(extraArgumentsText(parser.positionalArguments(), kProgram));
+    return {StartRequest::Kind::LinkTest, std::nullopt};
+}
+
 } // namespace
 
 QStringList withoutToolkitOptions(const QStringList& arguments)
@@ -102,6 +121,10 @@ StartRequest readStartRequest(const QStringList& arguments)
     describe(parser);
     if (!parser.parse(withoutToolkitOptions(arguments)))
         return refused(parseErrorText(parser, kProgram) + helpHint(kProgram));
+    // The production window's jigs, a --port each.
+    if (const std::optional<QString> repeated =
+            repeatedOptionText(parser, kProgram, {QStringLiteral("port")}))
+        return refused(*repeated + helpHint(kProgram));
     if (parser.isSet(QStringLiteral("help"))) {
         printText(stdout, helpText(parser, kProgram));
         return {StartRequest::Kind::Answered, std::nullopt};
@@ -110,6 +133,8 @@ StartRequest readStartRequest(const QStringList& arguments)
         printText(stdout, kProgram + u' ' + GetFileVersionText() + u'\n');
         return {StartRequest::Kind::Answered, std::nullopt};
     }
+    if (parser.isSet(QStringLiteral("link-test")))
+        return linkTestRequest(parser);
     if (!parser.isSet(QStringLiteral("production"))) {
         // The production window's options mean nothing to the main window.
         for (const QString& option :

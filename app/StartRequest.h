@@ -10,7 +10,7 @@
 // --version are answered, and a wrong option, value or argument is refused, on a line of its own
 // with the way to help, exit code 2.
 struct StartRequest {
-    enum class Kind { MainWindow, Production, Answered, Refused };
+    enum class Kind { MainWindow, Production, LinkTest, Answered, Refused };
     Kind kind = Kind::MainWindow;
     std::optional<ProductionOptions> production;
     // The main window's module type when --type names it, over the settings file's.

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/StartRequest.h"
+#include "app/linktest/LinkTestWindow.h"
 #include "app/production/ProductionWindow.h"
 #include "common/HelpText.h"
 #include "common/StandardOutput.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr TickCount kSplashPause = 500;
 constexpr int kProductionTextPixels = 16;
+constexpr int kLinkTestTextPixels = 14;
 
 // Why no window can open, worded while the translations are at hand: the toolkit's end comes
 // before they are.
@@ -172,6 +174,17 @@ int runProduction(const ProductionOptions& options)
     return QApplication::exec();
 }
 
+// The link test window alone, without the splash.
+int runLinkTest()
+{
+    QApplication::setFont(songti(kLinkTestTextPixels)); // its file dialogs too
+    LinkTestWindow window{LinkTestEnvironment{}};
+    StopSignals stopSignals;
+    closeOnStop(stopSignals, window);
+    window.show();
+    return QApplication::exec();
+}
+
 int runQuilmar(int& argc, char** argv)
 {
     QStringList arguments;
@@ -193,6 +206,7 @@ int runQuilmar(int& argc, char** argv)
         return 2;
     case StartRequest::Kind::MainWindow:
     case StartRequest::Kind::Production:
+    case StartRequest::Kind::LinkTest:
         break;
     }
     if (noDisplayNamed()) {
@@ -211,6 +225,8 @@ int runQuilmar(int& argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo.svg")));
     if (request.production)
         return runProduction(*request.production);
+    if (request.kind == StartRequest::Kind::LinkTest)
+        return runLinkTest();
     ErrorReport errors;
     MainWindowOptions options = optionsOfThisBuild();
     options.startModeType = request.mainType;

@@ -122,6 +122,7 @@ int batchCommand(const QStringList& arguments, const CommandEnvironment& environ
             "SIGTERM、SIGHUP：各工位做完手上的模块并记入报告后停止。"),
         OptionGroups{.port = false, .type = false, .json = false});
     addOptions(command.parser());
+    command.takeRepeated(QStringLiteral("port")); // a jig each
     if (!command.parse(arguments))
         return 0;
     const BatchSettings settings = settingsFrom(command);

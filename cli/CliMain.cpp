@@ -121,6 +121,10 @@ int runCommand(const QStringList& arguments, StopSignals& stopSignals)
     } catch (const Interrupted& interrupted) {
         Output::error(QCoreApplication::translate("CliMain", "已中断."));
         return 128 + interrupted.signal;
+    } catch (const StopRequested& stopped) {
+        // A wait on a file (a pipe without a writer or reader) that the signal ended.
+        Output::error(stopped.message());
+        return 128 + stopped.signal();
     } catch (const std::exception& error) {
         // Out of memory or threads: said, with the system's reason, instead of an abort.
         Output::error(QCoreApplication::translate("CliMain", "无法继续：%1")

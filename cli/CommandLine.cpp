@@ -36,11 +36,19 @@ void CommandLine::takeArguments(const QString& name, const QString& description)
     m_parser.addPositionalArgument(name, description);
 }
 
+void CommandLine::takeRepeated(const QString& option)
+{
+    m_repeatable.append(option);
+}
+
 bool CommandLine::parse(const QStringList& arguments)
 {
     const QString invocation = u"quilmar-cli " + m_command;
     if (!m_parser.parse(QStringList{invocation} + arguments))
         throw WorkflowError(FailureKind::Input, parseError() + helpHint(invocation));
+    if (const std::optional<QString> repeated =
+            repeatedOptionText(m_parser, invocation, m_repeatable))
+        throw WorkflowError(FailureKind::Input, *repeated + helpHint(invocation));
     if (m_parser.isSet(QStringLiteral("help"))) {
         Output(false).line(helpText(m_parser, invocation).trimmed());
         return false;

@@ -21,6 +21,9 @@ public:
     void takeFrame(const QString& description);
     // The command takes arguments of its own, read from `parser().positionalArguments()`.
     void takeArguments(const QString& name, const QString& description);
+    // The option may be given more than once, a value each time (a batch's ports). Any other
+    // option that takes a value is refused when it is given twice.
+    void takeRepeated(const QString& option);
     // False when --help was asked for, and answered. A bad command line is a WorkflowError (input).
     bool parse(const QStringList& arguments);
     PortOptions portOptions() const;
@@ -37,6 +40,7 @@ private:
     QString m_command;
     OptionGroups m_groups;
     bool m_takesArguments = false;
+    QStringList m_repeatable;
     QCommandLineParser m_parser;
 };
 

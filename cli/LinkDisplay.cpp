@@ -5,16 +5,12 @@
 #include "linktest/LinkTest.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oneDecimal(double value)
-{
-    return QString::number(value, 'f', 1);
-}
 
 QList<const LinkTally*> talliesOf(const LinkTest& test)
 {
@@ -26,13 +22,17 @@ QList<const LinkTally*> talliesOf(const LinkTest& test)
 
 QString countsLine(const QString& name, const LinkFigures& figures)
 {
-    return QCoreApplication::translate("LinkDisplay",
-                                       "%1：发送 %2，收到 %3，丢失 %4，损坏 %5，重复 %6，乱序 %7，"
-                                       "丢包率 %8%")
-        .arg(name, QString::number(figures.sent), QString::number(figures.received),
-             QString::number(figures.lost), QString::number(figures.corrupted),
-             QString::number(figures.duplicated), QString::number(figures.reordered),
-             oneDecimal(figures.lossPercent));
+    QString line = QCoreApplication::translate(
+                       "LinkDisplay", "%1：发送 %2，收到 %3，丢失 %4，损坏 %5，重复 %6，乱序 %7，"
+                                      "丢包率 %8%")
+                       .arg(name, QString::number(figures.sent), QString::number(figures.received),
+                            QString::number(figures.lost), QString::number(figures.corrupted),
+                            QString::number(figures.duplicated), QString::number(figures.reordered),
+                            shownFigure(figures.lossPercent));
+    if (figures.inFlight > 0)
+        line += QCoreApplication::translate("LinkDisplay", "（停止时还有 %1 个在途，不算丢失）")
+                    .arg(figures.inFlight);
+    return line;
 }
 
 QString latencyLine(const LinkFigures& figures)
@@ -42,15 +42,28 @@ QString latencyLine(const LinkFigures& figures)
     const LatencyFigures& latency = *figures.latency;
     return QCoreApplication::translate("LinkDisplay",
                                        "  延迟（毫秒）：最小 %1，中位 %2，95% %3，最大 %4")
-        .arg(oneDecimal(latency.min), oneDecimal(latency.p50), oneDecimal(latency.p95),
-             oneDecimal(latency.max));
+        .arg(shownFigure(latency.min), shownFigure(latency.p50), shownFigure(latency.p95),
+             shownFigure(latency.max));
 }
 
 QString throughputLine(const LinkFigures& figures, const LinkTestPlan& plan)
 {
-    return QCoreApplication::translate("LinkDisplay", "  吞吐量：%1 字节/秒（线路上限 %2 字节/秒）")
-        .arg(QString::number(qRound(figures.bytesPerSecond)),
-             QString::number(plan.lineBytesPerSecond()));
+    return QCoreApplication::translate("LinkDisplay",
+                                       "  有效数据：%1 字节/秒（这样的包线路最多能传 %2 字节/秒）")
+        .arg(QString::number(qRound(figures.payloadBytesPerSecond)),
+             QString::number(qRound(plan.linePayloadBytesPerSecond())));
+}
+
+// How the latency moved while the port was kept full.
+QString floodLine(const LinkTally& tally)
+{
+    const std::optional<LatencyTrend> trend = latencyTrend(tally);
+    if (!trend)
+        return {};
+    return QCoreApplication::translate(
+               "LinkDisplay", "  连续发送：延迟从 %1 毫秒变为 %2 毫秒，链路每 %3 毫秒送达一包")
+        .arg(shownFigure(trend->startMs), shownFigure(trend->endMs),
+             shownFigure(trend->heldIntervalMs));
 }
 
 QJsonValue latencyJson(const std::optional<LatencyFigures>& latency)
@@ -73,15 +86,57 @@ QJsonObject figuresJson(const LinkFigures& figures)
             {u"duplicated"_s, figures.duplicated},
             {u"reordered"_s, figures.reordered},
             {u"loss_percent"_s, qRound(figures.lossPercent * 1000) / 1000.0},
+            {u"in_flight"_s, figures.inFlight},
             {u"latency_ms"_s, latencyJson(figures.latency)},
-            {u"throughput_bytes_per_second"_s, qRound(figures.bytesPerSecond)}};
+            {u"payload_bytes_per_second"_s, qRound(figures.payloadBytesPerSecond)}};
+}
+
+QJsonValue trendJson(const LinkTally& tally)
+{
+    const std::optional<LatencyTrend> trend = latencyTrend(tally);
+    if (!trend)
+        return QJsonValue::Null;
+    const auto rounded = [](double value) { return qRound(value * 1000) / 1000.0; };
+    return QJsonObject{{u"start_ms"_s, rounded(trend->startMs)},
+                       {u"end_ms"_s, rounded(trend->endMs)},
+                       {u"held_interval_ms"_s, rounded(trend->heldIntervalMs)}};
+}
+
+QString findingName(LinkFinding::Kind kind)
+{
+    switch (kind) {
+    case LinkFinding::Kind::LoopedBack:
+        return u"looped_back"_s;
+    case LinkFinding::Kind::SpeedMismatch:
+        return u"speed_mismatch"_s;
+    case LinkFinding::Kind::SetupMode:
+        return u"setup_mode"_s;
+    case LinkFinding::Kind::Silence:
+        return u"silence"_s;
+    case LinkFinding::Kind::OnlyDamaged:
+        return u"damaged"_s;
+    case LinkFinding::Kind::Overload:
+        break;
+    }
+    return u"overload"_s;
+}
+
+QJsonArray findingsJson(const QList<LinkFinding>& findings)
+{
+    QJsonArray array;
+    for (const LinkFinding& finding : findings)
+        array.append(QJsonObject{{u"kind"_s, findingName(finding.kind)},
+                                 {u"text"_s, finding.text},
+                                 {u"fails"_s, finding.fails}});
+    return array;
 }
 
 } // namespace
 
-LinkDisplay::LinkDisplay(const LinkTest& test)
+LinkDisplay::LinkDisplay(const LinkTest& test, std::FILE* stream)
     : m_test(test)
-    , m_live(Output::toTerminal())
+    , m_live(stream == stdout && Output::toTerminal())
+    , m_output(stream)
 {
 }
 
@@ -103,12 +158,19 @@ QString LinkDisplay::progressLine(qint64 nowUs) const
     const auto orDash = [](bool known, const QString& text) {
         return known ? text : QStringLiteral("-");
     };
-    return QCoreApplication::translate("LinkDisplay", "已发 %1  已收 %2  丢失 %3  延迟 %4")
-        .arg(QString::number(sent), QString::number(received),
-             orDash(total.due > 0,
-                    oneDecimal(100.0 * total.missing / std::max(1, total.due)) + u'%'),
-             orDash(lastLatency.has_value(), QCoreApplication::translate("LinkDisplay", "%1 毫秒")
-                                                 .arg(oneDecimal(lastLatency.value_or(0)))));
+    QString line =
+        QCoreApplication::translate("LinkDisplay", "已发 %1  已收 %2  丢失 %3  延迟 %4")
+            .arg(QString::number(sent), QString::number(received),
+                 orDash(total.due > 0,
+                        shownFigure(100.0 * total.missing / std::max(1, total.due)) + u'%'),
+                 orDash(lastLatency.has_value(),
+                        QCoreApplication::translate("LinkDisplay", "%1 毫秒")
+                            .arg(shownFigure(lastLatency.value_or(0)))));
+    if (m_test.finished())
+        line += QCoreApplication::translate("LinkDisplay", "  问模块是否在设置模式…");
+    else if (m_test.waiting())
+        line += QCoreApplication::translate("LinkDisplay", "  等最后的包…");
+    return line;
 }
 
 void LinkDisplay::refresh(qint64 nowUs)
@@ -128,6 +190,9 @@ void LinkDisplay::summary()
         const LinkFigures figures = m_test.tally(direction).figures();
         lines << countsLine(shownDirectionName(direction, m_test.plan().echo), figures)
               << latencyLine(figures) << throughputLine(figures, m_test.plan());
+        if (m_test.plan().flood)
+            if (const QString line = floodLine(m_test.tally(direction)); !line.isEmpty())
+                lines << line;
     }
     QString text = lines.join(u'\n') + u'\n';
     if (m_live && m_shown)
@@ -135,7 +200,8 @@ void LinkDisplay::summary()
     m_output.write(text.toUtf8());
 }
 
-QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer)
+QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer,
+                         const QList<LinkFinding>& findings)
 {
     const LinkTestPlan& plan = test.plan();
     QJsonObject document = figuresJson(combinedFigures(talliesOf(test)));
@@ -145,6 +211,14 @@ QJsonObject linkDocument(const LinkTest& test, const QString& port, const QStrin
     document.insert(u"both_ways"_s, plan.bothWays);
     document.insert(u"line_speed"_s, plan.portSpeed);
     document.insert(u"line_bytes_per_second"_s, plan.lineBytesPerSecond());
+    document.insert(u"line_payload_bytes_per_second"_s, qRound(plan.linePayloadBytesPerSecond()));
+    document.insert(u"duration_s"_s, plan.durationMs > 0 ? QJsonValue(plan.durationMs / 1000.0)
+                                                         : QJsonValue(QJsonValue::Null));
+    document.insert(u"flood"_s, plan.flood);
+    document.insert(u"stopped"_s, test.stopped());
+    document.insert(u"findings"_s, findingsJson(findings));
+    if (plan.flood)
+        document.insert(u"latency_trend"_s, trendJson(test.tally(LinkDirection::AToB)));
     document.insert(u"size"_s, plan.payloadSize);
     document.insert(u"interval_ms"_s, plan.intervalMs);
     if (plan.bothWays) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/StreamWriter.h"
+#include "linktest/LinkDiagnosis.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,7 +13,8 @@ class LinkTest;
 // words or as a JSON document.
 class LinkDisplay {
 public:
-    explicit LinkDisplay(const LinkTest& test);
+    // On `stream`: standard output, or standard error where standard output carries a file.
+    explicit LinkDisplay(const LinkTest& test, std::FILE* stream = stdout);
 
     // How often `refresh` is worth calling, in milliseconds.
     int refreshMs() const { return m_live ? 200 : 1000; }
@@ -26,8 +28,9 @@ private:
     const LinkTest& m_test;
     bool m_live = false;
     bool m_shown = false;
-    StreamWriter m_output{stdout};
+    StreamWriter m_output;
 };
 
 // The summary as the JSON document prints it.
-QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer);
+QJsonObject linkDocument(const LinkTest& test, const QString& port, const QString& peer,
+                         const QList<LinkFinding>& findings);

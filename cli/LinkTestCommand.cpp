@@ -4,14 +4,16 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/LinkDisplay.h"
-#include "cli/LinkPlot.h"
 #include "cli/Output.h"
+#include "cli/SettingsCheck.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
 #include "files/FileWriter.h"
 #include "files/InputFiles.h"
 #include "linktest/LinkCsv.h"
+#include "linktest/LinkDiagnosis.h"
 #include "linktest/LinkTestDriver.h"
+#include "linktest/plot/LinkPlotFile.h"
 #include "serial/PortOpening.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int kMostPackets = 1'000'000;
 constexpr int kLongestIntervalMs = 3'600'000;
+constexpr int kLongestSeconds = 7 * 24 * 3600;
 
 QString option(const char* name)
 {
@@ -42,8 +45,24 @@ void describeOptions(CommandLine& command)
          QCoreApplication::translate(
              "LinkTestCommand", "远端模块的 TXD 与 RXD 相连：包发出后回到 --port，只测往返。")},
         {option("count"),
-         QCoreApplication::translate("LinkTestCommand", "每个方向发送的包数（默认100）。"),
-         QStringLiteral("N"), QStringLiteral("100")},
+         QCoreApplication::translate("LinkTestCommand",
+                                     "每个方向发送的包数（默认100；0：直到按 Ctrl+C 或 --duration "
+                                     "结束）。"),
+         QStringLiteral("N")},
+        {option("duration"),
+         QCoreApplication::translate(
+             "LinkTestCommand", "发送这么多秒后结束（不给 --count 时不限包数）：边走边测时用。"),
+         QStringLiteral("SECONDS")},
+        {option("flood"),
+         QCoreApplication::translate(
+             "LinkTestCommand", "这么多秒内一包接一包不停地发，报告链路实际送达的有效数据速率、"
+                                "丢包和延迟的增长：测链路的真实容量。"),
+         QStringLiteral("SECONDS")},
+        {option("check-settings"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "测试前读取两个模块的设置（两个模块须在设置模式），列出信道、"
+                                     "网络ID和模块速度中不同的项；相同时等两个模块回到正常模式"
+                                     "（按 Enter）再测。")},
         {option("size"),
          QCoreApplication::translate("LinkTestCommand",
                                      "每包的数据字节数（默认16；包另有19字节，整个包最多为线路"
@@ -61,12 +80,14 @@ void describeOptions(CommandLine& command)
                                      "丢包率超过这个百分数时退出码为1（默认100，即从不）。"),
          QStringLiteral("P"), QStringLiteral("100")},
         {option("csv"),
-         QCoreApplication::translate(
-             "LinkTestCommand", "把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果。"),
+         QCoreApplication::translate("LinkTestCommand",
+                                     "把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果"
+                                     "（- 为标准输出，此时进度和结果写到标准错误）。"),
          QStringLiteral("FILE")},
         {option("plot"),
          QCoreApplication::translate("LinkTestCommand",
-                                     "把每个包的延迟画成图：FILE.svg 或 FILE.png。"),
+                                     "把每个包的延迟画成图：FILE.svg 或 FILE.png（管道或设备为 "
+                                     "SVG）。"),
          QStringLiteral("FILE")},
     });
 }
@@ -102,13 +123,35 @@ double percentOption(const QCommandLineParser& parser, const char* name)
     return percent;
 }
 
+// --flood sets its own pace and length.
+void refuseBesideFlood(const QCommandLineParser& parser)
+{
+    for (const char* name : {"count", "duration", "interval"})
+        if (parser.isSet(option(name)))
+            throw WorkflowError(
+                FailureKind::Input,
+                QCoreApplication::translate("LinkTestCommand",
+                                            "quilmar-cli linktest：--flood 不能与 --%1 同用")
+                    .arg(option(name)));
+}
+
 LinkTestPlan planFrom(const QCommandLineParser& parser, const PortOptions& options)
 {
     LinkTestPlan plan;
     plan.portSpeed = options.portSettings.speed;
     plan.echo = parser.isSet(option("echo"));
     plan.bothWays = parser.isSet(option("both-ways"));
-    plan.count = numberOption(parser, "count", 1, kMostPackets);
+    plan.flood = parser.isSet(option("flood"));
+    if (plan.flood) {
+        refuseBesideFlood(parser);
+        plan.durationMs = qint64(numberOption(parser, "flood", 1, kLongestSeconds)) * 1000;
+    } else if (parser.isSet(option("duration"))) {
+        plan.durationMs = qint64(numberOption(parser, "duration", 1, kLongestSeconds)) * 1000;
+    }
+    // A duration alone runs as long as it says; a count alone, or neither, sends 100.
+    plan.count = parser.isSet(option("count")) ? numberOption(parser, "count", 0, kMostPackets)
+                 : plan.durationMs > 0         ? 0
+                                               : 100;
     plan.payloadSize =
         numberOption(parser, "size", 0, LinkTestPlan::largestPayload(plan.portSpeed));
     if (parser.isSet(option("interval"))) {
@@ -135,6 +178,12 @@ QString peerFrom(const QCommandLineParser& parser)
             QCoreApplication::translate(
                 "LinkTestCommand",
                 "quilmar-cli linktest：--both-ways 需要 --peer，不能与 --echo 同用"));
+    if (echo && parser.isSet(option("check-settings")))
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate(
+                "LinkTestCommand",
+                "quilmar-cli linktest：--check-settings 需要 --peer，不能与 --echo 同用"));
     return echo ? QString() : peers.first();
 }
 
@@ -147,22 +196,55 @@ void requireOtherPort(const QString& port, const QString& peer, const PortMappin
                 .arg(printable(peer), printable(port)));
 }
 
-// A file the test will write at its end: refused now, before anything is sent, when it cannot be.
-void requireWritable(const QCommandLineParser& parser, const char* name)
+// The files the test writes at its end, each opened at its start.
+struct LinkFiles {
+    std::optional<FileWriter> csv;
+    std::optional<FileWriter> plot;
+};
+
+// The files the test will write at its end, opened now, before anything is sent: refused when one
+// cannot be written (a stream is opened and kept open to the end) or both name one file. The CSV
+// is text, so "-" is standard output; the plot is not.
+LinkFiles requireWritable(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(option(name)))
-        return;
-    const QString path = parser.value(option(name));
-    if (const int error = creationRefusal(path))
-        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
+    const auto open = [&parser](const char* name, FileWriter::Dash dash) {
+        std::optional<FileWriter> writer;
+        if (parser.isSet(option(name))) {
+            writer.emplace(parser.value(option(name)), dash);
+            if (writer->error() != 0)
+                throwCannotWrite(*writer);
+        }
+        return writer;
+    };
+    LinkFiles files{open("csv", FileWriter::Dash::StandardOutput),
+                    open("plot", FileWriter::Dash::Name)};
+    if (files.csv && files.plot && files.csv->sameFileAs(*files.plot))
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate("LinkTestCommand", "--csv %1 与 --plot %2 是同一个文件")
+                .arg(printable(files.csv->path()), printable(files.plot->path())));
+    return files;
 }
 
-void requirePlotFormat(const QCommandLineParser& parser)
+// A plot file's name says its format; a pipe's or a device's need not (it gets SVG).
+void requirePlotFormat(const QCommandLineParser& parser, const LinkFiles& files)
 {
-    if (parser.isSet(option("plot")) && !plotFormatOf(parser.value(option("plot"))))
+    if (files.plot && !files.plot->toStream() && !plotFormatOf(files.plot->path()))
         throw badValue(
             option("plot"), parser.value(option("plot")),
             QCoreApplication::translate("LinkTestCommand", "文件名应以 .svg 或 .png 结尾"));
+}
+
+// The CSV on standard output takes it whole: the summary goes beside it as a JSON document
+// cannot.
+void requireOneStandardOutput(const LinkFiles& files, const PortOptions& options)
+{
+    if (files.csv && files.csv->toStandardOutput() && options.json)
+        throw WorkflowError(
+            FailureKind::Input,
+            QCoreApplication::translate(
+                "LinkTestCommand",
+                "quilmar-cli linktest：--csv - 与 --json 不能同用：二者都写标准输出"));
 }
 
 // Runs the test to its end; the signal that stopped it early, 0 when none did.
@@ -185,47 +267,33 @@ int runToEnd(LinkTestDriver& driver, LinkDisplay* display, StopSignals& stopSign
     return stopSignals.caught();
 }
 
-// What the operator should look at when a direction brought nothing through whole.
-QString adviceText(const LinkTest& test, LinkDirection direction)
-{
-    const LinkFigures figures = test.tally(direction).figures();
-    QString text =
-        figures.corrupted > 0
-            ? QCoreApplication::translate(
-                  "LinkTestCommand",
-                  "只收到损坏的包。请检查：串口波特率（--baud）等于模块波特率；USB模式（--mode）与"
-                  "接线相符；附近没有干扰。")
-            : QCoreApplication::translate(
-                  "LinkTestCommand",
-                  "没有收到任何包。请检查：两个模块都不在设置模式（SET 和 CS 未接低电平）；两个模块"
-                  "的信道、网络ID和模块波特率相同；串口波特率（--"
-                  "baud）等于模块波特率；天线已接好。");
-    if (test.plan().echo && figures.corrupted == 0)
-        text += QCoreApplication::translate("LinkTestCommand",
-                                            "远端模块的 TXD 须与它自己的 RXD 相连。");
-    if (test.plan().bothWays)
-        //: A direction of the link, and what went wrong on it.
-        text = QCoreApplication::translate("LinkTestCommand", "%1：%2")
-                   .arg(shownDirectionName(direction, false), text);
-    return text;
-}
-
 // The exit code the figures give, with what the operator is told about it.
-int verdict(const LinkTest& test, double maxLoss)
+int verdict(const LinkTest& test, const QList<LinkFinding>& findings, double maxLoss)
 {
     int code = int(ExitCode::Ok);
+    for (const LinkFinding& finding : findings) {
+        Output::error(finding.text);
+        if (finding.fails)
+            code = int(ExitCode::ModuleFailed);
+    }
     for (const LinkDirection direction : test.directions()) {
-        if (test.tally(direction).receivedCount() == 0) {
-            Output::error(adviceText(test, direction));
+        const LinkFigures figures = test.tally(direction).figures();
+        if (figures.sent == figures.inFlight) {
+            Output::error(QCoreApplication::translate("LinkTestCommand",
+                                                      "%1：停止时发出的包都还在途，无从判断链路")
+                              .arg(shownDirectionName(direction, test.plan().echo)));
             code = int(ExitCode::ModuleFailed);
             continue;
         }
-        const double loss = test.tally(direction).figures().lossPercent;
-        if (loss > maxLoss) {
+        if (figures.received == 0) {
+            code = int(ExitCode::ModuleFailed);
+            continue;
+        }
+        if (figures.lossPercent > maxLoss) {
             Output::error(
                 QCoreApplication::translate("LinkTestCommand", "%1：丢包率 %2% 超过 --max-loss %3%")
                     .arg(shownDirectionName(direction, test.plan().echo),
-                         QString::number(loss, 'g', 6), QString::number(maxLoss)));
+                         QString::number(figures.lossPercent, 'g', 6), QString::number(maxLoss)));
             code = int(ExitCode::ModuleFailed);
         }
     }
@@ -233,13 +301,13 @@ int verdict(const LinkTest& test, double maxLoss)
 }
 
 // Writes the files asked for; false, having said why, when one could not be written.
-bool writeFiles(const LinkTest& test, const QCommandLineParser& parser)
+bool writeFiles(const LinkTest& test, LinkFiles& files)
 {
     try {
-        if (parser.isSet(option("csv")))
-            writeLinkCsv(test, parser.value(option("csv")));
-        if (parser.isSet(option("plot")))
-            writeLinkPlot(test, parser.value(option("plot")));
+        if (files.csv)
+            writeLinkCsv(test, *files.csv);
+        if (files.plot)
+            writeLinkPlot(test, *files.plot);
     } catch (const WorkflowError& error) {
         Output::error(error.message());
         return false;
@@ -266,31 +334,40 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     const QString peer = peerFrom(parser);
     const LinkTestPlan plan = planFrom(parser, options);
     const double maxLoss = percentOption(parser, "max-loss");
-    requirePlotFormat(parser);
     if (!plan.echo)
         requireOtherPort(port, peer, *environment.mapping);
-    requireWritable(parser, "csv");
-    requireWritable(parser, "plot");
+    LinkFiles files = requireWritable(parser);
+    requirePlotFormat(parser, files);
+    requireOneStandardOutput(files, options);
+
+    if (parser.isSet(option("check-settings")) && !modulesAgree(port, peer, options, environment))
+        return int(ExitCode::ModuleFailed);
 
     LinkTestDriver driver(plan, port, peer, options.portSettings, environment.mapping,
                           systemUsClock());
     Output output(options.json);
     std::optional<LinkDisplay> display;
     if (!output.json())
-        display.emplace(driver.test());
-    const int signal = runToEnd(driver, display ? &*display : nullptr, environment.stopSignals);
+        display.emplace(driver.test(),
+                        files.csv && files.csv->toStandardOutput() ? stderr : stdout);
+    int signal = runToEnd(driver, display ? &*display : nullptr, environment.stopSignals);
     const LinkTest& test = driver.test();
+    // A test that runs until stopped ends that way.
+    if (plan.count == 0 && plan.durationMs == 0)
+        signal = 0;
+    const QList<LinkFinding> findings = diagnose(test, {port, peer});
     if (display)
         display->summary();
-    output.setDocument(linkDocument(test, port, peer));
+    output.setDocument(linkDocument(test, port, peer, findings));
     output.printDocument();
     // What the test found is kept as far as it can be, whatever stopped it.
-    const bool written = writeFiles(test, parser);
+    const bool written = writeFiles(test, files);
+    const int code = verdict(test, findings, maxLoss);
     if (signal)
         throw Interrupted{signal};
     if (test.fault())
         throw WorkflowError(FailureKind::Port, test.fault()->message());
     if (!written)
         return int(ExitCode::FileFailed);
-    return verdict(test, maxLoss);
+    return code;
 }

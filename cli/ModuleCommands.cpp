@@ -5,6 +5,7 @@
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "cli/SettingsJson.h"
+#include "files/FileWriter.h"
 #include "production/Profile.h"
 #include "protocol/HexCodec.h"
 #include "protocol/ReplyDecoders.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace {
 
@@ -104,6 +107,13 @@ int answerOf(CommandLine& command, const CommandEnvironment& environment, Reques
 
 } // namespace
 
+Exchange queryModule(const QString& port, const PortOptions& options,
+                     const CommandEnvironment& environment)
+{
+    return exchangeWith(port, options, environment,
+                        [](ModulePort& driver) { return ExchangeJob(driver, Request::Query); });
+}
+
 int queryCommand(const QStringList& arguments, const CommandEnvironment& environment)
 {
     CommandLine command(
@@ -114,24 +124,33 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
         CommandLine::kModuleOptions);
     command.parser().addOption(
         {QStringLiteral("save"),
-         QCoreApplication::translate("ModuleCommands", "把读回的设置存为设置文件（profile）。"),
+         QCoreApplication::translate("ModuleCommands",
+                                     "把读回的设置存为设置文件（profile）；- 为标准输出。"),
          QStringLiteral("FILE")});
     if (!command.parse(arguments))
         return 0;
     const PortOptions options = command.portOptions();
     const QString port = command.port(options);
-    const Exchange exchange = exchangeWith(port, options, environment, [](ModulePort& driver) {
-        return ExchangeJob(driver, Request::Query);
-    });
-    const ModuleSettings settings(options.type, *exchange.settings);
+    // Opened before the query goes out: a file that cannot be written is refused first.
+    std::optional<FileWriter> saved;
     if (command.parser().isSet(QStringLiteral("save"))) {
+        saved.emplace(command.parser().value(QStringLiteral("save")),
+                      FileWriter::Dash::StandardOutput);
+        if (saved->error() != 0)
+            throwCannotWrite(*saved);
+    }
+    const Exchange exchange = queryModule(port, options, environment);
+    const ModuleSettings settings(options.type, *exchange.settings);
+    if (saved) {
         if (!settings.powerIndex() || !settings.speedIndex())
             throw WorkflowError(
                 FailureKind::Module,
                 QCoreApplication::translate("ModuleCommands",
                                             "读回的功率或波特率不是有效的序号，不能存为设置文件"));
-        saveProfile(command.parser().value(QStringLiteral("save")),
-                    Profile{options.type, settings.values()});
+        saveProfile(*saved, Profile{options.type, settings.values()});
+        // Standard output is the profile's alone; it holds what the lines would say.
+        if (saved->toStandardOutput())
+            return 0;
     }
 
     Output output(options.json);

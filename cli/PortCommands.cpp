@@ -114,6 +114,7 @@ int discoverCommand(const QStringList& arguments, const CommandEnvironment& envi
                                     "在每个串口（或 --port 给出的串口）上依次试各种波特率（先"
                                     "9600）和USB模式A、B，查询模块，列出找到的模块。"),
         CommandLine::kModuleOptions);
+    command.takeRepeated(QStringLiteral("port"));
     if (!command.parse(arguments))
         return 0;
     const PortOptions options = command.portOptions();

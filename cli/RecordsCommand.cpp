@@ -189,9 +189,10 @@ int exportAction(const QStringList& arguments)
                             "RecordsCommand", "把记录写成一个 CSV 文件（UTF-8），最早的在前。"),
                         {.port = false, .type = false, .json = true});
     addFilterOptions(command.parser());
-    command.parser().addOption({option("csv"),
-                                QCoreApplication::translate("RecordsCommand", "要写的 CSV 文件。"),
-                                QStringLiteral("FILE")});
+    command.parser().addOption(
+        {option("csv"),
+         QCoreApplication::translate("RecordsCommand", "要写的 CSV 文件；- 为标准输出。"),
+         QStringLiteral("FILE")});
     if (!command.parse(arguments))
         return 0;
     const QString path = command.parser().value(option("csv"));
@@ -200,10 +201,18 @@ int exportAction(const QStringList& arguments)
                             QCoreApplication::translate(
                                 "RecordsCommand", "quilmar-cli records export：需要 --csv FILE"));
     const RecordFilter filter = filterFrom(command.parser());
+    // Opened before the store is: a file that cannot be written is refused first.
+    FileWriter file(path, FileWriter::Dash::StandardOutput);
+    if (file.error() != 0)
+        throwCannotWrite(file);
     const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
     const QList<ProductionRecord> records = store->list(filter);
-    if (const int error = writeFileAtomically(path, exportText(records)))
-        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
+    file.append(exportText(records));
+    if (!file.commit())
+        throwCannotWrite(file);
+    // Standard output is the CSV's alone.
+    if (file.toStandardOutput())
+        return 0;
     Output output(command.portOptions().json);
     output.line(QCoreApplication::translate("RecordsCommand", "写了 %1 条记录：%2")
                     .arg(QString::number(records.size()), printable(path)));

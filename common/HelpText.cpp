@@ -6,6 +6,16 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+namespace {
+
+// "-p" or "--port": an option as it is typed.
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+} // namespace
+
 QCommandLineOption helpOption()
 {
     return {{QStringLiteral("h"), QStringLiteral("help")},
@@ -39,17 +49,26 @@ QString helpText(const QCommandLineParser& parser, const QString& invocation)
 
 QString parseErrorText(const QCommandLineParser& parser, const QString& invocation)
 {
-    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-        const QString dashes =
-            unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
         return QCoreApplication::translate("HelpText", "%1：没有选项 %2")
-            .arg(invocation, dashes + printable(unknown.first()));
-    }
+            .arg(invocation, printable(dashed(unknown.first())));
     static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.+)'\\.$"));
     if (const auto match = missingValue.match(parser.errorText()); match.hasMatch())
         return QCoreApplication::translate("HelpText", "%1：%2 缺少取值")
             .arg(invocation, match.captured(1));
     return QCoreApplication::translate("HelpText", "%1：%2").arg(invocation, parser.errorText());
+}
+
+std::optional<QString> repeatedOptionText(const QCommandLineParser& parser,
+                                          const QString& invocation, const QStringList& repeatable)
+{
+    for (const QString& name : parser.optionNames()) {
+        if (repeatable.contains(name) || parser.values(name).size() < 2)
+            continue;
+        return QCoreApplication::translate("HelpText", "%1：%2 只能给一次")
+            .arg(invocation, dashed(name));
+    }
+    return std::nullopt;
 }
 
 QString helpHint(const QString& invocation)

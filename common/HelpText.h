@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 class QCommandLineParser;
 
@@ -21,6 +22,15 @@ QString helpText(const QCommandLineParser& parser, const QString& invocation);
 // errors in English, and the two a user meets (an option not taken, an option without its value)
 // are said in Chinese.
 QString parseErrorText(const QCommandLineParser& parser, const QString& invocation);
+
+// "<invocation>：--count 只能给一次": the first option that takes a value and was given more than
+// once; none when there is none. Qt's parser keeps every value and leaves the choice to each
+// reader, so a second value would otherwise win or lose silently, option by option. The options
+// named in `repeatable` take a value each time they are given (a batch's ports). A flag given
+// twice says no more than once, and passes.
+std::optional<QString> repeatedOptionText(const QCommandLineParser& parser,
+                                          const QString& invocation,
+                                          const QStringList& repeatable = {});
 
 // "（quilmar-cli batch --help 列出用法）": how to get help, said at the end of a refusal.
 QString helpHint(const QString& invocation);

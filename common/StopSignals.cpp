@@ -1,5 +1,6 @@
 #include "common/StopSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -25,9 +26,12 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 // the things the handler and the program share, so they have to be here.
 int g_signalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t g_firstSignal = 0;
+// Written by the handler alone, read by a wait that no event loop serves.
+volatile std::sig_atomic_t g_lastSignal = 0;
 
 extern "C" void onStopSignal(int signal)
 {
+    g_lastSignal = signal;
 #ifndef Q_OS_WIN
     const int saved = errno;
     const char number = static_cast<char>(signal);
@@ -90,6 +94,16 @@ StopSignals::~StopSignals()
 #endif
 }
 
+int StopSignals::pendingDescriptor()
+{
+    return g_signalPipe[0];
+}
+
+int StopSignals::lastCaught()
+{
+    return g_lastSignal;
+}
+
 int StopSignals::caught()
 {
     take();
@@ -108,4 +122,10 @@ void StopSignals::take()
         emit stopRequested(number);
     }
 #endif
+}
+
+StopRequested::StopRequested(int signal)
+    : AppError(QCoreApplication::translate("StopSignals", "已中断."))
+    , m_signal(signal)
+{
 }

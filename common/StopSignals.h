@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AppError.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -23,6 +25,13 @@ public:
     // come.
     int caught();
 
+    // For a wait on the system in the program's one thread, while no event loop runs: a
+    // descriptor that is readable while a stop signal has come that the event loop has not taken
+    // yet (-1 while no StopSignals holds the handlers), and the last signal caught. A wait that
+    // watches it too ends when the signal comes, or at once when it came before.
+    static int pendingDescriptor();
+    static int lastCaught();
+
 signals:
     void stopRequested(int signal);
 
@@ -31,4 +40,15 @@ private:
 
     int m_caught = 0;
     QSocketNotifier* m_notifier = nullptr;
+};
+
+// A wait ended by a stop signal: the work stops where it stands, and the program ends as the
+// signal asks (quilmar-cli with 128 + its number).
+class StopRequested : public AppError {
+public:
+    explicit StopRequested(int signal);
+    int signal() const { return m_signal; }
+
+private:
+    int m_signal;
 };

@@ -15,7 +15,7 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 void saveSegment(const LogSegment& segment, const QString& path)
 {
-    AtomicFileWriter writer(path);
+    FileWriter writer(path);
     if (!segment.forEachChunk([&writer](QByteArrayView chunk) { return writer.append(chunk); }) ||
         !writer.commit())
         throwCannotCreate(path, writer.error());

@@ -2,9 +2,7 @@
 
 #include "common/GbkText.h"
 #include "files/FileWriter.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "files/InputFiles.h"
 
 #include <cerrno>
 
@@ -47,21 +45,17 @@ QByteArray endOfLastLine(const QByteArray& content)
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (QFileInfo(m_path).isDir()) {
-        m_readable = false;
-        m_readError = EISDIR;
-        return;
-    }
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_readable = false;
-        m_readError = errno != 0 ? errno : EACCES;
-        return;
-    }
-    m_content = file.readAll();
+    InputRead read = readInput(m_path, kLargestSettingsBytes);
+    if (read.ok())
+        m_content = std::move(read.bytes);
+    else if (!read.missing())
+        m_readProblem = inputRefusalReason(read);
+}
+
+IniFile::IniFile(QString path, QByteArray content)
+    : m_path(std::move(path))
+    , m_content(std::move(content))
+{
 }
 
 std::optional<IniFile::Line> IniFile::nextLine(qsizetype from) const
@@ -216,7 +210,7 @@ int IniFile::save() const
 {
     if (!m_changed)
         return 0;
-    if (!m_readable)
-        return m_readError != 0 ? m_readError : EIO;
-    return writeFileAtomically(m_path, m_content);
+    if (!m_readProblem.isEmpty())
+        return EIO;
+    return writeWholeFile(m_path, m_content);
 }

@@ -11,8 +11,11 @@
 // was.
 class IniFile {
 public:
-    // Reads the whole file now; a missing file reads as empty.
+    // Reads the whole file now, if it is no larger than a settings file may be (InputFiles.h); a
+    // missing file reads as empty, and so does one that cannot be read.
     explicit IniFile(QString path);
+    // A file already read.
+    IniFile(QString path, QByteArray content);
 
     const QString& path() const { return m_path; }
 
@@ -28,9 +31,13 @@ public:
     std::optional<int> repeatedLineOf(QStringView section) const;
     std::optional<int> repeatedLineOf(QStringView section, QStringView key) const;
 
-    // Writes the changes, if any, atomically. False when the file cannot be written, and always
-    // when it exists but could not be read: rewriting it would lose what it holds.
-    // 0, or the system's error number when the file could not be read at first or written now.
+    // Why the file could not be read, in words; empty when it was read, or was not there.
+    const QString& readProblem() const { return m_readProblem; }
+
+    // Writes the changes, if any, as the one file writer does. Never when the file exists but
+    // could not be read: rewriting it would lose what it holds.
+    // 0, or an error number: EIO for a file that could not be read at first (readProblem() says
+    // why), the writer's when it could not be written now.
     [[nodiscard]] int save() const;
 
 private:
@@ -60,7 +67,6 @@ private:
 
     QString m_path;
     QByteArray m_content;
-    bool m_readable = true;
-    int m_readError = 0;
+    QString m_readProblem;
     bool m_changed = false;
 };

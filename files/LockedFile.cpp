@@ -1,5 +1,7 @@
 #include "files/LockedFile.h"
 
+#include "files/WriteAll.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -125,22 +127,6 @@ int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
 #ifdef O_NONBLOCK
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #endif
-    return 0;
-}
-
-// Writes all of it, or says why not.
-int writeAll(int fd, QByteArrayView bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const auto count =
-            ::write(fd, bytes.data() + written, static_cast<unsigned>(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count < 0 ? errno : ENOSPC;
-        written += count;
-    }
     return 0;
 }
 

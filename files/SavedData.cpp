@@ -18,7 +18,7 @@ void saveViewText(const QString& path, const QString& text)
 
 void saveViewText(const QString& path, const SpillFile& older, const QString& text)
 {
-    AtomicFileWriter writer(path);
+    FileWriter writer(path);
     if (!older.forEachChunk([&writer](QByteArrayView chunk) { return writer.append(chunk); }) ||
         !writer.append(gbkLines(linesOfText(text))) || !writer.commit())
         throwCannotCreate(path, writer.error());

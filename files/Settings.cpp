@@ -77,7 +77,11 @@ void noteHardwareMode(IniFile& ini, const QString& startHardwareMode, int chosen
 
 void saveSettingsOrThrow(const IniFile& ini)
 {
-    if (const int error = ini.save(); error != 0)
-        throw AppError(
-            withSystemReason(u"Unable to write to " + QDir::toNativeSeparators(ini.path()), error));
+    const int error = ini.save();
+    if (error == 0)
+        return;
+    const QString text = u"Unable to write to " + QDir::toNativeSeparators(ini.path());
+    if (!ini.readProblem().isEmpty())
+        throw AppError(text + u": " + ini.readProblem());
+    throw AppError(withSystemReason(text, error));
 }

@@ -1,12 +1,8 @@
 #include "linktest/LinkCsv.h"
 
 #include "files/Csv.h"
-
-#include "common/WorkflowError.h"
 #include "files/FileWriter.h"
 #include "linktest/LinkTest.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -48,8 +44,9 @@ QByteArray linkCsv(const LinkTest& test)
     return text;
 }
 
-void writeLinkCsv(const LinkTest& test, const QString& path)
+void writeLinkCsv(const LinkTest& test, FileWriter& file)
 {
-    if (const int error = writeFileAtomically(path, linkCsv(test)))
-        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
+    file.append(linkCsv(test));
+    if (!file.commit())
+        throwCannotWrite(file);
 }

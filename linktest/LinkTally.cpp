@@ -23,9 +23,28 @@ std::optional<double> PacketTrip::latencyMs() const
     return double(*receivedUs - sentUs) / 1000.0;
 }
 
-LinkTally::LinkTally(int packetBytes)
-    : m_packetBytes(packetBytes)
+LinkTally::LinkTally(int payloadBytes)
+    : m_payloadBytes(payloadBytes)
 {
+}
+
+bool LinkTally::allInSince(qint64 sentSinceUs) const
+{
+    for (qsizetype i = m_trips.size() - 1; i >= 0 && m_trips.at(i).sentUs >= sentSinceUs; --i)
+        if (m_trips.at(i).fate == PacketFate::Lost)
+            return false;
+    return true;
+}
+
+void LinkTally::markInFlight(qint64 sentSinceUs)
+{
+    for (qsizetype i = m_trips.size() - 1; i >= 0 && m_trips.at(i).sentUs >= sentSinceUs; --i) {
+        PacketTrip& trip = m_trips[i];
+        if (trip.fate == PacketFate::Lost) {
+            trip.fate = PacketFate::InFlight;
+            ++m_inFlight;
+        }
+    }
 }
 
 void LinkTally::sent(quint32 sequence, qint64 atUs)
@@ -83,6 +102,7 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
     QList<double> latencies;
     double bytesPerSecond = 0;
     for (const LinkTally* tally : tallies) {
+        figures.inFlight += tally->inFlightCount();
         figures.sent += tally->sentCount();
         figures.received += tally->receivedCount();
         figures.corrupted += tally->corruptedCount();
@@ -95,13 +115,13 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
             const qint64 spanUs = *lastIn - tally->trips().first().sentUs;
             if (spanUs > 0)
                 bytesPerSecond +=
-                    double(tally->receivedCount()) * tally->packetBytes() * 1e6 / double(spanUs);
+                    double(tally->receivedCount()) * tally->payloadBytes() * 1e6 / double(spanUs);
         }
     }
-    figures.lost = figures.sent - figures.received - figures.corrupted;
-    if (figures.sent > 0)
-        figures.lossPercent = 100.0 * (figures.sent - figures.received) / figures.sent;
-    figures.bytesPerSecond = bytesPerSecond;
+    figures.lost = figures.sent - figures.received - figures.corrupted - figures.inFlight;
+    if (const int settled = figures.sent - figures.inFlight; settled > 0)
+        figures.lossPercent = 100.0 * (settled - figures.received) / settled;
+    figures.payloadBytesPerSecond = bytesPerSecond;
     if (latencies.isEmpty())
         return figures;
     std::sort(latencies.begin(), latencies.end());
@@ -110,6 +130,39 @@ LinkFigures combinedFigures(const QList<const LinkTally*>& tallies)
                                      .p95 = percentile(latencies, 95),
                                      .max = latencies.last()};
     return figures;
+}
+
+namespace {
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return percentile(values, 50);
+}
+
+} // namespace
+
+std::optional<LatencyTrend> latencyTrend(const LinkTally& tally)
+{
+    QList<const PacketTrip*> arrived;
+    for (const PacketTrip& trip : tally.trips())
+        if (trip.receivedUs)
+            arrived.append(&trip);
+    if (arrived.size() < 2)
+        return std::nullopt;
+    const qsizetype tenth = std::max<qsizetype>(1, arrived.size() / 10);
+    QList<double> first;
+    QList<double> last;
+    for (qsizetype i = 0; i < tenth; ++i) {
+        first.append(*arrived.at(i)->latencyMs());
+        last.append(*arrived.at(arrived.size() - 1 - i)->latencyMs());
+    }
+    const PacketTrip& earliest = *arrived.first();
+    const PacketTrip& latest = *arrived.last();
+    return LatencyTrend{.startMs = medianOf(first),
+                        .endMs = medianOf(last),
+                        .heldIntervalMs = double(*latest.receivedUs - *earliest.receivedUs) /
+                                          1000.0 / double(latest.sequence - earliest.sequence)};
 }
 
 LinkTally::Progress LinkTally::progress(qint64 nowUs, qint64 graceUs) const
@@ -123,6 +176,11 @@ LinkTally::Progress LinkTally::progress(qint64 nowUs, qint64 graceUs) const
     return progress;
 }
 
+QString shownFigure(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
 QString fateName(PacketFate fate)
 {
     switch (fate) {
@@ -134,6 +192,8 @@ QString fateName(PacketFate fate)
         return QStringLiteral("duplicated");
     case PacketFate::Corrupted:
         return QStringLiteral("corrupted");
+    case PacketFate::InFlight:
+        return QStringLiteral("in flight");
     case PacketFate::Lost:
         break;
     }

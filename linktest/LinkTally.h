@@ -8,7 +8,9 @@
 #include <optional>
 
 // What became of one packet sent.
-enum class PacketFate { Arrived, Reordered, Duplicated, Corrupted, Lost };
+// `InFlight`: sent shortly before the test was stopped, and not in when it ended: neither lost nor
+// arrived.
+enum class PacketFate { Arrived, Reordered, Duplicated, Corrupted, Lost, InFlight };
 
 // One packet sent, and when it arrived whole (first time).
 struct PacketTrip {
@@ -38,18 +40,23 @@ struct LinkFigures {
     int corrupted = 0;
     int duplicated = 0;
     int reordered = 0;
-    double lossPercent = 0; // of the packets sent, those that did not arrive whole
+    int inFlight = 0; // not in when a stop ended the test, sent too recently to count as lost
+    double lossPercent =
+        0; // of the packets sent and not in flight, those that did not arrive whole
     std::optional<LatencyFigures> latency;
-    double bytesPerSecond = 0; // whole packets' bytes, from the first sent to the last in
+    // Payload bytes of the packets that arrived whole, from the first sent to the last in.
+    double payloadBytesPerSecond = 0;
 };
 
 // The packets of one direction: what was sent, what came back of it.
 class LinkTally {
 public:
-    explicit LinkTally(int packetBytes = LinkPacket::kOverhead);
+    explicit LinkTally(int payloadBytes = 0);
 
     void sent(quint32 sequence, qint64 atUs);
     void arrived(const LinkArrival& arrival);
+    // The test was stopped: the packets sent since then that have not arrived are in flight.
+    void markInFlight(qint64 sentSinceUs);
 
     LinkFigures figures() const;
     // The packets that should have arrived by `nowUs`: those sent before the last one that did,
@@ -65,18 +72,22 @@ public:
     int receivedCount() const { return m_received; }
     // Every packet sent has arrived, whole or damaged.
     bool allIn() const { return m_received + m_corrupted == m_trips.size(); }
+    // Every packet sent since then has arrived, whole or damaged.
+    bool allInSince(qint64 sentSinceUs) const;
     const QList<PacketTrip>& trips() const { return m_trips; }
     int duplicatedCount() const { return m_duplicated; }
     int reorderedCount() const { return m_reordered; }
     int corruptedCount() const { return m_corrupted; }
-    int packetBytes() const { return m_packetBytes; }
+    int inFlightCount() const { return m_inFlight; }
+    int payloadBytes() const { return m_payloadBytes; }
     // When the last packet arrived whole; none before one did.
     std::optional<qint64> lastInUs() const;
 
 private:
     QList<PacketTrip> m_trips;
-    int m_packetBytes;
+    int m_payloadBytes;
     int m_received = 0;
+    int m_inFlight = 0;
     int m_corrupted = 0;
     int m_duplicated = 0;
     int m_reordered = 0;
@@ -85,9 +96,25 @@ private:
     qint64 m_lastInUs = 0;
 };
 
+// How a direction's latency moved over the test: the median of the first tenth of the packets
+// that arrived whole and of the last tenth (one at least), and the interval at which the link
+// delivered them. A link that carries the load delivers at the interval they were sent at, with
+// a latency that stays put.
+struct LatencyTrend {
+    double startMs = 0;
+    double endMs = 0;
+    double heldIntervalMs = 0;
+};
+// None before two packets arrived whole.
+std::optional<LatencyTrend> latencyTrend(const LinkTally& tally);
+
 // The figures of several directions taken together: counts added, latency over all their packets,
 // throughput added (the directions run at once).
 LinkFigures combinedFigures(const QList<const LinkTally*>& tallies);
+
+// A figure (milliseconds, a percentage) as every view of a test shows it: one decimal, so that the
+// text, the plot and the window agree.
+QString shownFigure(double value);
 
 // The word a packet's fate is written with in a CSV file.
 QString fateName(PacketFate fate);

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr int kBitsPerByte = 10; // a start bit, eight data bits and a stop bit
 constexpr qint64 kShortestGraceUs = 2'000'000;
 constexpr int kGraceIntervals = 5;
-
-std::size_t indexOf(LinkSide side)
-{
-    return side == LinkSide::A ? 0 : 1;
-}
+// How long a stop waits at most for the packets still in the air.
+constexpr qint64 kLongestStopWaitUs = 2'000'000;
 
 std::size_t indexOf(LinkDirection direction)
 {
@@ -20,6 +18,25 @@ std::size_t indexOf(LinkDirection direction)
 }
 
 } // namespace
+
+std::optional<qint64> LinkTestPlan::totalSends() const
+{
+    if (count <= 0)
+        return std::nullopt;
+    return qint64(count) * (bothWays ? 2 : 1);
+}
+
+quint32 LinkTestPlan::sequences() const
+{
+    return count > 0 ? quint32(count) : std::numeric_limits<quint32>::max();
+}
+
+qint64 LinkTestPlan::sendIntervalUs() const
+{
+    if (flood)
+        return qint64(std::ceil(shortestIntervalMs() * 1000));
+    return qint64(effectiveIntervalMs()) * 1000;
+}
 
 double LinkTestPlan::packetMs() const
 {
@@ -41,6 +58,11 @@ int LinkTestPlan::lineBytesPerSecond() const
     return portSpeed / kBitsPerByte;
 }
 
+double LinkTestPlan::linePayloadBytesPerSecond() const
+{
+    return double(lineBytesPerSecond()) * payloadSize / packetBytes() / (echo ? 2 : 1);
+}
+
 int LinkTestPlan::largestPayload(qint32 portSpeed)
 {
     return portSpeed / kBitsPerByte - LinkPacket::kOverhead;
@@ -50,11 +72,12 @@ LinkTest::LinkTest(const LinkTestPlan& plan, LinkEnd& a, LinkEnd* b)
     : m_plan(plan)
     , m_a(a)
     , m_b(plan.echo ? nullptr : b)
-    , m_tallies{LinkTally(plan.packetBytes()), LinkTally(plan.packetBytes())}
-    , m_readers{LinkPacketReader(plan.test, plan.payloadSize, quint32(plan.count)),
-                LinkPacketReader(plan.test, plan.payloadSize, quint32(plan.count))}
+    , m_tallies{LinkTally(plan.payloadSize), LinkTally(plan.payloadSize)}
+    , m_readers{LinkPacketReader(plan.test, plan.payloadSize, plan.sequences()),
+                LinkPacketReader(plan.test, plan.payloadSize, plan.sequences())}
 {
-    m_plan.intervalMs = m_plan.effectiveIntervalMs();
+    m_plan.intervalMs =
+        m_plan.flood ? int(std::ceil(m_plan.shortestIntervalMs())) : m_plan.effectiveIntervalMs();
     m_plan.bothWays = m_plan.bothWays && m_b != nullptr;
 }
 
@@ -70,11 +93,23 @@ void LinkTest::tick(qint64 nowUs)
 {
     if (!m_started || m_finished || nowUs < m_dueUs)
         return;
-    if (m_sends < m_plan.totalSends()) {
+    if (sending())
         sendNext(nowUs);
-        return;
-    }
-    finish(nowUs);
+    else
+        finish(nowUs);
+}
+
+bool LinkTest::sending() const
+{
+    return !m_sendingEnded;
+}
+
+// Whether another packet goes out after one sent now.
+bool LinkTest::sendsLeft(qint64 nextUs) const
+{
+    if (const std::optional<qint64> total = m_plan.totalSends(); total && m_sends >= *total)
+        return false;
+    return m_plan.durationMs <= 0 || nextUs < m_startedUs + m_plan.durationMs * 1000;
 }
 
 void LinkTest::sendNext(qint64 nowUs)
@@ -90,11 +125,17 @@ void LinkTest::sendNext(qint64 nowUs)
     m_tallies[indexOf(direction)].sent(sequence, nowUs);
     ++m_sends;
     m_lastSentUs = nowUs;
-    m_dueUs = m_sends < m_plan.totalSends() ? nextSendUs(nowUs) : nowUs + graceUs();
+    const qint64 nextUs = nextSendUs(nowUs);
+    if (sendsLeft(nextUs)) {
+        m_dueUs = nextUs;
+    } else {
+        m_sendingEnded = true;
+        m_dueUs = nowUs + graceUs();
+    }
     LinkEnd& end = fromB ? *m_b : m_a;
     if (std::optional<PortFault> fault = end.transmit(packet.encoded())) {
         m_fault = std::move(fault);
-        finish(nowUs);
+        stop(nowUs);
     }
 }
 
@@ -102,25 +143,37 @@ void LinkTest::sendNext(qint64 nowUs)
 // packet just sent has left the port, so that a very late one does not send two at once.
 qint64 LinkTest::nextSendUs(qint64 nowUs) const
 {
-    const qint64 onBeat = m_startedUs + qint64(m_sends) * m_plan.intervalMs * 1000;
+    const qint64 onBeat = m_startedUs + m_sends * m_plan.sendIntervalUs();
     return std::max(onBeat, nowUs + qint64(std::ceil(m_plan.packetMs() * 1000)));
 }
 
 qint64 LinkTest::graceUs() const
 {
-    return std::max(kShortestGraceUs, qint64(m_plan.intervalMs) * 1000 * kGraceIntervals);
+    return std::max(kShortestGraceUs, m_plan.sendIntervalUs() * kGraceIntervals);
 }
 
 void LinkTest::received(LinkSide side, QByteArrayView bytes, qint64 nowUs)
 {
     if (!m_started || m_finished)
         return;
-    const LinkDirection expected = expectedAt(side);
-    for (const LinkArrival& arrival : m_readers[indexOf(side)].read(bytes, nowUs))
-        if (arrival.direction == expected)
-            m_tallies[indexOf(expected)].arrived(arrival);
-    if (m_sends == m_plan.totalSends() && allIn())
+    m_bytesIn[sideIndex(side)] += bytes.size();
+    take(side, m_readers[sideIndex(side)].read(bytes, nowUs));
+    if (m_stopping ? allInSince(m_inFlightSinceUs) : !sending() && allIn())
         finish(nowUs);
+}
+
+void LinkTest::take(LinkSide side, const QList<LinkArrival>& arrivals)
+{
+    const LinkDirection expected = expectedAt(side);
+    for (const LinkArrival& arrival : arrivals) {
+        if (arrival.intact)
+            m_packetBytesIn[sideIndex(side)] += m_plan.packetBytes();
+        if (arrival.direction != expected)
+            continue;
+        m_tallies[indexOf(expected)].arrived(arrival);
+        if (arrival.intact)
+            m_longestLatencyUs = std::max(m_longestLatencyUs, arrival.receivedUs - arrival.sentUs);
+    }
 }
 
 LinkDirection LinkTest::expectedAt(LinkSide side) const
@@ -130,29 +183,57 @@ LinkDirection LinkTest::expectedAt(LinkSide side) const
     return LinkDirection::AToB;
 }
 
-void LinkTest::portLost(LinkSide side, const PortFault& fault)
+LinkSide LinkTest::receiverOf(LinkDirection direction) const
+{
+    return direction == LinkDirection::AToB && !m_plan.echo ? LinkSide::B : LinkSide::A;
+}
+
+qint64 LinkTest::strayBytes(LinkSide side) const
+{
+    return m_bytesIn[sideIndex(side)] - m_packetBytesIn[sideIndex(side)];
+}
+
+void LinkTest::portLost(LinkSide side, const PortFault& fault, qint64 nowUs)
 {
     Q_UNUSED(side);
     if (m_finished)
         return;
-    m_fault = fault;
-    m_finished = true;
+    if (!m_fault)
+        m_fault = fault;
+    if (!m_stopping)
+        stop(nowUs);
 }
 
 void LinkTest::stop(qint64 nowUs)
 {
-    if (m_started && !m_finished)
+    if (!m_started || m_finished)
+        return;
+    if (m_stopping) {
+        finish(nowUs);
+        return;
+    }
+    m_stopping = true;
+    m_sendingEnded = true;
+    // Nothing has arrived yet: how long one takes is not known, so wait the longest.
+    const qint64 waitUs = m_longestLatencyUs > 0 ? std::min(m_longestLatencyUs, kLongestStopWaitUs)
+                                                 : kLongestStopWaitUs;
+    m_inFlightSinceUs = nowUs - waitUs;
+    m_dueUs = nowUs + waitUs;
+    if (allInSince(m_inFlightSinceUs))
         finish(nowUs);
 }
 
 void LinkTest::finish(qint64 nowUs)
 {
     for (const LinkSide side : {LinkSide::A, LinkSide::B}) {
-        const LinkDirection expected = expectedAt(side);
-        for (const LinkArrival& arrival : m_readers[indexOf(side)].finish(nowUs))
-            if (arrival.direction == expected)
-                m_tallies[indexOf(expected)].arrived(arrival);
+        // After a stop a packet half in is still arriving, not damaged.
+        const QList<LinkArrival> rest = m_readers[sideIndex(side)].finish(nowUs);
+        if (!m_stopping)
+            take(side, rest);
     }
+    if (m_stopping)
+        for (LinkTally& tally : m_tallies)
+            tally.markInFlight(m_inFlightSinceUs);
     m_finished = true;
 }
 
@@ -160,6 +241,13 @@ bool LinkTest::allIn() const
 {
     return std::all_of(m_tallies.cbegin(), m_tallies.cend(),
                        [](const LinkTally& tally) { return tally.allIn(); });
+}
+
+bool LinkTest::allInSince(qint64 sentSinceUs) const
+{
+    return std::all_of(m_tallies.cbegin(), m_tallies.cend(), [sentSinceUs](const LinkTally& tally) {
+        return tally.allInSince(sentSinceUs);
+    });
 }
 
 QList<LinkDirection> LinkTest::directions() const

@@ -10,19 +10,27 @@
 
 // What a link test sends: how many packets each way, how big, how often, on which port speed.
 struct LinkTestPlan {
-    int count = 100;
+    int count = 100;       // each way; 0: until stopped (or until `durationMs`)
+    qint64 durationMs = 0; // sends no more after this long; 0: no limit
     int payloadSize = 16;
     int intervalMs = 0; // between one packet and the next on the air; 0: the port's default
+    // Back to back, as fast as the port takes them, for `durationMs`: the link's real capacity.
+    bool flood = false;
     bool bothWays = false;
     bool echo = false; // the far module's port is looped back: packets return to A
     qint32 portSpeed = 9600;
     quint16 test = 0; // this test's number, so that packets of an earlier one are not taken
 
     int packetBytes() const { return LinkPacket::kOverhead + payloadSize; }
-    // Packets sent in all: `count` each way.
-    int totalSends() const { return count * (bothWays ? 2 : 1); }
+    // Packets sent in all: `count` each way; none for a test that runs until stopped.
+    std::optional<qint64> totalSends() const;
+    // The sequence numbers a direction's packets may carry.
+    quint32 sequences() const;
     // What the port carries at most, at 10 bits a byte.
     int lineBytesPerSecond() const;
+    // The payload the port carries at most in packets of this size: each packet's own bytes
+    // beside it, and each crossing the air twice in an echo test.
+    double linePayloadBytesPerSecond() const;
     // How long a packet takes on the port, in milliseconds.
     double packetMs() const;
     // The shortest gap the air allows: a packet's time, twice over where each packet crosses the
@@ -31,6 +39,8 @@ struct LinkTestPlan {
     // The shortest gap and a fifth, in whole milliseconds.
     int defaultIntervalMs() const;
     int effectiveIntervalMs() const { return intervalMs > 0 ? intervalMs : defaultIntervalMs(); }
+    // The gap between sends: the plan's interval, or in a flood the shortest the air allows.
+    qint64 sendIntervalUs() const;
     // The largest payload whose packet the port carries within a second.
     static int largestPayload(qint32 portSpeed);
 };
@@ -58,11 +68,26 @@ public:
     qint64 dueUs() const { return m_dueUs; }
     void tick(qint64 nowUs);
     void received(LinkSide side, QByteArrayView bytes, qint64 nowUs);
-    void portLost(LinkSide side, const PortFault& fault);
-    // Sends no more and ends now: what is still under way counts as lost.
+    // Sends no more and ends as a stop does, the fault kept as why.
+    void portLost(LinkSide side, const PortFault& fault, qint64 nowUs);
+    // Sends no more, waits briefly for the packets sent too recently to have arrived, then ends
+    // with those still out counted in flight, not lost. Stopping again ends at once.
     void stop(qint64 nowUs);
+    // A port's module answered a settings query after the test: it is in setup mode.
+    void noteSetupMode(LinkSide side) { m_setupMode[sideIndex(side)] = true; }
 
     bool finished() const { return m_finished; }
+    // Nothing more is sent: the test waits for the last packets.
+    bool waiting() const { return m_started && !m_finished && !sending(); }
+    bool stopped() const { return m_stopping; }
+    bool inSetupMode(LinkSide side) const { return m_setupMode[sideIndex(side)]; }
+    // Bytes a side's port brought that were no whole packet: noise, another test, a module's
+    // answers.
+    qint64 strayBytes(LinkSide side) const;
+    qint64 bytesIn(LinkSide side) const { return m_bytesIn[sideIndex(side)]; }
+    static std::size_t sideIndex(LinkSide side) { return side == LinkSide::A ? 0 : 1; }
+    // The side whose port receives a direction's packets.
+    LinkSide receiverOf(LinkDirection direction) const;
     // Why the test could not go on, when it could not.
     const std::optional<PortFault>& fault() const { return m_fault; }
     const LinkTestPlan& plan() const { return m_plan; }
@@ -75,20 +100,32 @@ public:
 private:
     void sendNext(qint64 nowUs);
     qint64 nextSendUs(qint64 nowUs) const;
+    bool sending() const;
+    bool sendsLeft(qint64 nowUs) const;
+    void take(LinkSide side, const QList<LinkArrival>& arrivals);
     void finish(qint64 nowUs);
     bool allIn() const;
+    bool allInSince(qint64 sentSinceUs) const;
     LinkDirection expectedAt(LinkSide side) const;
 
     LinkTestPlan m_plan;
     LinkEnd& m_a;
     LinkEnd* m_b;
-    int m_sends = 0;
+    qint64 m_sends = 0;
     std::array<LinkTally, 2> m_tallies;
     std::array<LinkPacketReader, 2> m_readers;
     qint64 m_startedUs = 0;
     qint64 m_dueUs = 0;
     qint64 m_lastSentUs = 0;
+    // After a stop: packets sent since then may still be in the air.
+    qint64 m_inFlightSinceUs = 0;
+    qint64 m_longestLatencyUs = 0;
+    std::array<qint64, 2> m_bytesIn{};
+    std::array<qint64, 2> m_packetBytesIn{};
+    std::array<bool, 2> m_setupMode{};
     bool m_started = false;
+    bool m_sendingEnded = false;
+    bool m_stopping = false;
     bool m_finished = false;
     std::optional<PortFault> m_fault;
 };

@@ -1,8 +1,34 @@
 #include "linktest/LinkTestDriver.h"
 
+#include "linktest/LinkDiagnosis.h"
+#include "protocol/CommandFrame.h"
+#include "protocol/ReplyDecoders.h"
 #include "serial/PortOpening.h"
 
 #include <chrono>
+
+namespace {
+
+// Long enough for a module at the slowest speed to answer a query.
+constexpr std::chrono::milliseconds kProbeWait{800};
+
+// Whether the bytes hold a module's settings frame; the query itself coming back (an echo) does
+// not count.
+bool holdsSettingsFrame(const QByteArray& bytes)
+{
+    const QByteArray query = CommandFrame().bytes();
+    for (qsizetype at = 0; at + kFrameBytes <= bytes.size(); ++at) {
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(at, kFrameBytes);
+        if (piece == query)
+            continue;
+        if (const std::optional<CommandFrame> frame = CommandFrame::fromBytes(piece);
+            frame && settingsFrameOf(frame->text()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 // One end's port. A port that has held bytes longer than a write may take (CTS held low) has
 // stopped: a packet posted behind them would leave at no time anyone knows.
@@ -59,6 +85,8 @@ LinkTestDriver::LinkTestDriver(const LinkTestPlan& plan, const QString& port, co
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &LinkTestDriver::onTimer);
+    m_probeTimer.setSingleShot(true);
+    connect(&m_probeTimer, &QTimer::timeout, this, &LinkTestDriver::endProbe);
     for (const LinkSide side : {LinkSide::A, LinkSide::B}) {
         End* end = side == LinkSide::A ? m_a.get() : m_b.get();
         if (!end)
@@ -66,7 +94,7 @@ LinkTestDriver::LinkTestDriver(const LinkTestPlan& plan, const QString& port, co
         openPort(end->port(), end->name(), line);
         connect(&end->port(), &TComPort::rxChar, this, [this, side] { readFrom(side); });
         connect(&end->port(), &TComPort::portLost, this, [this, side, end] {
-            m_test.portLost(side, lostPortFault(end->name()));
+            m_test.portLost(side, lostPortFault(end->name()), now());
             endIfFinished();
         });
     }
@@ -83,7 +111,12 @@ void LinkTestDriver::start()
 
 void LinkTestDriver::stop()
 {
+    if (m_probing) {
+        endProbe();
+        return;
+    }
     m_test.stop(now());
+    schedule();
     endIfFinished();
 }
 
@@ -113,15 +146,55 @@ void LinkTestDriver::readFrom(LinkSide side)
     } catch (const EComPort&) {
         return; // closed meanwhile: its loss is reported on its own
     }
+    if (m_probing) {
+        m_probeReplies[LinkTest::sideIndex(side)] += bytes;
+        return;
+    }
     m_test.received(side, bytes, arrivedUs);
     endIfFinished();
 }
 
 void LinkTestDriver::endIfFinished()
 {
-    if (!m_test.finished() || m_ended)
+    if (!m_test.finished() || m_ended || m_probing)
         return;
-    m_ended = true;
     m_timer.stop();
+    if (!m_test.fault() && needsSetupProbe(m_test)) {
+        probeSetupMode();
+        return;
+    }
+    finishWithPortsClosed();
+}
+
+// A module in setup mode passes nothing on but answers a query; one in normal mode passes the
+// query over the air, and the far module, in normal mode too, puts it on its line: the query
+// itself is therefore no answer.
+void LinkTestDriver::probeSetupMode()
+{
+    m_probing = true;
+    const QByteArray query = CommandFrame().bytes();
+    for (End* end : {m_a.get(), m_b.get()})
+        if (end)
+            (void)end->transmit(query);
+    m_probeTimer.start(kProbeWait);
+}
+
+void LinkTestDriver::endProbe()
+{
+    m_probeTimer.stop();
+    for (const LinkSide side : {LinkSide::A, LinkSide::B})
+        if (holdsSettingsFrame(m_probeReplies[LinkTest::sideIndex(side)]))
+            m_test.noteSetupMode(side);
+    m_probing = false;
+    finishWithPortsClosed();
+}
+
+// The results stay; the ports are free for the next test, or for anyone else.
+void LinkTestDriver::finishWithPortsClosed()
+{
+    m_ended = true;
+    for (End* end : {m_a.get(), m_b.get()})
+        if (end)
+            end->port().close();
     emit finished();
 }

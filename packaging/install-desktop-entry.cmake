@@ -21,13 +21,18 @@ Terminal=false
 StartupNotify=true
 StartupWMClass=Quilmar
 Categories=Development;Electronics;
-Keywords=serial;port;UART;USB;TTL;radio;wireless;RF;module;transceiver;configuration;setup;production;batch;
-Keywords[zh_CN]=串口;端口;无线;射频;模块;无线模块;数传;配置;设置;参数;生产;批量;
-Actions=production;
+Keywords=serial;port;UART;USB;TTL;radio;wireless;RF;module;transceiver;configuration;setup;production;batch;link;latency;packet loss;
+Keywords[zh_CN]=串口;端口;无线;射频;模块;无线模块;数传;配置;设置;参数;生产;批量;链路;丢包;延迟;
+Actions=production;linktest;
 
 [Desktop Action production]
 Name=Production batch
 Name[zh_CN]=生产批量
 Exec=${exec} --production
+
+[Desktop Action linktest]
+Name=Link test
+Name[zh_CN]=链路测试
+Exec=${exec} --link-test
 ")
 message(STATUS "Installing: ${entry}")

@@ -1,13 +1,12 @@
 #include "production/Plan.h"
 
 #include "common/PrintableText.h"
+#include "common/WorkflowError.h"
+#include "files/InputFiles.h"
 #include "protocol/FieldChecks.h"
 #include "protocol/HexCodec.h"
-#include "files/InputFiles.h"
-#include "common/WorkflowError.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -42,16 +41,13 @@ struct TextLine {
     QString text;
 };
 
-// The plan's non-blank lines, one at a time, never more than the largest plan's worth of bytes:
-// a file, a pipe or a device that never ends alike.
+// The plan's non-blank lines, one at a time, from the plan read whole: never more than the largest
+// plan's worth of bytes, whether a file, a pipe or a device that never ends.
 class PlanLines {
 public:
     explicit PlanLines(const QString& path)
-        : m_file(path)
+        : m_bytes(readInputOrThrow(path, kLargestPlanBytes))
     {
-        openForReading(m_file);
-        if (m_file.size() > kLargestPlanBytes)
-            tooLarge();
     }
 
     std::optional<TextLine> next()
@@ -70,61 +66,20 @@ public:
     }
 
 private:
-    static constexpr qint64 kChunkBytes = 64 * 1024;
-
-    // The next line with its line break, valid until the next call; nothing at the end.
+    // The next line with its line break, valid while the plan lives; nothing at the end.
     std::optional<QByteArrayView> nextLine()
     {
-        for (;;) {
-            // A long line is searched once, not again with each chunk that adds to it.
-            const qsizetype end = m_buffer.indexOf('\n', std::max(m_start, m_searched));
-            m_searched = m_buffer.size();
-            if (end >= 0 || (m_ended && m_start < m_buffer.size())) {
-                const qsizetype stop = end >= 0 ? end + 1 : m_buffer.size();
-                const QByteArrayView line =
-                    QByteArrayView(m_buffer).sliced(m_start, stop - m_start);
-                m_start = m_searched = stop;
-                return line;
-            }
-            if (m_ended)
-                return std::nullopt;
-            readChunk();
-        }
+        if (m_start >= m_bytes.size())
+            return std::nullopt;
+        const qsizetype end = m_bytes.indexOf('\n', m_start);
+        const qsizetype stop = end >= 0 ? end + 1 : m_bytes.size();
+        const QByteArrayView line = QByteArrayView(m_bytes).sliced(m_start, stop - m_start);
+        m_start = stop;
+        return line;
     }
 
-    void readChunk()
-    {
-        m_buffer.remove(0, m_start);
-        m_searched -= m_start;
-        m_start = 0;
-        const QByteArray chunk = m_file.read(kChunkBytes);
-        if (chunk.isEmpty()) {
-            if (m_file.error() != QFileDevice::NoError)
-                throwFileError(m_file.fileName(),
-                               QCoreApplication::translate("WorkflowError", "无法读取"), EIO);
-            m_ended = true;
-            return;
-        }
-        m_read += chunk.size();
-        if (m_read > kLargestPlanBytes)
-            tooLarge();
-        m_buffer += chunk;
-    }
-
-    [[noreturn]] void tooLarge() const
-    {
-        throw WorkflowError(FailureKind::Input,
-                            printable(m_file.fileName()) + u": " +
-                                QCoreApplication::translate("Plan", "计划大于 %1 MB")
-                                    .arg(kLargestPlanBytes / (1024 * 1024)));
-    }
-
-    QFile m_file;
-    QByteArray m_buffer;
-    qsizetype m_start = 0;    // where the next line begins in the buffer
-    qsizetype m_searched = 0; // how far the buffer is known to hold no line break
-    bool m_ended = false;
-    qint64 m_read = 0;
+    QByteArray m_bytes;
+    qsizetype m_start = 0; // where the next line begins
     int m_number = 0;
 };
 

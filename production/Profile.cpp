@@ -9,8 +9,6 @@
 #include "protocol/FieldChecks.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -43,8 +41,8 @@ QString repeatedReason(int firstLine)
 
 class ProfileReader {
 public:
-    explicit ProfileReader(const QString& path)
-        : m_ini(path)
+    ProfileReader(const QString& path, QByteArray content)
+        : m_ini(path, std::move(content))
     {
     }
 
@@ -114,7 +112,7 @@ bool checkedWithoutType(const QString& field)
 
 } // namespace
 
-void saveProfile(const QString& path, const Profile& profile)
+void saveProfile(FileWriter& file, const Profile& profile)
 {
     const ParameterFields& values = profile.values;
     // The file's keys and values are the same in every language: a profile saved in one is
@@ -124,22 +122,20 @@ void saveProfile(const QString& path, const Profile& profile)
          u"net=" + values.netId, u"power=" + QString::number(values.powerIndex),
          u"baud=" + QString::number(values.baudIndex), u"channel=" + values.channel,
          u"user=" + values.userData});
-    // A save replaces the file it names: a device or a pipe is no file to replace.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        throw WorkflowError(FailureKind::File,
-                            printable(path) + u": " +
-                                QCoreApplication::translate(
-                                    "Profile", "无法写入：不是普通文件，不能用设置文件替换"));
-    if (const int error = writeFileAtomically(path, content))
-        throwFileError(path, QCoreApplication::translate("WorkflowError", "无法写入"), error);
+    file.append(content);
+    if (!file.commit())
+        throwCannotWrite(file);
+}
+
+void saveProfile(const QString& path, const Profile& profile)
+{
+    FileWriter file(path);
+    saveProfile(file, profile);
 }
 
 Profile loadProfile(const QString& path)
 {
-    QFile readable(path);
-    openForReading(readable);
-    ProfileReader reader(path);
+    ProfileReader reader(path, readInputOrThrow(path, kLargestSettingsBytes));
     reader.refuseRepeatedSection();
     Profile profile;
     const auto typeText = reader.text(u"type"_s);

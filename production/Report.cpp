@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
@@ -78,6 +77,9 @@ void Report::open()
         throwFileError(m_path, QCoreApplication::translate("Report", "无法打开报告"), error);
     }
     m_created = opened == LockedFile::Opened::Created;
+    // The check refuses it too: what it says holds for the run.
+    if (m_file.size() > kLargestReportBytes)
+        throwInputTooLarge(m_path, kLargestReportBytes);
     if (m_file.size() > 0) {
         read([this](const std::function<void(QByteArrayView)>& take) {
             if (const int error = m_file.read(take))
@@ -93,18 +95,8 @@ void Report::open()
 
 void Report::openToCheck()
 {
-    QFile file(m_path);
-    openForReading(file);
-    read([&](const std::function<void(QByteArrayView)>& take) {
-        while (!file.atEnd() || file.isSequential()) {
-            const QByteArray piece = file.read(64 * 1024);
-            if (piece.isEmpty())
-                break;
-            take(piece);
-        }
-        if (file.error() != QFileDevice::NoError)
-            throwFileError(m_path, QCoreApplication::translate("Report", "无法读取报告"), EIO);
-    });
+    const QByteArray bytes = readInputOrThrow(m_path, kLargestReportBytes);
+    read([&bytes](const std::function<void(QByteArrayView)>& take) { take(bytes); });
 }
 
 void Report::read(const Source& source)

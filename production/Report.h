@@ -62,11 +62,12 @@ public:
     const QString& path() const { return m_path; }
 
     // Locks the file for this run and reads it, or creates it with its header. A WorkflowError:
-    // input when it is no report or another batch uses it, file when it cannot be read, created
-    // or locked.
+    // input when it is no report, is larger than a report may be (files/InputFiles.h) or another
+    // batch uses it, file when it cannot be read, created or locked.
     void open();
     // Reads the file as it is, for a look: neither locked nor written, so a running batch's
-    // report can be checked too. Nothing may be appended after it.
+    // report can be checked too; a pipe is read as a file is, a device refused. Nothing may be
+    // appended after it.
     void openToCheck();
     // Refuses (input) a report whose done rows the plan does not set as the report says they were
     // set (the same module ID and the same settings), or whose rows in doubt carry another ID.

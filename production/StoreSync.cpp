@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -49,15 +48,8 @@ public:
 
     QList<ReportRow> read()
     {
-        QFile file(m_path);
-        openForReading(file);
         CsvReader records([this](const QStringList& fields, int) { take(fields); }, kLongestRecord);
-        while (!file.atEnd()) {
-            const QByteArray piece = file.read(64 * 1024);
-            if (piece.isEmpty())
-                break;
-            records.feed(piece);
-        }
+        records.feed(readInputOrThrow(m_path, kLargestReportBytes));
         records.end([](const QStringList&, int) {}); // a row cut short by a crash is no row
         if (m_header)
             notAReport(m_path);

@@ -28,7 +28,8 @@ void addJobOptions(QCommandLineParser& parser, JobOptionGroups groups);
 // "--baud 1234：<expected>": a WorkflowError (input) for an option's wrong value.
 WorkflowError optionValueError(const QString& option, const QString& value,
                                const QString& expected);
-// The last of an option's values: a later one overrides an earlier one, as in most tools.
+// The option's value. The programs refuse a single-valued option given twice before they read
+// any; were it given twice all the same, the later value would win.
 QString lastOptionValue(const QCommandLineParser& parser, const QString& option);
 // The options taken, the others left at their defaults. A WorkflowError (input) naming the option
 // when a value is wrong.

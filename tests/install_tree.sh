@@ -16,4 +16,6 @@ grep -qx "Exec=$prefix/bin/quilmar" "$prefix/share/applications/com.quilmar.Quil
   || { echo "FAIL: the menu entry does not start the installed program"; exit 1; }
 grep -qx "Exec=$prefix/bin/quilmar --production" "$prefix/share/applications/com.quilmar.Quilmar.desktop" \
   || { echo "FAIL: the menu entry has no production action"; exit 1; }
+grep -qx "Exec=$prefix/bin/quilmar --link-test" "$prefix/share/applications/com.quilmar.Quilmar.desktop" \
+  || { echo "FAIL: the menu entry has no link test action"; exit 1; }
 echo "PASS: installed into $prefix"

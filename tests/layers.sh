@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Each layer includes only its own headers and those of the layers below it, as its library links
 # only theirs: a header of a higher layer would slip through when it needs nothing from that
-# layer's library. The records store's inside (production/store/internal/) is its own alone.
+# layer's library. The records store's inside (production/store/internal/) is its own alone. The
+# link test's plot (linktest/plot/, drawn with Qt Gui) is a layer above the link test, which
+# needs no more than QtCore.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The layer a folder or an included path belongs to: the store is a layer inside production/.
 layer_of() {
   case "$1" in
     production/store/*) echo store ;;
+    linktest/plot/*) echo linkplot ;;
     *) echo "${1%%/*}" ;;
   esac
 }
@@ -21,8 +24,9 @@ declare -A allowed=(
   [production]="common files protocol serial session store production"
   [linktest]="common files protocol serial session linktest"
   [font]="common font"
-  [app]="common font files protocol serial session store production linktest app"
-  [cli]="common font files protocol serial session store production linktest cli"
+  [linkplot]="common font files protocol serial session linktest linkplot"
+  [app]="common font files protocol serial session store production linktest linkplot app"
+  [cli]="common font files protocol serial session store production linktest linkplot cli"
 )
 status=0
 for folder in common font files protocol serial session production linktest app cli; do

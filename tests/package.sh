@@ -49,6 +49,10 @@ lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors"; }
 desktop-file-validate "$root/usr/share/applications/com.quilmar.Quilmar.desktop" ||
   fail "the desktop entry is not valid"
+for action in production link-test; do
+  grep -q "^Exec=.*quilmar --$action\$" "$root/usr/share/applications/com.quilmar.Quilmar.desktop" ||
+    fail "the desktop entry has no --$action action"
+done
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/com.quilmar.Quilmar.metainfo.xml" \
   >"$work/appstream" 2>&1 || { cat "$work/appstream"; fail "the AppStream metadata is not valid"; }
 

@@ -672,6 +672,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>%1：多余的参数 %2</source>
         <translation>%1: extra arguments: %2</translation>
     </message>
+    <message>
+        <source>%1：%2 只能给一次</source>
+        <translation>%1: %2 may be given only once</translation>
+    </message>
 </context>
 <context>
     <name>HexCodec</name>
@@ -682,6 +686,17 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>第 %1 个字符“%2”不是十六进制数字</source>
         <translation>character %1 &apos;%2&apos; is not a hex digit</translation>
+    </message>
+</context>
+<context>
+    <name>InputFiles</name>
+    <message>
+        <source>是设备，不是文件</source>
+        <translation>a device, not a file</translation>
+    </message>
+    <message>
+        <source>大于 %1 MB</source>
+        <translation>larger than %1 MB</translation>
     </message>
 </context>
 <context>
@@ -830,6 +845,58 @@ Find out where those IDs went with quilmar-cli records find before going on with
     </message>
 </context>
 <context>
+    <name>LinkDiagnosis</name>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>A direction of the link, and what was found on it.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>最短延迟 %1 毫秒，只比一个包在串口上的时间（%2 毫秒）多几毫秒，不可能经过了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。</source>
+        <translation>The shortest latency, %1 ms, is only a few ms more than a packet&apos;s time on the port (%2 ms): it cannot have crossed a radio. The adapter&apos;s TXD and RXD may be joined, or the module bypassed.</translation>
+    </message>
+    <message>
+        <source>端口 %1 上的模块回答了设置查询：它在设置模式（SET 或 CS 接了低电平），不转发数据。让它回到正常模式再测。</source>
+        <translation>The module on port %1 answered a settings query: it is in setup mode (SET or CS tied low) and passes no data on. Put it back in normal mode and test again.</translation>
+    </message>
+    <message>
+        <source>大多数包到达时已损坏。请检查：串口速度等于模块速度；附近没有干扰。</source>
+        <translation>Most packets arrived damaged. Check that the port speed equals the module speed, and that nothing nearby interferes.</translation>
+    </message>
+    <message>
+        <source>端口 %1 收到 %2 字节，却不成包：串口速度与模块速度不符。</source>
+        <translation>Port %1 received %2 bytes but no packet: the port speed and the module speed differ.</translation>
+    </message>
+    <message>
+        <source>收到的字节比发出的少：这个端口的速度（%1 bit/s）低于送来数据的模块速度。把串口速度设为模块的速度，并核对两个模块的模块速度相同。</source>
+        <translation> Fewer bytes came than were sent: this port&apos;s speed (%1 bit/s) is below the speed of the module sending to it. Set the port speed to the module&apos;s, and check that both modules have the same module speed.</translation>
+    </message>
+    <message>
+        <source>收到的字节比发出的多：这个端口的速度（%1 bit/s）高于送来数据的模块速度。把串口速度设为模块的速度，并核对两个模块的模块速度相同。</source>
+        <translation> More bytes came than were sent: this port&apos;s speed (%1 bit/s) is above the speed of the module sending to it. Set the port speed to the module&apos;s, and check that both modules have the same module speed.</translation>
+    </message>
+    <message>
+        <source>核对串口速度（%1 bit/s）等于两个模块的模块速度。</source>
+        <translation> Check that the port speed (%1 bit/s) equals both modules&apos; module speed.</translation>
+    </message>
+    <message>
+        <source>端口 %1 什么也没收到。请检查：两个模块的信道、网络ID和模块速度相同；两个模块都不在设置模式；距离和天线。</source>
+        <translation>Port %1 received nothing. Check that both modules have the same channel, network ID and module speed, that neither is in setup mode, and the distance and antennas.</translation>
+    </message>
+    <message>
+        <source>只有 %1% 的包完整到达。请检查：距离和天线；附近的干扰；两个模块的信道和网络ID相同。</source>
+        <translation>Only %1% of the packets arrived whole. Check the distance and antennas, interference nearby, and that both modules have the same channel and network ID.</translation>
+    </message>
+    <message>
+        <source>远端模块的 TXD 须与它自己的 RXD 相连。</source>
+        <translation> The far module&apos;s TXD must be wired to its own RXD.</translation>
+    </message>
+    <message>
+        <source>延迟从 %1 毫秒增至 %2 毫秒：发送的负荷超过了链路的能力，包在模块里排队。链路承受的间隔约为 %3 毫秒。</source>
+        <translation>The latency grew from %1 ms to %2 ms: the offered load exceeds the link, and packets queue in the module. The link held an interval of about %3 ms.</translation>
+    </message>
+</context>
+<context>
     <name>LinkDisplay</name>
     <message>
         <source>%1：发送 %2，收到 %3，丢失 %4，损坏 %5，重复 %6，乱序 %7，丢包率 %8%</source>
@@ -844,10 +911,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>  latency (ms): min %1, median %2, 95% %3, max %4</translation>
     </message>
     <message>
-        <source>  吞吐量：%1 字节/秒（线路上限 %2 字节/秒）</source>
-        <translation>  throughput: %1 bytes/s (line limit %2 bytes/s)</translation>
-    </message>
-    <message>
         <source>%1 毫秒</source>
         <translation>%1 ms</translation>
     </message>
@@ -855,13 +918,68 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>已发 %1  已收 %2  丢失 %3  延迟 %4</source>
         <translation>sent %1  received %2  lost %3  latency %4</translation>
     </message>
+    <message>
+        <source>（停止时还有 %1 个在途，不算丢失）</source>
+        <translation> (%1 still in flight when stopped, not counted as lost)</translation>
+    </message>
+    <message>
+        <source>  有效数据：%1 字节/秒（这样的包线路最多能传 %2 字节/秒）</source>
+        <translation>  payload: %1 bytes/s (the line carries at most %2 bytes/s in such packets)</translation>
+    </message>
+    <message>
+        <source>  连续发送：延迟从 %1 毫秒变为 %2 毫秒，链路每 %3 毫秒送达一包</source>
+        <translation>  back to back: latency went from %1 ms to %2 ms, the link delivered a packet every %3 ms</translation>
+    </message>
+    <message>
+        <source>  问模块是否在设置模式…</source>
+        <translation>  asking the modules whether they are in setup mode…</translation>
+    </message>
+    <message>
+        <source>  等最后的包…</source>
+        <translation>  waiting for the last packets…</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFiguresView</name>
+    <message>
+        <source>测试数字</source>
+        <translation>Test figures</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>已发</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>已收</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>丢失</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>损坏</source>
+        <translation>Corrupted</translation>
+    </message>
+    <message>
+        <source>丢包率</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>最近延迟（毫秒）</source>
+        <translation>Last latency (ms)</translation>
+    </message>
+    <message>
+        <source>中位延迟（毫秒）</source>
+        <translation>Median latency (ms)</translation>
+    </message>
 </context>
 <context>
     <name>LinkPlot</name>
-    <message>
-        <source>%1：%2 个包，丢失 %3%</source>
-        <translation>%1: %2 sent, %3% lost</translation>
-    </message>
     <message>
         <source>时间（秒）</source>
         <translation>Time (s)</translation>
@@ -875,8 +993,43 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>Median %1 ms</translation>
     </message>
     <message>
-        <source>丢失</source>
-        <translation>Lost</translation>
+        <source>%1：发送 %2，收到 %3</source>
+        <translation>%1: sent %2, received %3</translation>
+    </message>
+    <message>
+        <source>%1：发送 %2，收到 %3，丢包率 %4%</source>
+        <translation>%1: sent %2, received %3, loss %4%</translation>
+    </message>
+    <message>
+        <source>%1 收到 %2</source>
+        <translation>%1 received %2</translation>
+    </message>
+    <message>
+        <source>丢失 %1</source>
+        <translation>lost %1</translation>
+    </message>
+    <message>
+        <source>损坏 %1</source>
+        <translation>corrupted %1</translation>
+    </message>
+    <message>
+        <source>重复 %1</source>
+        <translation>duplicated %1</translation>
+    </message>
+    <message>
+        <source>乱序 %1</source>
+        <translation>out of order %1</translation>
+    </message>
+    <message>
+        <source>在途 %1</source>
+        <translation>in flight %1</translation>
+    </message>
+</context>
+<context>
+    <name>LinkPlotView</name>
+    <message>
+        <source>延迟图</source>
+        <translation>Latency plot</translation>
     </message>
 </context>
 <context>
@@ -925,14 +1078,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>the file name should end in .svg or .png</translation>
     </message>
     <message>
-        <source>没有收到任何包。请检查：两个模块都不在设置模式（SET 和 CS 未接低电平）；两个模块的信道、网络ID和模块波特率相同；串口波特率（--baud）等于模块波特率；天线已接好。</source>
-        <translation>No packet arrived. Check that neither module is in setup mode (SET and CS not tied low); that both modules have the same channel, network ID and module baud rate; that the line speed (--baud) equals the module baud rate; that the antennas are connected.</translation>
-    </message>
-    <message>
-        <source>远端模块的 TXD 须与它自己的 RXD 相连。</source>
-        <translation> The far module&apos;s TXD must be wired to its own RXD.</translation>
-    </message>
-    <message>
         <source>在两个模块之间发送带序号、时间和校验的包，统计丢包、损坏、重复、乱序和单向延迟。两个模块都不在设置模式，信道、网络ID和模块波特率相同。</source>
         <translation>Sends numbered, timed and checked packets between two modules and counts lost, corrupted, duplicated and out-of-order packets and the one-way latency. Neither module is in setup mode; both have the same channel, network ID and module baud rate.</translation>
     </message>
@@ -945,24 +1090,12 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>The far module&apos;s TXD is wired to its RXD: packets come back to --port; only the round trip is measured.</translation>
     </message>
     <message>
-        <source>每个方向发送的包数（默认100）。</source>
-        <translation>Packets to send each way (default 100).</translation>
-    </message>
-    <message>
         <source>B 也向 A 发包，与 A 的包交替。</source>
         <translation>B sends to A too, taking turns with A.</translation>
     </message>
     <message>
         <source>丢包率超过这个百分数时退出码为1（默认100，即从不）。</source>
         <translation>Exit with 1 when the loss is above this percentage (default 100, that is never).</translation>
-    </message>
-    <message>
-        <source>把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果。</source>
-        <translation>Write each packet as a CSV line: number, direction, sent time, received time, result.</translation>
-    </message>
-    <message>
-        <source>把每个包的延迟画成图：FILE.svg 或 FILE.png。</source>
-        <translation>Plot each packet&apos;s latency: FILE.svg or FILE.png.</translation>
     </message>
     <message>
         <source>每包的数据字节数（默认16；包另有19字节，整个包最多为线路一秒能传的字节数）。</source>
@@ -973,17 +1106,270 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>Milliseconds between one packet and the next (default: a packet&apos;s time at the line speed, twice that with --echo, plus 20%).</translation>
     </message>
     <message>
-        <source>只收到损坏的包。请检查：串口波特率（--baud）等于模块波特率；USB模式（--mode）与接线相符；附近没有干扰。</source>
-        <translation>Packets arrived only damaged. Check that the line speed (--baud) equals the module baud rate; that the USB mode (--mode) fits the wiring; that nothing nearby interferes.</translation>
-    </message>
-    <message>
-        <source>%1：%2</source>
-        <extracomment>A direction of the link, and what went wrong on it.</extracomment>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>%1：丢包率 %2% 超过 --max-loss %3%</source>
         <translation>%1: loss %2% is above --max-loss %3%</translation>
+    </message>
+    <message>
+        <source>每个方向发送的包数（默认100；0：直到按 Ctrl+C 或 --duration 结束）。</source>
+        <translation>Packets to send each way (default 100; 0: until Ctrl+C or --duration).</translation>
+    </message>
+    <message>
+        <source>发送这么多秒后结束（不给 --count 时不限包数）：边走边测时用。</source>
+        <translation>Send for this many seconds (with no limit on the count unless --count is given): for walking the site.</translation>
+    </message>
+    <message>
+        <source>这么多秒内一包接一包不停地发，报告链路实际送达的有效数据速率、丢包和延迟的增长：测链路的真实容量。</source>
+        <translation>Send back to back for this many seconds and report the payload rate the link really delivered, the loss and how the latency grew: the link&apos;s real capacity.</translation>
+    </message>
+    <message>
+        <source>测试前读取两个模块的设置（两个模块须在设置模式），列出信道、网络ID和模块速度中不同的项；相同时等两个模块回到正常模式（按 Enter）再测。</source>
+        <translation>Before the test, read both modules&apos; settings (both in setup mode) and list which of channel, network ID and module speed differ; when none do, wait until both are back in normal mode (Enter) and test.</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：--flood 不能与 --%1 同用</source>
+        <translation>quilmar-cli linktest: --flood cannot be used with --%1</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：--check-settings 需要 --peer，不能与 --echo 同用</source>
+        <translation>quilmar-cli linktest: --check-settings needs --peer and cannot be used with --echo</translation>
+    </message>
+    <message>
+        <source>--csv %1 与 --plot %2 是同一个文件</source>
+        <translation>--csv %1 and --plot %2 are the same file</translation>
+    </message>
+    <message>
+        <source>%1：停止时发出的包都还在途，无从判断链路</source>
+        <translation>%1: every packet sent was still in flight when stopped; nothing can be said of the link</translation>
+    </message>
+    <message>
+        <source>把每个包写成 CSV 的一行：序号、方向、发送时间、收到时间、结果（- 为标准输出，此时进度和结果写到标准错误）。</source>
+        <translation>Write each packet as a CSV line: number, direction, sent, received, result (- for standard output; progress and summary then go to standard error).</translation>
+    </message>
+    <message>
+        <source>把每个包的延迟画成图：FILE.svg 或 FILE.png（管道或设备为 SVG）。</source>
+        <translation>Plot each packet&apos;s latency: FILE.svg or FILE.png (SVG to a pipe or device).</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：--csv - 与 --json 不能同用：二者都写标准输出</source>
+        <translation>quilmar-cli linktest: --csv - and --json cannot be used together: both write to standard output</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTestSetup</name>
+    <message>
+        <source>测试设置</source>
+        <translation>Test setup</translation>
+    </message>
+    <message>
+        <source>回环：远端 TXD 接 RXD，只用端口A(&amp;E)</source>
+        <translation>&amp;Echo: far TXD wired to RXD, port A only</translation>
+    </message>
+    <message>
+        <source>回环，只用端口A</source>
+        <translation>Echo, port A only</translation>
+    </message>
+    <message>
+        <source>双向：B 也向 A 发包(&amp;W)</source>
+        <translation>Both &amp;ways: B sends to A too</translation>
+    </message>
+    <message>
+        <source>双向</source>
+        <translation>Both ways</translation>
+    </message>
+    <message>
+        <source>端口A(&amp;A)</source>
+        <translation>Port &amp;A</translation>
+    </message>
+    <message>
+        <source>端口B(&amp;B)</source>
+        <translation>Port &amp;B</translation>
+    </message>
+    <message>
+        <source>A（无流控）</source>
+        <translation>A (no flow control)</translation>
+    </message>
+    <message>
+        <source>B（RTS/CTS）</source>
+        <translation>B (RTS/CTS)</translation>
+    </message>
+    <message>
+        <source>USB模式(&amp;M)</source>
+        <translation>USB &amp;mode</translation>
+    </message>
+    <message>
+        <source> 字节</source>
+        <translation> bytes</translation>
+    </message>
+    <message>
+        <source>每包的数据字节数；包另有19字节。</source>
+        <translation>Data bytes in each packet; a packet carries 19 bytes of its own besides.</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>相邻两包的间隔。默认：线路速度下一包的时间（回环时为两倍）再加20%。</source>
+        <translation>The gap from one packet to the next. Default: a packet&apos;s time at the line speed (twice that for an echo), and 20% more.</translation>
+    </message>
+    <message>
+        <source>每包数据(&amp;D)</source>
+        <translation>Packet &amp;data</translation>
+    </message>
+    <message>
+        <source>间隔(&amp;I)</source>
+        <translation>&amp;Interval</translation>
+    </message>
+    <message>
+        <source>发完包数</source>
+        <translation>After packets</translation>
+    </message>
+    <message>
+        <source>到时长</source>
+        <translation>After time</translation>
+    </message>
+    <message>
+        <source>手动停止</source>
+        <translation>When stopped</translation>
+    </message>
+    <message>
+        <source> 个包</source>
+        <translation> packets</translation>
+    </message>
+    <message>
+        <source>每个方向的包数</source>
+        <translation>Packets each way</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>时长（秒）</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>结束(&amp;N)</source>
+        <translation>E&amp;nds</translation>
+    </message>
+    <message>
+        <source>默认 %1 毫秒</source>
+        <translation>Default %1 ms</translation>
+    </message>
+    <message>
+        <source>请选择端口A。</source>
+        <translation>Choose port A.</translation>
+    </message>
+    <message>
+        <source>请选择端口B，或者勾选“回环”。</source>
+        <translation>Choose port B, or tick &quot;Echo&quot;.</translation>
+    </message>
+    <message>
+        <source>端口A和端口B是同一个端口：%1</source>
+        <translation>Port A and port B are the same port: %1</translation>
+    </message>
+    <message>
+        <source>串口以这个速度运行，须等于两个模块的模块速度。</source>
+        <translation>The ports run at this speed, which must be the module speed of both modules.</translation>
+    </message>
+    <message>
+        <source>模块速度(&amp;S)</source>
+        <translation>Module &amp;speed</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTestWindow</name>
+    <message>
+        <source>保存每个包</source>
+        <translation>Save every packet</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG 图片 (*.svg)</source>
+        <translation>SVG pictures (*.svg)</translation>
+    </message>
+    <message>
+        <source>保存延迟图</source>
+        <translation>Save the latency plot</translation>
+    </message>
+    <message>
+        <source>Quilmar 链路测试</source>
+        <translation>Quilmar link test</translation>
+    </message>
+    <message>
+        <source>接好两个模块（都不在设置模式，信道、网络ID和模块速度相同），选好端口，按“开始”。</source>
+        <translation>Wire both modules (neither in setup mode, both on the same channel, network ID and module speed), choose their ports and press &quot;Start&quot;.</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>保存 CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>把每个包保存为 CSV</source>
+        <translation>Save every packet as CSV</translation>
+    </message>
+    <message>
+        <source>保存图…</source>
+        <translation>Save plot…</translation>
+    </message>
+    <message>
+        <source>把延迟图保存为 PNG 或 SVG</source>
+        <translation>Save the latency plot as PNG or SVG</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Findings</translation>
+    </message>
+    <message>
+        <source>测试中…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>立即结束</source>
+        <translation>End now</translation>
+    </message>
+    <message>
+        <source>立即结束，不再等在途的包</source>
+        <translation>End now, without waiting for the packets in flight</translation>
+    </message>
+    <message>
+        <source>已停止发送，正在等待在途的包…</source>
+        <translation>Sending stopped; waiting for the packets in flight…</translation>
+    </message>
+    <message>
+        <source>测试中断：%1</source>
+        <translation>Test broken off: %1</translation>
+    </message>
+    <message>
+        <source>测试结束。</source>
+        <translation>Test over.</translation>
+    </message>
+    <message>
+        <source>停止发送，等在途的包</source>
+        <translation>Stop sending, wait for the packets in flight</translation>
+    </message>
+    <message>
+        <source>没有发现问题。</source>
+        <translation>No problem found.</translation>
     </message>
 </context>
 <context>
@@ -995,10 +1381,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>查询模块当前的设置，按主窗口的读回格式显示（功率按 --type 的功率表命名）。</source>
         <translation>Query the module&apos;s current settings and show them as the main window&apos;s read-back does (power named from the --type power table).</translation>
-    </message>
-    <message>
-        <source>把读回的设置存为设置文件（profile）。</source>
-        <translation>Save the settings read back as a profile.</translation>
     </message>
     <message>
         <source>模块的回复不是设置参数：%1</source>
@@ -1044,6 +1426,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>恢复模块的出厂设置，并显示模块的确认(5B)；没有完整的确认帧即失败。</source>
         <translation>Restore the module&apos;s factory settings and show its confirmation (5B); without a whole confirmation frame it fails.</translation>
+    </message>
+    <message>
+        <source>把读回的设置存为设置文件（profile）；- 为标准输出。</source>
+        <translation>Save the settings read back as a profile; - for standard output.</translation>
     </message>
 </context>
 <context>
@@ -1098,11 +1484,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
     </message>
 </context>
 <context>
-    <name>Plan</name>
+    <name>OutputTarget</name>
     <message>
-        <source>计划大于 %1 MB</source>
-        <translation>the plan is larger than %1 MB</translation>
+        <source>不是普通文件，也不是管道或字符设备</source>
+        <translation>neither a regular file nor a pipe or character device</translation>
     </message>
+</context>
+<context>
+    <name>Plan</name>
     <message>
         <source>……还有 %1 处错误</source>
         <translation>… and %1 more problems</translation>
@@ -1548,10 +1937,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>not a decimal integer</translation>
     </message>
     <message>
-        <source>无法写入：不是普通文件，不能用设置文件替换</source>
-        <translation>cannot write: not a regular file, so it cannot be replaced with a profile</translation>
-    </message>
-    <message>
         <source>重复，第 %1 行已有</source>
         <translation>written again, already on line %1</translation>
     </message>
@@ -1605,10 +1990,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>把记录写成一个 CSV 文件（UTF-8），最早的在前。</source>
         <translation>Writes the records to a CSV file (UTF-8), oldest first.</translation>
-    </message>
-    <message>
-        <source>要写的 CSV 文件。</source>
-        <translation>The CSV file to write.</translation>
     </message>
     <message>
         <source>quilmar-cli records export：需要 --csv FILE</source>
@@ -1783,6 +2164,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>把报告中记录库没有记下的模块写入记录库（每个只写一次），作为写这份报告的生产线。</source>
         <translation>Writes into the records store the modules of a report that the store missed (each once), as the line that wrote the report.</translation>
+    </message>
+    <message>
+        <source>要写的 CSV 文件；- 为标准输出。</source>
+        <translation>The CSV file to write; - for standard output.</translation>
     </message>
 </context>
 <context>
@@ -2124,6 +2509,23 @@ Find out where those IDs went with quilmar-cli records find before going on with
     </message>
 </context>
 <context>
+    <name>SettingsCheck</name>
+    <message>
+        <source>  %1：%2 为 %3，%4 为 %5</source>
+        <translation>  %1: %3 on %2, %5 on %4</translation>
+    </message>
+    <message>
+        <source>两个模块的设置不同，它们之间不会有链路：
+%1</source>
+        <translation>The two modules are set differently; there will be no link between them:
+%1</translation>
+    </message>
+    <message>
+        <source>两个模块的网络ID、信道和模块速度相同。请把两个模块切换到正常模式（SET 和 CS 接高电平），然后按 Enter。</source>
+        <translation>Both modules have the same network ID, channel and module speed. Put both in normal mode (SET and CS high), then press Enter.</translation>
+    </message>
+</context>
+<context>
     <name>StandardOutput</name>
     <message>
         <source>%1：无法写入标准输出：%2</source>
@@ -2144,6 +2546,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>打开链路测试窗口（不打开主窗口）：在两个模块之间发包，统计丢包和延迟，与 quilmar-cli linktest 相同。</source>
+        <translation>Open the link test window (not the main window): packets between two modules, their loss and latency counted, as quilmar-cli linktest does.</translation>
+    </message>
+    <message>
+        <source>%1：--%2 不能与 --link-test 同用</source>
+        <translation>%1: --%2 cannot go with --link-test</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
@@ -2162,6 +2572,13 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>无法连接到 WAYLAND_DISPLAY=%1</source>
         <translation>cannot connect to WAYLAND_DISPLAY=%1</translation>
+    </message>
+</context>
+<context>
+    <name>StopSignals</name>
+    <message>
+        <source>已中断.</source>
+        <translation>Interrupted.</translation>
     </message>
 </context>
 <context>
@@ -2626,10 +3043,6 @@ Configured port: name the port in the settings file in the program folder:
         <translation>The three version bytes, in hex.</translation>
     </message>
     <message>
-        <source>只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；设置为另一个速度时随之改变。</source>
-        <translation>Hear only a line at this speed (600 to 38400), as a module fixed at it; a set to another speed moves it there.</translation>
-    </message>
-    <message>
         <source>每次设置得到确认并被查询之后，离开工位这么多毫秒，再作为新模块回来。</source>
         <translation>After each set confirmed and then queried, leave the jig for this many ms and come back as a new module.</translation>
     </message>
@@ -2672,10 +3085,6 @@ Configured port: name the port in the settings file in the program folder:
     <message>
         <source>以透明（正常）模式开始，而不是设置模式。</source>
         <translation>Start in transparent (normal) mode instead of setup mode.</translation>
-    </message>
-    <message>
-        <source>加入本机上这个名字的空中：透明模式下，信道、网络 ID 和模块速度相同的虚拟模块互相传送数据。</source>
-        <translation>Join the air of this name on this machine: in transparent mode, virtual modules with the same channel, network ID and module speed pass data to each other.</translation>
     </message>
     <message>
         <source>丢掉听到的空中数据包的这个百分比（0 至 100），每丢一个输出一行 DROP。</source>
@@ -2730,12 +3139,28 @@ Configured port: name the port in the settings file in the program folder:
         <translation>Send each answer a byte at a time, MIN to MAX milliseconds apart (drawn from --seed), as a slow module; answers queue behind each other.</translation>
     </message>
     <message>
-        <source>决定丢掉哪些数据包以及 --trickle 各次间隔的种子：同一种子丢掉同样的数据包、间隔也一样。</source>
-        <translation>The seed that picks the packets lost and the pauses of --trickle: the same seed loses the same packets and pauses alike.</translation>
-    </message>
-    <message>
         <source>quilmar-vmodule：--trickle %1：应为毫秒数或范围 MIN-MAX</source>
         <translation>quilmar-vmodule: --trickle %1: expected milliseconds or a range MIN-MAX</translation>
+    </message>
+    <message>
+        <source>只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；设置为另一个速度时随之改变。线路是别的速度时，听到的空中数据包在线路上只是乱码，输出一行 GARBLED 而不是 AIR。</source>
+        <translation>Hear only a line at this speed (600 to 38400), as a module fixed at it; a set to another speed moves it there. On a line at another speed, the packets heard on the air are only noise there: a GARBLED line is printed instead of AIR.</translation>
+    </message>
+    <message>
+        <source>加入本机上这个名字的空中：透明模式下，信道、网络 ID 和模块速度相同的虚拟模块互相传送数据。听到的数据包按模块速度一个接一个送到线路（每字节10位），整包送完时输出一行 AIR。</source>
+        <translation>Join the air of this name on this machine: in transparent mode, virtual modules with the same channel, network ID and module speed pass data to each other. Packets heard go out on the line one after another at the module speed (10 bits a byte); an AIR line is printed once a packet is all out.</translation>
+    </message>
+    <message>
+        <source>决定丢掉哪些数据包、--trickle 各次间隔以及乱码内容的种子：同一种子丢掉同样的数据包，间隔和乱码也一样。</source>
+        <translation>The seed that picks the packets lost, the pauses of --trickle and the noise: the same seed loses the same packets, and pauses and noise alike.</translation>
+    </message>
+    <message>
+        <source>空中的速度（每秒位数），比模块速度慢时，线路送来的比空中能传的多，数据包在模块里排队（默认：模块速度）。</source>
+        <translation>The air&apos;s speed in bits a second; slower than the module speed, the line brings more than the air carries and packets queue in the module (default: the module speed).</translation>
+    </message>
+    <message>
+        <source>quilmar-vmodule：--air-rate %1：应为 300 至 1000000 的每秒位数</source>
+        <translation>quilmar-vmodule: --air-rate %1: expected bits a second from 300 to 1000000</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "app/production/ProductionWindow.h"
 
 #include "app/AppFont.h"
+#include "app/ControlNames.h"
 #include "app/production/BatchSummary.h"
 #include "app/production/DeviceWatcher.h"
 #include "app/production/JigTile.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -33,26 +33,6 @@ constexpr int kButtonPixels = 22;
 // A tile's least width with its share of the spacing: four jigs a row in the window's first size,
 // and on a screen 1280 pixels wide.
 constexpr int kTileWidth = 265;
-
-QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
-    QString name = QString(text).remove(mnemonic);
-    // An English label marks its key inside the word ("&Plan"); "&&" stands for "&".
-    for (qsizetype i = 0; i < name.size(); ++i)
-        if (name.at(i) == u'&')
-            name.remove(i, 1);
-    field->setAccessibleName(name);
-    return label;
-}
-
-template <typename Control> Control* named(Control* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // quilmar-cli as an operator or a script runs it: the real program against virtual modules on
 // pseudo-terminals, its output, its files and its exit codes.
 #include "FileContents.h"
+#include "SpecialFiles.h"
 #include "VirtualModuleProcess.h"
 #include "files/FullDisk.h"
 #include "protocol/CommandFrame.h"
@@ -256,6 +257,10 @@ private slots:
         QCOMPARE(contentOf(profile),
                  QByteArray("[Module]\r\ntype=ARV_B\r\nid=1234\r\nnet=ABCD\r\n"
                             "power=3\r\nbaud=4\r\nchannel=21\r\nuser=0A0B\r\n"));
+        // "-" is standard output, and the profile has it to itself.
+        const Run printed = cli(on(first, {u"query"_s, u"--save"_s, u"-"_s}));
+        QCOMPARE(printed.exitCode, 0);
+        QCOMPARE(printed.out.toUtf8(), contentOf(profile));
 
         VirtualModuleProcess second;
         QCOMPARE(cli(on(second, {u"set"_s, u"--profile"_s, profile})).exitCode, 0);
@@ -311,9 +316,8 @@ private slots:
             << QStringList{u"query"_s, u"--colour"_s} << u"quilmar-cli query：没有选项 --colour"_s;
         QTest::newRow("extra arguments") << QStringList{u"version"_s, u"extra"_s, u"junk"_s}
                                          << u"quilmar-cli version：多余的参数 extra junk"_s;
-        QTest::newRow("a port named twice")
-            << QStringList{u"query"_s, u"--port"_s, u"%port"_s}
-            << u"quilmar-cli query：需要一个 --port（给出了 2 个）"_s;
+        QTest::newRow("a port named twice") << QStringList{u"query"_s, u"--port"_s, u"%port"_s}
+                                            << u"quilmar-cli query：--port 只能给一次"_s;
         QTest::newRow("one port twice for discovery")
             << QStringList{u"discover"_s, u"--port"_s, u"%port"_s} << u"给出了不止一次"_s;
         QTest::newRow("a character that is no hex digit")
@@ -381,13 +385,19 @@ private slots:
         QVERIFY2(profile.err.contains(u"/nonexistent/module.ini: 无法读取："_s),
                  qPrintable(profile.err));
 
-        // A save replaces the file it names; a pipe or a device is none to replace, nor a report.
+        // A save writes a pipe or a device in place; what is neither is left as it is. A report
+        // is kept in a file alone.
+        const QString socket = dir.filePath(u"socket"_s);
+        const int bound = boundSocket(socket);
+        QVERIFY(bound >= 0);
+        const Run neither = cli(on(module, {u"query"_s, u"--save"_s, socket}));
+        ::close(bound);
+        QCOMPARE(neither.exitCode, 4);
+        QVERIFY2(neither.err.contains(socket + u": 无法写入：不是普通文件，也不是管道或字符设备"_s),
+                 qPrintable(neither.err));
+        QCOMPARE(kindAt(socket), mode_t(S_IFSOCK));
         const QString fifo = dir.filePath(u"fifo"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        const Run pipe = cli(on(module, {u"query"_s, u"--save"_s, fifo}));
-        QCOMPARE(pipe.exitCode, 4);
-        QVERIFY2(pipe.err.contains(fifo + u": 无法写入：不是普通文件"_s), qPrintable(pipe.err));
-        QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo::exists(fifo));
 
         const QString plan = dir.filePath(u"plan.csv"_s);
         writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
@@ -400,8 +410,8 @@ private slots:
         QCOMPARE(report.exitCode, 4);
         QVERIFY2(report.err.contains(dir.path() + u": 无法打开报告："_s), qPrintable(report.err));
         QTest::qWait(100);
-        // The queries of the two saves alone.
-        QCOMPARE(module.received(), HexTextToBytes(withoutBlanks(kQueryFrame)).repeated(2));
+        // Every save was refused before its query went out.
+        QCOMPARE(module.received(), QByteArray());
     }
 
     void portFailuresAreExitThree()

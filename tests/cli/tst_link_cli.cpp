@@ -2,7 +2,7 @@
 // an air, on pseudo-terminals. Clean, lossy and deaf links, a module's leftovers, an echo, and the
 // command lines it refuses.
 #include "FileContents.h"
-#include "VirtualModuleProcess.h"
+#include "VirtualAir.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,28 +29,7 @@ struct Run {
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
-// Modules that share one air of their own, in a runtime folder of the test's own.
-class Air {
-public:
-    Air()
-    {
-        static int airs = 0;
-        m_name = u"test%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++airs);
-        m_environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
-    }
-
-    std::unique_ptr<VirtualModuleProcess> module(QStringList arguments = {u"--transparent"_s})
-    {
-        return std::make_unique<VirtualModuleProcess>(arguments << u"--air"_s << m_name,
-                                                      m_environment);
-    }
-
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
-
-private:
-    QTemporaryDir m_runtime;
-    QString m_name;
-};
+using Air = VirtualAir;
 
 Run cli(const QStringList& arguments)
 {
@@ -135,7 +114,8 @@ private slots:
         // Not a terminal: progress as plain lines, then the summary.
         QVERIFY2(run.out.contains(u"已发"_s), qPrintable(run.out));
         QVERIFY2(run.out.contains(u"A→B：发送 10，收到 10，丢失 0"_s), qPrintable(run.out));
-        QVERIFY(run.out.contains(u"线路上限 960 字节/秒"_s));
+        // Payload only: 16 of every 35 bytes the line carries at 960 bytes a second.
+        QVERIFY2(run.out.contains(u"线路最多能传 439 字节/秒"_s), qPrintable(run.out));
         const QList<QByteArray> rows = contentOf(csv).split('\n');
         QCOMPARE(rows.first(), "number,direction,sent_ms,received_ms,result\r");
         QCOMPARE(rows.size(), 12); // the header, ten packets, and the end of the last line
@@ -180,7 +160,8 @@ private slots:
         QCOMPARE(run.json().value(u"lost"_s).toInt(), 5);
         QCOMPARE(run.json().value(u"loss_percent"_s).toDouble(), 100.0);
         QVERIFY(run.json().value(u"latency_ms"_s).isNull());
-        QVERIFY2(run.err.contains(u"信道、网络ID和模块波特率相同"_s), qPrintable(run.err));
+        QCOMPARE(run.json().value(u"findings"_s)[0][u"kind"_s].toString(), u"silence"_s);
+        QVERIFY2(run.err.contains(u"信道、网络ID和模块速度相同"_s), qPrintable(run.err));
         QVERIFY(b->printedBytes("AIR").isEmpty());
     }
 
@@ -214,20 +195,136 @@ private slots:
         QVERIFY(summary.value(u"latency_ms"_s)[u"min"_s].toDouble() >= 2 * kAirMs);
     }
 
-    void interruptedTestStillSummarises()
+    // Ctrl+C on a clean link: the packet in the air is waited for or counted in flight, never
+    // lost. A test that runs until stopped ends that way; one with a count is interrupted.
+    void stoppedCleanLinkLosesNothing_data()
     {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("interrupted") << u"1000"_s << 130;
+        QTest::newRow("until stopped") << u"0"_s << 0;
+    }
+
+    void stoppedCleanLinkLosesNothing()
+    {
+        QFETCH(QString, count);
+        QFETCH(int, exitCode);
         Air air;
         const auto a = air.module();
         const auto b = air.module();
         QProcess process;
         process.start(QStringLiteral(QUILMAR_CLI),
-                      linkTest(*a, *b, {u"--count"_s, u"1000"_s, u"--interval"_s, u"50"_s}));
-        QVERIFY(process.waitForReadyRead(10000)); // the first progress line
+                      linkTest(*a, *b, {u"--count"_s, count, u"--interval"_s, u"50"_s}));
+        // A few packets across, the last just sent when the signal comes.
+        QTRY_VERIFY_WITH_TIMEOUT(b->printedBytes("AIR").size() >= 3, 10000);
         ::kill(pid_t(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitCode(), 130);
+        QCOMPARE(process.exitCode(), exitCode);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(out.contains(u"A→B：发送 "_s), qPrintable(out));
+        QVERIFY2(out.contains(u"丢失 0，"_s), qPrintable(out));
+    }
+
+    // What no radio could do, what a module in setup mode does, and what a wrong speed makes of
+    // the bytes, each named.
+    void diagnosesWhyLittleCameThrough()
+    {
+        Air air;
+        const auto looped = air.module({u"--echo"_s});
+        const Run echo = cli({u"linktest"_s, u"--port"_s, looped->device(), u"--echo"_s,
+                              u"--count"_s, u"5"_s, u"--json"_s});
+        QCOMPARE(echo.exitCode, 1);
+        QCOMPARE(echo.json().value(u"findings"_s)[0][u"kind"_s].toString(), u"looped_back"_s);
+        QVERIFY2(echo.err.contains(u"TXD 与 RXD"_s), qPrintable(echo.err));
+
+        const auto a = air.module();
+        const auto inSetup = air.module({});
+        const Run setup = cli(linkTest(*a, *inSetup, {u"--count"_s, u"3"_s, u"--json"_s}));
+        QCOMPARE(setup.exitCode, 1);
+        const QJsonValue finding = setup.json().value(u"findings"_s)[0];
+        QCOMPARE(finding[u"kind"_s].toString(), u"setup_mode"_s);
+        QVERIFY2(finding[u"text"_s].toString().contains(inSetup->device()), qPrintable(setup.out));
+    }
+
+    // Back to back for a second: what the link delivers, payload only, within the line's limit.
+    void floodMeasuresTheCapacity()
+    {
+        Air air;
+        const auto a = air.module();
+        const auto b = air.module();
+        const Run run = cli(linkTest(*a, *b, {u"--flood"_s, u"1"_s, u"--json"_s}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QJsonObject summary = run.json();
+        QVERIFY(summary.value(u"flood"_s).toBool());
+        // One packet every 36.5 ms for a second at the most.
+        QVERIFY(summary.value(u"sent"_s).toInt() > 1);
+        QVERIFY(summary.value(u"sent"_s).toInt() <= 28);
+        const double delivered = summary.value(u"payload_bytes_per_second"_s).toDouble();
+        QVERIFY2(delivered > 0 &&
+                     delivered <= summary.value(u"line_payload_bytes_per_second"_s).toDouble(),
+                 qPrintable(run.out));
+        QVERIFY(summary.value(u"latency_trend"_s)[u"held_interval_ms"_s].toDouble() > 0);
+    }
+
+    // B's module speaks 9600 bit/s to a port set to 19200: twice the bytes, none a packet.
+    void noiseAtTheReceiverIsASpeedMismatch()
+    {
+        Air air;
+        const auto a = air.module();
+        const auto b = air.module({u"--transparent"_s, u"--baud"_s, u"9600"_s});
+        const Run run =
+            cli(linkTest(*a, *b, {u"--count"_s, u"5"_s, u"--baud"_s, u"19200"_s, u"--json"_s}));
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QTRY_VERIFY_WITH_TIMEOUT(!b->printedBytes("GARBLED").isEmpty(), 10000);
+        const QJsonValue finding = run.json().value(u"findings"_s)[0];
+        QCOMPARE(finding[u"kind"_s].toString(), u"speed_mismatch"_s);
+        QVERIFY2(finding[u"text"_s].toString().contains(u"高于"_s), qPrintable(run.out));
+    }
+
+    // A radio slower than its line: the packets queue in the module and the latency climbs.
+    void overloadIsFlagged()
+    {
+        Air air;
+        const auto a = air.module({u"--transparent"_s, u"--air-rate"_s, u"4800"_s});
+        const auto b = air.module();
+        const Run run = cli(linkTest(*a, *b, {u"--count"_s, u"20"_s, u"--json"_s}));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.json().value(u"lost"_s).toInt(), 0);
+        const QJsonValue finding = run.json().value(u"findings"_s)[0];
+        QCOMPARE(finding[u"kind"_s].toString(), u"overload"_s);
+        // 35 bytes at 4800 bit/s: the air holds one packet every 73 ms.
+        QVERIFY2(finding[u"text"_s].toString().contains(u"约为 73 毫秒"_s), qPrintable(run.out));
+    }
+
+    // Read in setup mode: modules set apart are named field by field and not tested; modules set
+    // alike are tested once the operator has put them in normal mode.
+    void checkSettingsBeforeTheTest()
+    {
+        Air air;
+        const auto a = air.module({});
+        const auto b = air.module({});
+        QCOMPARE(cli({u"set"_s, u"--port"_s, a->device(), u"--channel"_s, u"20"_s}).exitCode, 0);
+        QCOMPARE(cli({u"set"_s, u"--port"_s, b->device(), u"--channel"_s, u"10"_s}).exitCode, 0);
+        const QStringList check = linkTest(*a, *b, {u"--count"_s, u"5"_s, u"--check-settings"_s});
+        const Run apart = cli(check);
+        QCOMPARE(apart.exitCode, 1);
+        QVERIFY2(apart.err.contains(u"RF信道：%1 为 20，%2 为 10"_s.arg(a->device(), b->device())),
+                 qPrintable(apart.err));
+        QVERIFY(!apart.out.contains(u"发送"_s));
+
+        QCOMPARE(cli({u"set"_s, u"--port"_s, b->device(), u"--channel"_s, u"20"_s}).exitCode, 0);
+        QProcess alike;
+        alike.start(QStringLiteral(QUILMAR_CLI), check);
+        QByteArray prompt;
+        QTRY_VERIFY2_WITH_TIMEOUT((prompt += alike.readAllStandardError()).contains("Enter"),
+                                  prompt.constData(), 10000);
+        QVERIFY(a->command("normal"));
+        QVERIFY(b->command("normal"));
+        alike.write("\n");
+        QVERIFY(alike.waitForFinished(20000));
+        const QString out = QString::fromUtf8(alike.readAllStandardOutput());
+        QCOMPARE(alike.exitCode(), 0);
+        QVERIFY2(out.contains(u"发送 5，收到 5"_s), qPrintable(out));
     }
 
     void refusesBeforeSending_data()
@@ -245,8 +342,17 @@ private slots:
             << peer + QStringList{u"--size"_s, u"942"_s} << u"--size 942"_s << 2;
         QTest::newRow("faster than the line")
             << peer + QStringList{u"--interval"_s, u"36"_s} << u"--interval 36"_s << 2;
-        QTest::newRow("no packets")
-            << peer + QStringList{u"--count"_s, u"0"_s} << u"--count 0"_s << 2;
+        QTest::newRow("fewer than no packets")
+            << peer + QStringList{u"--count"_s, u"-1"_s} << u"--count -1"_s << 2;
+        QTest::newRow("no time") << peer + QStringList{u"--duration"_s, u"0"_s} << u"--duration 0"_s
+                                 << 2;
+        QTest::newRow("a flood of a count")
+            << peer + QStringList{u"--flood"_s, u"5"_s, u"--count"_s, u"9"_s} << u"--count"_s << 2;
+        QTest::newRow("two documents on standard output")
+            << peer + QStringList{u"--csv"_s, u"-"_s, u"--json"_s} << u"--json"_s << 2;
+        QTest::newRow("settings of a looped line")
+            << ports + QStringList{u"--echo"_s, u"--check-settings"_s} << u"--check-settings"_s
+            << 2;
         QTest::newRow("a plot it cannot draw")
             << peer + QStringList{u"--plot"_s, u"x.pdf"_s} << u"x.pdf"_s << 2;
         QTest::newRow("loss above all")

@@ -3,6 +3,7 @@
 // and an address whose password never shows; and a batch that keeps its records there.
 #include "FileContents.h"
 #include "ProgramRun.h"
+#include "SpecialFiles.h"
 #include "VirtualModuleProcess.h"
 #include "common/Phrase.h"
 #include "production/store/RecordsStore.h"
@@ -14,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -86,6 +89,7 @@ private slots:
         QCOMPARE(store->reserve(b, u"0001"_s, u"1A2B"_s).outcome, Reservation::Outcome::Reserved);
         store->record(b, recordOf(u"line-b"_s, u"1A2B"_s, u"ok"_s, day.addDays(1)));
         QCOMPARE(store->reserve(a, u"0001"_s, u"1A2C"_s).outcome, Reservation::Outcome::Reserved);
+        writeFile(m_notAReport, "notes\n");
     }
 
     // Where the ID stands now, then every record of it; an ID the store never heard of is said
@@ -282,14 +286,34 @@ private slots:
         QCOMPARE(found, lines);
     }
 
+    // Into a file, standard output or a pipe alike; standard output then holds the CSV alone.
+    void exportWritesCsv_data()
+    {
+        QTest::addColumn<QString>("target"); // "file", "-" or "pipe"
+        QTest::newRow("a file") << u"file"_s;
+        QTest::newRow("standard output") << u"-"_s;
+        QTest::newRow("a pipe with a reader") << u"pipe"_s;
+    }
+
     void exportWritesCsv()
     {
+        QFETCH(QString, target);
         QTemporaryDir folder;
-        const QString csv = folder.filePath(u"records.csv"_s);
+        QString csv = folder.filePath(u"records.csv"_s);
+        std::unique_ptr<PipeReader> reader;
+        if (target == u"-")
+            csv = target;
+        else if (target == u"pipe") {
+            QVERIFY(makePipe(csv));
+            reader = std::make_unique<PipeReader>(csv);
+        }
         const Run run =
             cli({u"records"_s, u"export"_s, u"--records"_s, m_address, u"--csv"_s, csv});
         QCOMPARE(run.exitCode, 0);
-        const QList<QByteArray> rows = contentOf(csv).split('\n');
+        const QByteArray written = target == u"-"      ? run.out.toUtf8()
+                                   : target == u"pipe" ? reader->bytes()
+                                                       : contentOf(csv);
+        const QList<QByteArray> rows = written.split('\n');
         QCOMPARE(rows.first(), "time,line,port,plan,plan_line,net,id,settings,channel,power,"
                                "module_speed,version,before,after,result,detail,operator\r");
         QCOMPARE(rows.size(), 4);
@@ -481,8 +505,11 @@ private slots:
                            u"sqlite:/nonexistent-folder/r.sqlite"_s}
             << 4 << u"/nonexistent-folder"_s;
         QTest::newRow("sync of what is no report")
-            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s, m_address}
-            << 2 << u"不是批量报告"_s;
+            << QStringList{u"records"_s, u"sync"_s, m_notAReport, u"--records"_s, m_address} << 2
+            << u"不是批量报告"_s;
+        QTest::newRow("sync of a device")
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s, m_address} << 2
+            << u"/dev/null: 无法读取：是设备，不是文件"_s;
         QTest::newRow("a line name too long")
             << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--line"_s, QString(65, u'x')}
             << 2 << u"生产线名最多 64 个字符"_s;
@@ -515,6 +542,7 @@ private:
     QTemporaryDir m_folder;
     QString m_path = m_folder.filePath(u"production.sqlite"_s);
     QString m_address = u"sqlite:"_s + m_path;
+    QString m_notAReport = m_folder.filePath(u"notes.csv"_s);
 };
 
 QTEST_GUILESS_MAIN(TestRecordsCli)

@@ -1,14 +1,18 @@
 #include "common/AppError.h"
 #include "common/GbkText.h"
 #include "common/SystemError.h"
+#include "files/InputFiles.h"
 #include "files/Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,8 +106,8 @@ private slots:
             << true << notGbk
             << QByteArray("[POPSetup]\r\nPort=\xff\xfe\x81\r\nDebug=False\r\nHardwareMode=1\r\n")
             << fromGbk("\xff\xfe\x81") << false << "1" << true;
-        const QByteArray longLine(10 * 1024 * 1024, 'X');
-        QTest::newRow("10 MB line")
+        const QByteArray longLine(kLargestSettingsBytes - 64, 'X');
+        QTest::newRow("a line nearly as long as the file may be")
             << true << "[POPSetup]\r\n" + longLine + "\r\nPort=com3\r\n"
             << "[POPSetup]\r\n" + longLine + "\r\nPort=com3\r\nDebug=False\r\nHardwareMode=0\r\n"
             << "com3" << false << "-" << false;
@@ -206,6 +210,50 @@ private slots:
 
         QCOMPARE(contentOf(path),
                  "[POPSetup]\r\nPort=-\r\nDebug=False\r\nHardwareMode=" + written + "\r\n");
+    }
+
+    // A file the window may not read (too large, a device) leaves the window on its defaults and
+    // is never written over: what it holds may be the user's.
+    void unreadableSettingsAreKept_data()
+    {
+        QTest::addColumn<QString>("linksTo"); // empty: a file of `content`
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray settings = "[POPSetup]\r\nPort=COM3\r\nDebug=True\r\n";
+        QTest::newRow("a byte larger than the limit")
+            << QString() << settings + QByteArray(kLargestSettingsBytes + 1 - settings.size(), ';')
+            << u"大于 1 MB"_s;
+        QTest::newRow("a link to a device that never ends")
+            << u"/dev/zero"_s << QByteArray() << u"是设备，不是文件"_s;
+    }
+
+    void unreadableSettingsAreKept()
+    {
+        QFETCH(QString, linksTo);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = settingsPath(dir);
+        if (linksTo.isEmpty())
+            put(path, content);
+        else
+            QVERIFY(QFile::link(linksTo, path));
+
+        IniFile ini(path);
+        const StartSettings settings = readAndRepairSettings(ini);
+        QCOMPARE(settings.port, u"-"_s);
+        QCOMPARE(settings.debug, false);
+        try {
+            saveSettingsOrThrow(ini);
+            QFAIL("no error");
+        } catch (const AppError& error) {
+            QCOMPARE(error.message(),
+                     u"Unable to write to "_s + QDir::toNativeSeparators(path) + u": " + reason);
+        }
+        if (linksTo.isEmpty())
+            QCOMPARE(contentOf(path), content);
+        else
+            QCOMPARE(QFileInfo(path).symLinkTarget(), linksTo);
     }
 
     void unwritableSettingsNameTheFile()

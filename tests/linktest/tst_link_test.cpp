@@ -96,6 +96,10 @@ private slots:
     void bothWaysInterleaveAndEndWhenAllAreIn();
     void lostPacketsWaitForTheGraceThenCount();
     void failingLineEndsTheTest();
+    void stopWaitsForPacketsInTheAir_data();
+    void stopWaitsForPacketsInTheAir();
+    void countOrDurationEndsTheSending_data();
+    void countOrDurationEndsTheSending();
     void csvListsEveryPacket();
 };
 
@@ -273,6 +277,7 @@ void LinkTestTest::lostPacketsWaitForTheGraceThenCount()
     QCOMPARE(figures.lossPercent, 50.0);
 }
 
+// A port that fails stops the test as a stop does: what was just sent is in flight, not lost.
 void LinkTestTest::failingLineEndsTheTest()
 {
     ScriptedEnd a;
@@ -280,16 +285,93 @@ void LinkTestTest::failingLineEndsTheTest()
     {
         LinkTest test(plan(5), a, &b);
         test.start(0);
-        test.portLost(LinkSide::B, {PortFault::Reason::Lost, u"B"_s});
+        test.portLost(LinkSide::B, {PortFault::Reason::Lost, u"B"_s}, 1'000);
+        QVERIFY(test.waiting());
+        runUntil(test, 1'000, 10'000'000);
         QVERIFY(test.finished());
         QCOMPARE(test.fault()->reason, PortFault::Reason::Lost);
         QCOMPARE(test.fault()->port, u"B"_s);
+        QCOMPARE(test.tally(LinkDirection::AToB).figures().inFlight, 1);
     }
-    a.failing = true;
-    LinkTest test(plan(5), a, &b);
+    ScriptedEnd failing;
+    failing.failing = true;
+    LinkTest test(plan(5), failing, &b);
     test.start(0);
+    QCOMPARE(failing.sent.size(), 1);
+    QVERIFY(!test.finished());
+    test.stop(5'000); // again: at once
     QVERIFY(test.finished());
     QCOMPARE(test.fault()->port, u"A"_s);
+}
+
+void LinkTestTest::stopWaitsForPacketsInTheAir_data()
+{
+    QTest::addColumn<QList<int>>("delivered"); // packets that arrive, 4 ms after they were sent
+    QTest::addColumn<bool>("lateOneArrives");  // packet 3, in the air at the stop
+    QTest::addColumn<int>("received");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("clean link, the last one comes") << QList<int>{0, 1, 2} << true << 4 << 0 << 0;
+    QTest::newRow("clean link, the last one late") << QList<int>{0, 1, 2} << false << 3 << 0 << 1;
+    QTest::newRow("one lost long before") << QList<int>{0, 2} << false << 2 << 1 << 1;
+}
+
+void LinkTestTest::stopWaitsForPacketsInTheAir()
+{
+    QFETCH(QList<int>, delivered);
+    QFETCH(bool, lateOneArrives);
+    ScriptedEnd a;
+    ScriptedEnd b;
+    LinkTest test(plan(10), a, &b);
+    test.start(0);
+    runUntil(test, 0, 30'000);
+    QCOMPARE(a.sent.size(), 4);
+    for (const int sequence : delivered)
+        test.received(LinkSide::B, a.sent.at(sequence), sequence * 10'000 + 4'000);
+    test.stop(31'000);
+    QCOMPARE(test.waiting(), !lateOneArrives || delivered.size() == 3);
+    if (lateOneArrives)
+        test.received(LinkSide::B, a.sent.at(3), 34'000);
+    // The longest latency seen (4 ms) is how long the last packet is waited for.
+    runUntil(test, 31'000, 35'000);
+    QVERIFY(test.finished());
+    QCOMPARE(a.sent.size(), 4);
+    const LinkFigures figures = test.tally(LinkDirection::AToB).figures();
+    QTEST(figures.received, "received");
+    QTEST(figures.lost, "lost");
+    QTEST(figures.inFlight, "inFlight");
+    QCOMPARE(figures.lossPercent, 100.0 * figures.lost / (4 - figures.inFlight));
+}
+
+void LinkTestTest::countOrDurationEndsTheSending_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<bool>("flood");
+    QTest::addColumn<int>("sent"); // by 95 ms, at 38400 bit/s and 10 ms a packet
+    QTest::newRow("count") << 3 << qint64(0) << false << 3;
+    QTest::newRow("duration") << 0 << qint64(45) << false << 5;
+    QTest::newRow("count before duration") << 2 << qint64(45) << false << 2;
+    QTest::newRow("until stopped") << 0 << qint64(0) << false << 10;
+    // A 27-byte packet's 7.03 ms on the line, back to back.
+    QTest::newRow("flood") << 0 << qint64(45) << true << 7;
+}
+
+void LinkTestTest::countOrDurationEndsTheSending()
+{
+    QFETCH(int, count);
+    ScriptedEnd a;
+    ScriptedEnd b;
+    LinkTestPlan timed = plan(count);
+    QFETCH(qint64, durationMs);
+    QFETCH(bool, flood);
+    timed.durationMs = durationMs;
+    timed.flood = flood;
+    LinkTest test(timed, a, &b);
+    test.start(0);
+    runUntil(test, 0, 95'000);
+    QTEST(int(a.sent.size()), "sent");
+    QCOMPARE(test.waiting(), count > 0 || durationMs > 0);
 }
 
 void LinkTestTest::csvListsEveryPacket()
@@ -301,11 +383,12 @@ void LinkTestTest::csvListsEveryPacket()
     runUntil(test, 5'000, 35'000);
     test.received(LinkSide::B, a.sent.at(1), 40'250);
     test.stop(50'000);
+    test.stop(50'000);
     QCOMPARE(linkCsv(test), "number,direction,sent_ms,received_ms,result\r\n"
                             "1,a_to_b,0.000,,lost\r\n"
                             "1,b_to_a,10.000,,lost\r\n"
                             "2,a_to_b,20.000,35.250,ok\r\n"
-                            "2,b_to_a,30.000,,lost\r\n");
+                            "2,b_to_a,30.000,,in flight\r\n");
 }
 
 QTEST_GUILESS_MAIN(LinkTestTest)

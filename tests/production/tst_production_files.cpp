@@ -528,7 +528,8 @@ private slots:
         QTest::newRow("the most rows") << kMostPlanRows << qint64(0) << QString();
         QTest::newRow("a row too many")
             << kMostPlanRows + 1 << qint64(0) << u"%1: 计划多于 65536 行"_s;
-        QTest::newRow("a byte too many") << 1 << kLargestPlanBytes + 1 << u"%1: 计划大于 16 MB"_s;
+        QTest::newRow("a byte too many")
+            << 1 << kLargestPlanBytes + 1 << u"%1: 无法读取：大于 16 MB"_s;
     }
 
     void planLimits()

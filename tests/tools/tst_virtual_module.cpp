@@ -1,3 +1,4 @@
+#include "LineNoise.h"
 #include "VirtualModule.h"
 #include "VirtualModuleProcess.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
+#include <random>
 #include <termios.h>
 #include <unistd.h>
 
@@ -434,6 +436,88 @@ private slots:
         QCOMPARE(lineA.read(back.size()), back);
         QTRY_COMPARE_WITH_TIMEOUT(a.received(), there, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(b.printedBytes("AIR").join(), there, 10000);
+    }
+
+    void noiseScalesWithTheSpeeds_data()
+    {
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("count");
+        QTest::newRow("a reader twice as fast frames twice the bytes") << 10 << 19200 << 9600 << 20;
+        QTest::newRow("one half as fast, half") << 10 << 4800 << 9600 << 5;
+        QTest::newRow("a half byte rounds up") << 7 << 19200 << 38400 << 4;
+        QTest::newRow("a far slower one still a byte") << 3 << 600 << 38400 << 1;
+        QTest::newRow("far faster") << 2 << 115200 << 600 << 384;
+    }
+
+    // What a reader at another speed makes of a packet: as many bytes as its UART frames in the
+    // packet's time, none of them the byte sent in its place, the same again from the same seed.
+    void noiseScalesWithTheSpeeds()
+    {
+        QFETCH(int, sent);
+        QFETCH(int, reader);
+        QFETCH(int, module);
+        QFETCH(int, count);
+        QByteArray bytes;
+        for (int i = 0; i < sent; ++i)
+            bytes.append(char(i * 37));
+        const SpeedMismatch speeds{.readerBitsPerSecond = reader, .moduleBitsPerSecond = module};
+        std::mt19937 random(7);
+        const QByteArray noise = lineNoise(bytes, speeds, random);
+        QCOMPARE(noise.size(), count);
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            QVERIFY(noise.at(i) != bytes.at(i * sent / count));
+        std::mt19937 again(7);
+        QCOMPARE(lineNoise(bytes, speeds, again), noise);
+    }
+
+    void garbledAtAnotherSpeed_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // B's, and its twin's
+        QTest::addColumn<speed_t>("readerSpeed");
+        QTest::addColumn<int>("count"); // 0: the packet itself
+        QTest::newRow("a reader at 19200, twice the bytes")
+            << QStringList{u"--baud"_s, u"9600"_s} << speed_t(B19200) << 22;
+        QTest::newRow("a reader at 4800, half")
+            << QStringList{u"--baud"_s, u"9600"_s} << speed_t(B4800) << 6;
+        QTest::newRow("a reader at 115200, twelve times")
+            << QStringList{u"--baud"_s, u"9600"_s} << speed_t(B115200) << 132;
+        QTest::newRow("a reader at the module's speed: the packet")
+            << QStringList{u"--baud"_s, u"9600"_s} << speed_t(B9600) << 0;
+        QTest::newRow("a module that hears every speed is heard at every speed")
+            << QStringList{} << speed_t(B19200) << 0;
+    }
+
+    // B and its twin hear A's packet; their readers, at another speed than theirs, get noise in
+    // its place, the same from the same seed.
+    void garbledAtAnotherSpeed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(speed_t, readerSpeed);
+        QFETCH(int, count);
+        const QByteArray packet("hello world");
+        const SharedAir air;
+        VirtualModuleProcess a(air.arguments({u"--transparent"_s}), air.environment());
+        arguments << u"--transparent"_s << u"--seed"_s << u"5"_s;
+        VirtualModuleProcess b(air.arguments(arguments), air.environment());
+        VirtualModuleProcess twin(air.arguments(arguments), air.environment());
+        ToolLine lineA(a.device(), B9600);
+        ToolLine lineB(b.device(), readerSpeed);
+        ToolLine lineTwin(twin.device(), readerSpeed);
+        QVERIFY(lineA.write(packet));
+        if (count == 0) {
+            QCOMPARE(lineB.read(packet.size()), packet);
+            QTRY_COMPARE_WITH_TIMEOUT(b.printedBytes("AIR"), QList{packet}, 10000);
+            QCOMPARE(b.printedBytes("GARBLED"), QList<QByteArray>{});
+            return;
+        }
+        const QByteArray noise = lineB.read(count);
+        QCOMPARE(noise.size(), count);
+        QTRY_COMPARE_WITH_TIMEOUT(b.printedBytes("GARBLED"), QList{noise}, 10000);
+        QCOMPARE(b.printedBytes("AIR"), QList<QByteArray>{});
+        QCOMPARE(lineTwin.read(count), noise);
+        QCOMPARE(lineB.readAvailable(), QByteArray());
     }
 
     void hearsOnlyWhereTuned_data()

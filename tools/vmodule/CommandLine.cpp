@@ -81,7 +81,8 @@ QList<QCommandLineOption> answeringOptions()
         {option("baud"),
          QCoreApplication::translate("quilmar-vmodule",
                                      "只听这个速度（600 至 38400）的线路，如同固定在此速度的模块；"
-                                     "设置为另一个速度时随之改变。"),
+                                     "设置为另一个速度时随之改变。线路是别的速度时，听到的空中"
+                                     "数据包在线路上只是乱码，输出一行 GARBLED 而不是 AIR。"),
          QStringLiteral("bits/s")},
         {option("swap-after-set"),
          QCoreApplication::translate(
@@ -108,8 +109,14 @@ QList<QCommandLineOption> airOptions()
          QCoreApplication::translate(
              "quilmar-vmodule",
              "加入本机上这个名字的空中：透明模式下，信道、网络 ID 和模块速度相同的虚拟模块互相"
-             "传送数据。"),
+             "传送数据。听到的数据包按模块速度一个接一个送到线路（每字节10位），整包送完时输出一"
+             "行 AIR。"),
          QStringLiteral("name")},
+        {option("air-rate"),
+         QCoreApplication::translate(
+             "quilmar-vmodule", "空中的速度（每秒位数），比模块速度慢时，线路送来的比空中能传的"
+                                "多，数据包在模块里排队（默认：模块速度）。"),
+         QStringLiteral("bits/s")},
         {option("loss"),
          QCoreApplication::translate(
              "quilmar-vmodule",
@@ -118,8 +125,8 @@ QList<QCommandLineOption> airOptions()
         {option("seed"),
          QCoreApplication::translate(
              "quilmar-vmodule",
-             "决定丢掉哪些数据包以及 --trickle 各次间隔的种子：同一种子丢掉同样的数据包、"
-             "间隔也一样。"),
+             "决定丢掉哪些数据包、--trickle 各次间隔以及乱码内容的种子：同一种子丢掉同样的数据包，"
+             "间隔和乱码也一样。"),
          QStringLiteral("number"), QStringLiteral("1")},
         {
             option("loop"),
@@ -165,6 +172,15 @@ bool readReception(const QCommandLineParser& parser, Behaviour& behaviour)
                           "quilmar-vmodule", "quilmar-vmodule：--loss %1：应为 0 至 100 的百分数")
                           .arg(parser.value(option("loss"))));
     behaviour.lossPercent = *loss;
+    if (parser.isSet(option("air-rate"))) {
+        bool rateOk = false;
+        behaviour.airBitsPerSecond = parser.value(option("air-rate")).toInt(&rateOk);
+        if (!rateOk || behaviour.airBitsPerSecond < 300 || behaviour.airBitsPerSecond > 1'000'000)
+            return refuse(QCoreApplication::translate(
+                              "quilmar-vmodule",
+                              "quilmar-vmodule：--air-rate %1：应为 300 至 1000000 的每秒位数")
+                              .arg(parser.value(option("air-rate"))));
+    }
     bool ok = false;
     behaviour.lossSeed = parser.value(option("seed")).toUInt(&ok);
     if (!ok)
@@ -242,6 +258,10 @@ std::optional<int> answeredOrRefused(QCommandLineParser& parser)
     const QString program = QStringLiteral("quilmar-vmodule");
     if (!parser.parse(QCoreApplication::arguments())) {
         say(parseErrorText(parser, program) + helpHint(program));
+        return 2;
+    }
+    if (const std::optional<QString> repeated = repeatedOptionText(parser, program)) {
+        say(*repeated + helpHint(program));
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {

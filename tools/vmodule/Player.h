@@ -50,6 +50,7 @@ struct Behaviour {
     bool transparent = false;
     double lossPercent = 0;
     quint32 lossSeed = 1;
+    int airBitsPerSecond = 0; // 0: the air runs at the module's speed
 };
 
 class Player : public QObject {
@@ -64,12 +65,14 @@ public:
         , m_module(std::move(traits))
         , m_hearingSpeed(m_module.speed())
         , m_transparent(behaviour.transparent || fd == kLooped)
-        , m_radio(
-              std::move(air),
-              {.lossPercent = behaviour.lossPercent,
-               .seed = behaviour.lossSeed,
-               .delayMs = behaviour.delayMs},
-              [this] { return tuning(); }, [this](const QByteArray& bytes) { send(bytes); })
+        , m_radio(std::move(air),
+                  {.lossPercent = behaviour.lossPercent,
+                   .seed = behaviour.lossSeed,
+                   .delayMs = behaviour.delayMs,
+                   .airBitsPerSecond = behaviour.airBitsPerSecond},
+                  [this] { return tuning(); },
+                  {.write = [this](const QByteArray& bytes) { send(bytes); },
+                   .mismatch = [this] { return speedMismatch(); }})
     {
         if (fd != kLooped) {
             m_reader.emplace(fd, QSocketNotifier::Read);
@@ -304,6 +307,16 @@ private:
         if (!m_transparent || !m_module.isIn())
             return std::nullopt;
         return Tuning::of(m_module.settings());
+    }
+
+    // A real module's UART sends at the speed it hears at: a reader whose line runs at another
+    // speed gets noise (its speed unknown here: as many bytes of noise as were sent).
+    std::optional<SpeedMismatch> speedMismatch() const
+    {
+        if (m_fd == kLooped || lineAtSpeed(m_fd, m_hearingSpeed))
+            return std::nullopt;
+        return SpeedMismatch{.readerBitsPerSecond = lineSpeed(m_fd).value_or(*m_hearingSpeed),
+                             .moduleBitsPerSecond = *m_hearingSpeed};
     }
 
     void send(const QByteArray& bytes)

@@ -2,7 +2,6 @@
 
 #include "Output.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,11 +16,11 @@ std::chrono::milliseconds roundedUp(std::chrono::steady_clock::duration duration
 
 } // namespace
 
-Radio::Radio(std::unique_ptr<Air> air, Reception reception, TuningNow tuning, LineWriter toLine)
+Radio::Radio(std::unique_ptr<Air> air, Reception reception, TuningNow tuning, LineEnd line)
     : m_air(std::move(air))
     , m_reception(reception)
     , m_tuning(std::move(tuning))
-    , m_toLine(std::move(toLine))
+    , m_line(std::move(line), reception.seed)
     , m_random(reception.seed)
     , m_loses(reception.lossPercent / 100)
 {
@@ -53,12 +52,21 @@ void Radio::reset()
     ++m_round;
     m_gathered.clear();
     m_quiet.stop();
-    m_airFreeAt = {};
+    m_transmitter.clear();
+    m_line.clear();
 }
 
 void Radio::transmitGathered()
 {
     transmit(std::exchange(m_gathered, {}));
+}
+
+std::chrono::microseconds Radio::airTime(const Tuning& tuning, qsizetype characters) const
+{
+    if (m_reception.airBitsPerSecond <= 0)
+        return tuning.airTime(characters);
+    return std::chrono::microseconds(qint64(characters) * 10 * 1'000'000 /
+                                     m_reception.airBitsPerSecond);
 }
 
 void Radio::transmit(QByteArray bytes)
@@ -67,10 +75,11 @@ void Radio::transmit(QByteArray bytes)
     if (!tuning || bytes.isEmpty())
         return;
     const AirPacket packet{.tuning = *tuning, .bytes = std::move(bytes)};
-    // One transmitter: each packet waits for the one before it, and is heard once it has all gone.
-    const auto now = std::chrono::steady_clock::now();
-    m_airFreeAt = std::max(now, m_airFreeAt) + tuning->airTime(packet.bytes.size());
-    QTimer::singleShot(roundedUp(m_airFreeAt - now), Qt::PreciseTimer, this,
+    // Heard once it has all gone.
+    const Transmitter::Clock::time_point now = Transmitter::Clock::now();
+    const Transmitter::Clock::time_point gone =
+        m_transmitter.send(now, airTime(*tuning, packet.bytes.size()));
+    QTimer::singleShot(roundedUp(gone - now), Qt::PreciseTimer, this,
                        [this, datagram = packet.datagram(), round = m_round] {
                            if (round == m_round)
                                m_air->send(datagram);
@@ -87,18 +96,12 @@ void Radio::hear(const QByteArray& datagram)
         return;
     }
     if (m_reception.delayMs <= 0) {
-        deliver(packet->bytes);
+        m_line.put(packet->bytes, packet->tuning);
         return;
     }
     QTimer::singleShot(m_reception.delayMs, Qt::PreciseTimer, this,
-                       [this, bytes = packet->bytes, round = m_round] {
+                       [this, heard = *packet, round = m_round] {
                            if (round == m_round)
-                               deliver(bytes);
+                               m_line.put(heard.bytes, heard.tuning);
                        });
-}
-
-void Radio::deliver(const QByteArray& bytes)
-{
-    m_toLine(bytes);
-    printBytes("AIR", bytes);
 }

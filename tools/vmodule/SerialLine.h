@@ -7,6 +7,7 @@
 #include <optional>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 // The termios constant of a speed in bits per second, 0 for a speed a module cannot have.
 inline speed_t speedConstant(int bitsPerSecond)
@@ -40,6 +41,23 @@ inline bool lineAtSpeed(int fd, std::optional<int> bitsPerSecond)
         return true;
     termios settings{};
     return tcgetattr(fd, &settings) == 0 && cfgetispeed(&settings) == speedConstant(*bitsPerSecond);
+}
+
+// The speed in bit/s the line's reader set for what it receives; none for a speed not listed here.
+inline std::optional<int> lineSpeed(int fd)
+{
+    static constexpr std::pair<speed_t, int> kSpeeds[] = {
+        {B300, 300},       {B600, 600},       {B1200, 1200},    {B2400, 2400},   {B4800, 4800},
+        {B9600, 9600},     {B19200, 19200},   {B38400, 38400},  {B57600, 57600}, {B115200, 115200},
+        {B230400, 230400}, {B460800, 460800}, {B921600, 921600}};
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0)
+        return std::nullopt;
+    const speed_t speed = cfgetispeed(&settings);
+    for (const auto& [constant, bitsPerSecond] : kSpeeds)
+        if (constant == speed)
+            return bitsPerSecond;
+    return std::nullopt;
 }
 
 inline void makeRaw(int fd)
