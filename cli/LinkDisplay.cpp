@@ -115,6 +115,10 @@ QString findingName(LinkFinding::Kind kind)
         return u"silence"_s;
     case LinkFinding::Kind::OnlyDamaged:
         return u"damaged"_s;
+    case LinkFinding::Kind::LossAboveLimit:
+        return u"loss_above_limit"_s;
+    case LinkFinding::Kind::Undecided:
+        return u"undecided"_s;
     case LinkFinding::Kind::Overload:
         break;
     }
@@ -149,7 +153,7 @@ QString LinkDisplay::progressLine(qint64 nowUs) const
     for (const LinkTally* tally : talliesOf(m_test)) {
         sent += tally->sentCount();
         received += tally->receivedCount();
-        const LinkTally::Progress progress = tally->progress(nowUs, m_test.graceUs());
+        const LinkTally::Progress progress = tally->progress(nowUs, m_test.dueWaitUs());
         total.due += progress.due;
         total.missing += progress.missing;
         if (tally->lastLatencyMs())

@@ -5,6 +5,7 @@
 #include "cli/ExitCode.h"
 #include "cli/LinkDisplay.h"
 #include "cli/Output.h"
+#include "cli/OutputChecks.h"
 #include "cli/SettingsCheck.h"
 #include "common/PrintableText.h"
 #include "common/StopSignals.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -235,16 +238,23 @@ void requirePlotFormat(const QCommandLineParser& parser, const LinkFiles& files)
             QCoreApplication::translate("LinkTestCommand", "文件名应以 .svg 或 .png 结尾"));
 }
 
-// The CSV on standard output takes it whole: the summary goes beside it as a JSON document
-// cannot.
-void requireOneStandardOutput(const LinkFiles& files, const PortOptions& options)
+// The files are named apart from the ports under test, and only the CSV may take standard
+// output, which a JSON document would share.
+void requireOutputsApart(const QCommandLineParser& parser, const QString& port, const QString& peer,
+                         const PortOptions& options, const PortMapping& mapping)
 {
-    if (files.csv && files.csv->toStandardOutput() && options.json)
-        throw WorkflowError(
-            FailureKind::Input,
-            QCoreApplication::translate(
-                "LinkTestCommand",
-                "quilmar-cli linktest：--csv - 与 --json 不能同用：二者都写标准输出"));
+    for (const auto& [name, dash] : {std::pair{"csv", OutputTarget::Dash::StandardOutput},
+                                     std::pair{"plot", OutputTarget::Dash::Name}}) {
+        if (!parser.isSet(option(name)))
+            continue;
+        const QString output = parser.value(option(name));
+        const QString shown = u"--" + option(name);
+        requireApartFromPort(shown, output, dash, u"--port"_s, port, mapping);
+        if (!peer.isEmpty())
+            requireApartFromPort(shown, output, dash, u"--peer"_s, peer, mapping);
+        if (dash == OutputTarget::Dash::StandardOutput)
+            requireOneStandardOutput(u"quilmar-cli linktest"_s, shown, output, options.json);
+    }
 }
 
 // Runs the test to its end; the signal that stopped it early, 0 when none did.
@@ -267,8 +277,31 @@ int runToEnd(LinkTestDriver& driver, LinkDisplay* display, StopSignals& stopSign
     return stopSignals.caught();
 }
 
-// The exit code the figures give, with what the operator is told about it.
-int verdict(const LinkTest& test, const QList<LinkFinding>& findings, double maxLoss)
+// What the limits the operator set, and a test with nothing settled, add to the findings.
+QList<LinkFinding> limitFindings(const LinkTest& test, double maxLoss)
+{
+    QList<LinkFinding> findings;
+    for (const LinkDirection direction : test.directions()) {
+        const LinkFigures figures = test.tally(direction).figures();
+        const QString name = shownDirectionName(direction, test.plan().echo);
+        if (figures.sent == figures.inFlight)
+            findings.append(
+                {.kind = LinkFinding::Kind::Undecided,
+                 .text = QCoreApplication::translate("LinkTestCommand",
+                                                     "%1：停止时发出的包都还在途，无从判断链路")
+                             .arg(name)});
+        else if (figures.lossPercent > maxLoss)
+            findings.append({.kind = LinkFinding::Kind::LossAboveLimit,
+                             .text = QCoreApplication::translate(
+                                         "LinkTestCommand", "%1：丢包率 %2% 超过 --max-loss %3%")
+                                         .arg(name, shownFigure(figures.lossPercent),
+                                              QString::number(maxLoss))});
+    }
+    return findings;
+}
+
+// The exit code the findings give, each said on standard error.
+int verdict(const LinkTest& test, const QList<LinkFinding>& findings)
 {
     int code = int(ExitCode::Ok);
     for (const LinkFinding& finding : findings) {
@@ -276,27 +309,9 @@ int verdict(const LinkTest& test, const QList<LinkFinding>& findings, double max
         if (finding.fails)
             code = int(ExitCode::ModuleFailed);
     }
-    for (const LinkDirection direction : test.directions()) {
-        const LinkFigures figures = test.tally(direction).figures();
-        if (figures.sent == figures.inFlight) {
-            Output::error(QCoreApplication::translate("LinkTestCommand",
-                                                      "%1：停止时发出的包都还在途，无从判断链路")
-                              .arg(shownDirectionName(direction, test.plan().echo)));
+    for (const LinkDirection direction : test.directions())
+        if (test.tally(direction).receivedCount() == 0)
             code = int(ExitCode::ModuleFailed);
-            continue;
-        }
-        if (figures.received == 0) {
-            code = int(ExitCode::ModuleFailed);
-            continue;
-        }
-        if (figures.lossPercent > maxLoss) {
-            Output::error(
-                QCoreApplication::translate("LinkTestCommand", "%1：丢包率 %2% 超过 --max-loss %3%")
-                    .arg(shownDirectionName(direction, test.plan().echo),
-                         QString::number(figures.lossPercent, 'g', 6), QString::number(maxLoss)));
-            code = int(ExitCode::ModuleFailed);
-        }
-    }
     return code;
 }
 
@@ -336,15 +351,17 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     const double maxLoss = percentOption(parser, "max-loss");
     if (!plan.echo)
         requireOtherPort(port, peer, *environment.mapping);
+    requireOutputsApart(parser, port, peer, options, *environment.mapping);
     LinkFiles files = requireWritable(parser);
     requirePlotFormat(parser, files);
-    requireOneStandardOutput(files, options);
 
     if (parser.isSet(option("check-settings")) && !modulesAgree(port, peer, options, environment))
         return int(ExitCode::ModuleFailed);
 
     LinkTestDriver driver(plan, port, peer, options.portSettings, environment.mapping,
                           systemUsClock());
+    // A second stop ends the test at once, and what it found is still printed and written.
+    environment.stopSignals.setAgain(StopSignals::Again::Waits);
     Output output(options.json);
     std::optional<LinkDisplay> display;
     if (!output.json())
@@ -355,14 +372,14 @@ int linkTestCommand(const QStringList& arguments, const CommandEnvironment& envi
     // A test that runs until stopped ends that way.
     if (plan.count == 0 && plan.durationMs == 0)
         signal = 0;
-    const QList<LinkFinding> findings = diagnose(test, {port, peer});
+    const QList<LinkFinding> findings = diagnose(test, {port, peer}) + limitFindings(test, maxLoss);
     if (display)
         display->summary();
     output.setDocument(linkDocument(test, port, peer, findings));
     output.printDocument();
     // What the test found is kept as far as it can be, whatever stopped it.
     const bool written = writeFiles(test, files);
-    const int code = verdict(test, findings, maxLoss);
+    const int code = verdict(test, findings);
     if (signal)
         throw Interrupted{signal};
     if (test.fault())

@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
+#include "cli/OutputChecks.h"
 #include "cli/SettingsJson.h"
 #include "files/FileWriter.h"
 #include "production/Profile.h"
@@ -134,8 +135,11 @@ int queryCommand(const QStringList& arguments, const CommandEnvironment& environ
     // Opened before the query goes out: a file that cannot be written is refused first.
     std::optional<FileWriter> saved;
     if (command.parser().isSet(QStringLiteral("save"))) {
-        saved.emplace(command.parser().value(QStringLiteral("save")),
-                      FileWriter::Dash::StandardOutput);
+        const QString path = command.parser().value(QStringLiteral("save"));
+        requireOneStandardOutput(command.name(), QStringLiteral("--save"), path, options.json);
+        requireApartFromPort(QStringLiteral("--save"), path, FileWriter::Dash::StandardOutput,
+                             QStringLiteral("--port"), port, *environment.mapping);
+        saved.emplace(path, FileWriter::Dash::StandardOutput);
         if (saved->error() != 0)
             throwCannotWrite(*saved);
     }

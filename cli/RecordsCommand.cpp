@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
+#include "cli/OutputChecks.h"
 #include "cli/RecordsActions.h"
 #include "cli/RecordsOptions.h"
 #include "common/PrintableText.h"
@@ -11,6 +12,7 @@
 #include "files/Csv.h"
 #include "files/FileWriter.h"
 #include "production/BatchOptions.h"
+#include "production/store/StoreFiles.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -200,12 +202,16 @@ int exportAction(const QStringList& arguments)
         throw WorkflowError(FailureKind::Input,
                             QCoreApplication::translate(
                                 "RecordsCommand", "quilmar-cli records export：需要 --csv FILE"));
+    const bool json = command.portOptions().json;
+    requireOneStandardOutput(command.name(), u"--csv"_s, path, json);
     const RecordFilter filter = filterFrom(command.parser());
+    const RecordsAddress address = storeAddress(command.parser());
+    requireApartFromStore(u"--csv"_s, path, address, FileWriter::Dash::StandardOutput);
     // Opened before the store is: a file that cannot be written is refused first.
     FileWriter file(path, FileWriter::Dash::StandardOutput);
     if (file.error() != 0)
         throwCannotWrite(file);
-    const std::unique_ptr<RecordsStore> store = openToRead(command.parser());
+    const std::unique_ptr<RecordsStore> store = openStore(address, RecordsStore::Access::Read);
     const QList<ProductionRecord> records = store->list(filter);
     file.append(exportText(records));
     if (!file.commit())
@@ -213,7 +219,7 @@ int exportAction(const QStringList& arguments)
     // Standard output is the CSV's alone.
     if (file.toStandardOutput())
         return 0;
-    Output output(command.portOptions().json);
+    Output output(json);
     output.line(QCoreApplication::translate("RecordsCommand", "写了 %1 条记录：%2")
                     .arg(QString::number(records.size()), printable(path)));
     output.setDocument(QJsonObject{{u"exported"_s, int(records.size())}, {u"file"_s, path}});

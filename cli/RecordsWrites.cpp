@@ -10,6 +10,7 @@
 #include "production/LineIdentity.h"
 #include "production/Report.h"
 #include "production/StoreSync.h"
+#include "production/store/StoreFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,6 +165,8 @@ int settleAction(const QStringList& arguments)
             FailureKind::Input,
             QCoreApplication::translate("RecordsCommand",
                                         "quilmar-cli records settle：没有记录库时需要 --report"));
+    if (!report.isEmpty())
+        requireApartFromStore(u"--report"_s, report, address);
     const QString who = operatorName();
     QJsonObject document{{u"id"_s, id}, {u"as"_s, parser.value(option("as"))}, {u"by"_s, who}};
     Output output(command.portOptions().json);
@@ -258,8 +261,10 @@ int syncAction(const QStringList& arguments)
                             QCoreApplication::translate("RecordsCommand",
                                                         "quilmar-cli records sync：需要一份报告"));
     const QString line = lineOption(parser);
-    const std::unique_ptr<RecordsStore> store =
-        openStore(storeAddress(parser), RecordsStore::Access::Write);
+    const RecordsAddress address = storeAddress(parser);
+    requireApartFromStore(QCoreApplication::translate("RecordsCommand", "报告"), reports.first(),
+                          address);
+    const std::unique_ptr<RecordsStore> store = openStore(address, RecordsStore::Access::Write);
     const SyncOutcome outcome = syncReport(*store, reports.first(), line);
     Output output(command.portOptions().json);
     output.line(QCoreApplication::translate("RecordsCommand",

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSocketNotifier>
 
 #include <array>
@@ -18,21 +20,62 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr std::array kLinkFields{FrameField::NetworkId, FrameField::Channel,
                                  FrameField::ModuleSpeed};
 
-QStringList differences(const QString& port, const CommandFrame& ours, const QString& peer,
-                        const CommandFrame& theirs)
+// The field's name in a JSON document, the same in every language.
+QString jsonName(FrameField field)
 {
-    QStringList lines;
+    switch (field) {
+    case FrameField::NetworkId:
+        return u"network_id"_s;
+    case FrameField::Channel:
+        return u"channel"_s;
+    default:
+        break;
+    }
+    return u"module_speed"_s;
+}
+
+struct Difference {
+    FrameField field;
+    QString ours;
+    QString theirs;
+};
+
+QList<Difference> differences(const CommandFrame& ours, const CommandFrame& theirs)
+{
+    QList<Difference> found;
     for (const FrameField field : kLinkFields)
         if (ours.field(field) != theirs.field(field))
-            lines << QCoreApplication::translate("SettingsCheck", "  %1：%2 为 %3，%4 为 %5")
-                         .arg(settingsFieldName(field, Wording::Shown), port, ours.digits(field),
-                              peer, theirs.digits(field));
-    return lines;
+            found.append({field, ours.digits(field), theirs.digits(field)});
+    return found;
+}
+
+void sayDifferences(const QList<Difference>& found, const QString& port, const QString& peer,
+                    bool json)
+{
+    QStringList lines;
+    QJsonArray fields;
+    for (const Difference& difference : found) {
+        const QString name = settingsFieldName(difference.field, Wording::Shown);
+        lines << QCoreApplication::translate("SettingsCheck", "  %1：%2 为 %3，%4 为 %5")
+                     .arg(name, port, difference.ours, peer, difference.theirs);
+        fields.append(QJsonObject{{u"field"_s, jsonName(difference.field)},
+                                  {u"port"_s, difference.ours},
+                                  {u"peer"_s, difference.theirs}});
+    }
+    Output::error(
+        QCoreApplication::translate("SettingsCheck", "两个模块的设置不同，它们之间不会有链路：\n%1")
+            .arg(lines.join(u'\n')));
+    Output output(json);
+    output.setDocument(
+        QJsonObject{{u"port"_s, port}, {u"peer"_s, peer}, {u"settings_differ"_s, fields}});
+    output.printDocument();
 }
 
 // A line on standard input, or its end; a stop signal ends the wait as it ends the command.
@@ -41,15 +84,18 @@ void waitForALine(StopSignals& stopSignals)
 #ifdef Q_OS_WIN
     Q_UNUSED(stopSignals);
     std::string line;
-    std::getline(std::cin, line);
+    const bool ended = !std::getline(std::cin, line);
 #else
     QEventLoop loop;
+    bool ended = false;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop] {
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop, &ended] {
         char byte = 0;
         // One byte at a time, so that nothing past the line is taken from a later reader.
-        while (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n') {
+        ssize_t count = 0;
+        while ((count = ::read(STDIN_FILENO, &byte, 1)) == 1 && byte != '\n') {
         }
+        ended = count != 1;
         loop.quit();
     });
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
@@ -58,6 +104,13 @@ void waitForALine(StopSignals& stopSignals)
 #endif
     if (const int signal = stopSignals.caught())
         throw Interrupted{signal};
+    // Nobody to press Enter (a script, a service): the modules would still be in setup mode.
+    if (ended)
+        throw WorkflowError(FailureKind::Input,
+                            QCoreApplication::translate(
+                                "SettingsCheck",
+                                "quilmar-cli linktest：--check-settings 要等操作员按 Enter，但标准"
+                                "输入已结束"));
 }
 
 } // namespace
@@ -67,11 +120,8 @@ bool modulesAgree(const QString& port, const QString& peer, const PortOptions& o
 {
     const CommandFrame ours = *queryModule(port, options, environment).settings;
     const CommandFrame theirs = *queryModule(peer, options, environment).settings;
-    const QStringList lines = differences(port, ours, peer, theirs);
-    if (!lines.isEmpty()) {
-        Output::error(QCoreApplication::translate("SettingsCheck",
-                                                  "两个模块的设置不同，它们之间不会有链路：\n%1")
-                          .arg(lines.join(u'\n')));
+    if (const QList<Difference> found = differences(ours, theirs); !found.isEmpty()) {
+        sayDifferences(found, port, peer, options.json);
         return false;
     }
     Output::error(QCoreApplication::translate(

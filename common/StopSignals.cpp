@@ -69,12 +69,23 @@ StopSignals::StopSignals(Again again, QObject* parent)
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::take);
     g_firstSignal = 0;
+    setAgain(again);
+#endif
+}
+
+void StopSignals::setAgain(Again again)
+{
+#ifndef Q_OS_WIN
+    if (!m_notifier)
+        return;
     struct sigaction action {};
     action.sa_handler = again == Again::EndsAtOnce ? onStopSignalEndingAtOnce : onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kStopSignals)
         ::sigaction(signal, &action, nullptr);
+#else
+    Q_UNUSED(again);
 #endif
 }
 

@@ -19,6 +19,8 @@ public:
     enum class Again { Waits, EndsAtOnce };
 
     explicit StopSignals(Again again = Again::Waits, QObject* parent = nullptr);
+    // For a command whose second stop ends it at once by itself, keeping what it found.
+    void setAgain(Again again);
     ~StopSignals() override;
 
     // The first signal caught, whether the event loop has seen it yet or not; 0 while none has

@@ -181,14 +181,15 @@ QString inputRefusalReason(const InputRead& read)
 
 namespace {
 
+// A file failure whatever the reason: a device or a file too large is no more the operator's bad
+// value than a missing file is.
 [[noreturn]] void throwRefusal(const QString& path, const InputRead& read)
 {
-    const FailureKind kind =
-        read.refusal == InputRead::Refusal::System ? FailureKind::File : FailureKind::Input;
-    throw WorkflowError(kind, printable(QDir::toNativeSeparators(path)) + u": " +
-                                  QCoreApplication::translate("WorkflowError", "%1：%2")
-                                      .arg(QCoreApplication::translate("WorkflowError", "无法读取"),
-                                           inputRefusalReason(read)));
+    throw WorkflowError(FailureKind::File,
+                        printable(QDir::toNativeSeparators(path)) + u": " +
+                            QCoreApplication::translate("WorkflowError", "%1：%2")
+                                .arg(QCoreApplication::translate("WorkflowError", "无法读取"),
+                                     inputRefusalReason(read)));
 }
 
 } // namespace

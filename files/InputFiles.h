@@ -38,8 +38,8 @@ InputRead readInput(const QString& path, qint64 limit);
 // Why the file could not be read, in words: the system's, or what was refused.
 QString inputRefusalReason(const InputRead& read);
 
-// The same, a failure thrown as a WorkflowError "<path>: 无法读取：<reason>": a File failure when
-// the system refused, Input for a device or a file too large.
+// The same, a failure thrown as a File WorkflowError "<path>: 无法读取：<reason>", whether the
+// system refused it or it is a device or a file too large.
 QByteArray readInputOrThrow(const QString& path, qint64 limit);
 
 // That refusal for a file found too large while read another way.

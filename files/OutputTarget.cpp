@@ -1,6 +1,7 @@
 #include "files/OutputTarget.h"
 
 #include "common/SystemError.h"
+#include "files/SameFile.h"
 #include "files/StopAwareWait.h"
 
 #include <QCoreApplication>
@@ -59,16 +60,6 @@ bool isStream(mode_t mode)
 
 #endif
 
-// The path the file will have, resolved as far as it exists: links followed, "." and ".." gone.
-QString canonicalPathOf(const QString& path)
-{
-    const QFileInfo file(finalPathOf(path));
-    if (file.exists())
-        return file.canonicalFilePath();
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? file.absoluteFilePath() : folder + u'/' + file.fileName();
-}
-
 } // namespace
 
 OutputTarget::OutputTarget(const QString& path, Dash dash)
@@ -81,7 +72,7 @@ OutputTarget::OutputTarget(const QString& path, Dash dash)
         takeDescriptor(::_dup(1));
         return;
     }
-    m_canonicalPath = canonicalPathOf(path);
+    m_canonicalPath = resolvedPathOf(path);
 #else
     if (const std::optional<int> descriptor =
             m_standardOutput ? std::optional(STDOUT_FILENO) : ownDescriptorNamed(path))
@@ -157,7 +148,7 @@ void OutputTarget::lookAt()
             return;
         }
     }
-    m_canonicalPath = canonicalPathOf(m_path);
+    m_canonicalPath = resolvedPathOf(m_path);
     takeIdentity();
 }
 

@@ -30,6 +30,15 @@ public:
 
     QList<LinkFinding> findings()
     {
+        for (const LinkSide side : {LinkSide::A, LinkSide::B})
+            if (m_test.ownPacketsBack(side) > 0)
+                add(LinkFinding::Kind::LoopedBack,
+                    QCoreApplication::translate(
+                        "LinkDiagnosis",
+                        "端口 %1 收回了它自己发出的 %2 个包：它的串口转换器的 TXD 与 RXD 可能连在"
+                        "一起。")
+                        .arg(portName(side))
+                        .arg(m_test.ownPacketsBack(side)));
         for (const LinkDirection direction : m_test.directions())
             examine(direction);
         return m_findings;
@@ -61,13 +70,12 @@ private:
         const LinkFigures figures = m_test.tally(direction).figures();
         if (figures.latency && figures.latency->min <= m_plan.packetMs() + kLoopSlackMs)
             add(LinkFinding::Kind::LoopedBack,
-                about(
-                    direction,
-                    QCoreApplication::translate(
-                        "LinkDiagnosis",
-                        "最短延迟 %1 毫秒，只比一个包在串口上的时间（%2 毫秒）多几毫秒，不可能经过"
-                        "了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。")
-                        .arg(shownFigure(figures.latency->min), shownFigure(m_plan.packetMs()))));
+                about(direction,
+                      QCoreApplication::translate(
+                          "LinkDiagnosis",
+                          "最短延迟 %1 毫秒，不超过一个包在串口上的时间（%2 毫秒）加 3 毫秒，不可能"
+                          "经过了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。")
+                          .arg(shownFigure(figures.latency->min), shownFigure(m_plan.packetMs()))));
         const int settled = figures.sent - figures.inFlight;
         if (settled > 0 && figures.received < settled * kLittleShare)
             explainLittle(direction, figures, settled);

@@ -14,7 +14,16 @@ struct LinkPorts {
 // What a link test's figures say about the link beyond its counts: why little or nothing came
 // through, a time no radio could have made, a load the link could not carry.
 struct LinkFinding {
-    enum class Kind { LoopedBack, SpeedMismatch, SetupMode, Silence, OnlyDamaged, Overload };
+    enum class Kind {
+        LoopedBack,
+        SpeedMismatch,
+        SetupMode,
+        Silence,
+        OnlyDamaged,
+        Overload,
+        LossAboveLimit, // a limit the operator set: found by the front end that knows it
+        Undecided,      // stopped before any packet could have arrived
+    };
     Kind kind;
     QString text;      // in the operator's language, one or two sentences
     bool fails = true; // the test fails with it (exit 1)

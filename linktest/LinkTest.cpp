@@ -157,9 +157,20 @@ void LinkTest::received(LinkSide side, QByteArrayView bytes, qint64 nowUs)
     if (!m_started || m_finished)
         return;
     m_bytesIn[sideIndex(side)] += bytes.size();
+    const int before = receivedCount();
     take(side, m_readers[sideIndex(side)].read(bytes, nowUs));
-    if (m_stopping ? allInSince(m_inFlightSinceUs) : !sending() && allIn())
+    if (m_stopping ? allInSince(m_inFlightSinceUs) : !sending() && allIn()) {
         finish(nowUs);
+        return;
+    }
+    // Packets still coming after the last was sent are a queue emptying: wait on while it does.
+    if (!sending() && !m_stopping && receivedCount() > before)
+        m_dueUs = std::max(m_dueUs, nowUs + graceUs());
+}
+
+int LinkTest::receivedCount() const
+{
+    return m_tallies[0].receivedCount() + m_tallies[1].receivedCount();
 }
 
 void LinkTest::take(LinkSide side, const QList<LinkArrival>& arrivals)
@@ -168,8 +179,11 @@ void LinkTest::take(LinkSide side, const QList<LinkArrival>& arrivals)
     for (const LinkArrival& arrival : arrivals) {
         if (arrival.intact)
             m_packetBytesIn[sideIndex(side)] += m_plan.packetBytes();
-        if (arrival.direction != expected)
+        if (arrival.direction != expected) {
+            // Only an echo test takes a side's own packets back; elsewhere they never left.
+            m_ownBack[sideIndex(side)] += arrival.intact ? 1 : 0;
             continue;
+        }
         m_tallies[indexOf(expected)].arrived(arrival);
         if (arrival.intact)
             m_longestLatencyUs = std::max(m_longestLatencyUs, arrival.receivedUs - arrival.sentUs);
@@ -214,11 +228,11 @@ void LinkTest::stop(qint64 nowUs)
     }
     m_stopping = true;
     m_sendingEnded = true;
-    // Nothing has arrived yet: how long one takes is not known, so wait the longest.
-    const qint64 waitUs = m_longestLatencyUs > 0 ? std::min(m_longestLatencyUs, kLongestStopWaitUs)
-                                                 : kLongestStopWaitUs;
-    m_inFlightSinceUs = nowUs - waitUs;
-    m_dueUs = nowUs + waitUs;
+    // Packets sent within the longest latency seen may still arrive; before any arrived, how
+    // long one takes is not known, so the longest wait stands for it. The wait itself is brief.
+    const qint64 latencyUs = m_longestLatencyUs > 0 ? m_longestLatencyUs : kLongestStopWaitUs;
+    m_inFlightSinceUs = nowUs - latencyUs;
+    m_dueUs = nowUs + std::min(latencyUs, kLongestStopWaitUs);
     if (allInSince(m_inFlightSinceUs))
         finish(nowUs);
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -94,8 +95,15 @@ public:
     QList<LinkDirection> directions() const;
     const LinkTally& tally(LinkDirection direction) const;
     qint64 startedUs() const { return m_startedUs; }
-    // How long after the last packet was sent the test waits for it.
+    // How long after the last packet was sent the test waits for it; a packet that arrives
+    // meanwhile starts the wait again, as a module emptying its queue does.
     qint64 graceUs() const;
+    // How long after it was sent a packet counts as late: the grace, or twice the longest latency
+    // seen when that is longer.
+    qint64 dueWaitUs() const { return std::max(graceUs(), 2 * m_longestLatencyUs); }
+    // Packets a side's port brought back that this side itself sent: an adapter whose TX is
+    // joined to its RX.
+    int ownPacketsBack(LinkSide side) const { return m_ownBack[sideIndex(side)]; }
 
 private:
     void sendNext(qint64 nowUs);
@@ -106,6 +114,7 @@ private:
     void finish(qint64 nowUs);
     bool allIn() const;
     bool allInSince(qint64 sentSinceUs) const;
+    int receivedCount() const;
     LinkDirection expectedAt(LinkSide side) const;
 
     LinkTestPlan m_plan;
@@ -123,6 +132,7 @@ private:
     std::array<qint64, 2> m_bytesIn{};
     std::array<qint64, 2> m_packetBytesIn{};
     std::array<bool, 2> m_setupMode{};
+    std::array<int, 2> m_ownBack{};
     bool m_started = false;
     bool m_sendingEnded = false;
     bool m_stopping = false;

@@ -3,6 +3,7 @@
 #include "common/FileVersion.h"
 #include "common/PrintableText.h"
 #include "common/WorkflowError.h"
+#include "production/BatchFiles.h"
 #include "production/BatchOptions.h"
 #include "production/StoreSync.h"
 #include "protocol/ReplyDecoders.h"
@@ -107,6 +108,7 @@ BatchRun::~BatchRun()
 
 void BatchRun::prepare(Preparation preparation)
 {
+    requireSeparateFiles(m_settings, *m_environment.mapping);
     const QList<PlanRow> plan = loadPlan(m_settings.plan, m_settings.type);
     m_planRows = plan.size();
     requireRunnable(plan, preparation);

@@ -86,6 +86,21 @@
     </message>
 </context>
 <context>
+    <name>BatchFiles</name>
+    <message>
+        <source>报告</source>
+        <translation>the report</translation>
+    </message>
+    <message>
+        <source>计划表</source>
+        <translation>the plan</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>the port</translation>
+    </message>
+</context>
+<context>
     <name>BatchOptions</name>
     <message>
         <source>记录库：sqlite:PATH、postgresql://[用户@][主机][:端口]/库[?参数]、postgresql:///?service=服务名 或 none（默认：QUILMAR_RECORDS，否则本机的 SQLite 记录库）。密码请放在 ~/.pgpass、PGPASSFILE 或 PGPASSWORD 中。</source>
@@ -852,10 +867,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>最短延迟 %1 毫秒，只比一个包在串口上的时间（%2 毫秒）多几毫秒，不可能经过了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。</source>
-        <translation>The shortest latency, %1 ms, is only a few ms more than a packet&apos;s time on the port (%2 ms): it cannot have crossed a radio. The adapter&apos;s TXD and RXD may be joined, or the module bypassed.</translation>
-    </message>
-    <message>
         <source>端口 %1 上的模块回答了设置查询：它在设置模式（SET 或 CS 接了低电平），不转发数据。让它回到正常模式再测。</source>
         <translation>The module on port %1 answered a settings query: it is in setup mode (SET or CS tied low) and passes no data on. Put it back in normal mode and test again.</translation>
     </message>
@@ -894,6 +905,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>延迟从 %1 毫秒增至 %2 毫秒：发送的负荷超过了链路的能力，包在模块里排队。链路承受的间隔约为 %3 毫秒。</source>
         <translation>The latency grew from %1 ms to %2 ms: the offered load exceeds the link, and packets queue in the module. The link held an interval of about %3 ms.</translation>
+    </message>
+    <message>
+        <source>端口 %1 收回了它自己发出的 %2 个包：它的串口转换器的 TXD 与 RXD 可能连在一起。</source>
+        <translation>Port %1 got back %2 of the packets it sent itself: its adapter&apos;s TXD and RXD may be joined.</translation>
+    </message>
+    <message>
+        <source>最短延迟 %1 毫秒，不超过一个包在串口上的时间（%2 毫秒）加 3 毫秒，不可能经过了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。</source>
+        <translation>The shortest latency, %1 ms, is no more than a packet&apos;s time on the port (%2 ms) and 3 ms: it cannot have crossed a radio. The adapter&apos;s TXD and RXD may be joined, or the module bypassed.</translation>
     </message>
 </context>
 <context>
@@ -1148,10 +1167,6 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>把每个包的延迟画成图：FILE.svg 或 FILE.png（管道或设备为 SVG）。</source>
         <translation>Plot each packet&apos;s latency: FILE.svg or FILE.png (SVG to a pipe or device).</translation>
-    </message>
-    <message>
-        <source>quilmar-cli linktest：--csv - 与 --json 不能同用：二者都写标准输出</source>
-        <translation>quilmar-cli linktest: --csv - and --json cannot be used together: both write to standard output</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1496,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>0: 6dBm(默认)</source>
         <translation>0: 6dBm(def.)</translation>
+    </message>
+</context>
+<context>
+    <name>OutputChecks</name>
+    <message>
+        <source>quilmar-cli %1：%2 - 与 --json 不能同用：二者都写标准输出</source>
+        <extracomment>The command, and the option whose value &quot;-&quot; names standard output.</extracomment>
+        <translation>quilmar-cli %1: %2 - and --json cannot be used together: both write to standard output</translation>
     </message>
 </context>
 <context>
@@ -2169,6 +2192,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
         <source>要写的 CSV 文件；- 为标准输出。</source>
         <translation>The CSV file to write; - for standard output.</translation>
     </message>
+    <message>
+        <source>报告</source>
+        <translation>the report</translation>
+    </message>
 </context>
 <context>
     <name>RecordsStore</name>
@@ -2267,6 +2294,11 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>文件已被删除或换成了别的文件</source>
         <translation>the file was deleted or replaced by another</translation>
+    </message>
+    <message>
+        <source>%1 %2 是记录库 %3 的文件</source>
+        <extracomment>What names the file (an option, or &quot;report&quot;), the file, the records store.</extracomment>
+        <translation>%1 %2 is a file of the records store %3</translation>
     </message>
 </context>
 <context>
@@ -2385,6 +2417,14 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>无法写入报告：报告已被删除或换成了别的文件，此后的行无处记录</source>
         <translation>cannot write the report: it was deleted or replaced by another file, so later rows have nowhere to go</translation>
+    </message>
+</context>
+<context>
+    <name>SameFile</name>
+    <message>
+        <source>%1 %2 与 %3 %4 是同一个文件</source>
+        <extracomment>Two files the command was given, each after what names it (an option, or a word).</extracomment>
+        <translation>%1 %2 and %3 %4 are the same file</translation>
     </message>
 </context>
 <context>
@@ -2523,6 +2563,10 @@ Find out where those IDs went with quilmar-cli records find before going on with
     <message>
         <source>两个模块的网络ID、信道和模块速度相同。请把两个模块切换到正常模式（SET 和 CS 接高电平），然后按 Enter。</source>
         <translation>Both modules have the same network ID, channel and module speed. Put both in normal mode (SET and CS high), then press Enter.</translation>
+    </message>
+    <message>
+        <source>quilmar-cli linktest：--check-settings 要等操作员按 Enter，但标准输入已结束</source>
+        <translation>quilmar-cli linktest: --check-settings waits for the operator to press Enter, but standard input has ended</translation>
     </message>
 </context>
 <context>

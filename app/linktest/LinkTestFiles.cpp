@@ -2,6 +2,7 @@
 // chooses, written by the writers quilmar-cli linktest uses.
 #include "app/linktest/LinkTestWindow.h"
 
+#include "app/SaveFileDialog.h"
 #include "common/WorkflowError.h"
 #include "files/FileWriter.h"
 #include "linktest/LinkCsv.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 // In the folder last saved to, named after the moment the test is saved.
@@ -24,28 +24,25 @@ void LinkTestWindow::saveCsv()
 {
     if (!m_driver || running())
         return;
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("保存每个包"), suggestedPath(QStringLiteral(".csv")), tr("CSV 文件 (*.csv)"));
-    if (path.isEmpty())
-        return;
-    writeTestFile(path, writeLinkCsv);
+    const std::optional<QString> path =
+        askSavePath(this, tr("保存每个包"), suggestedPath(QStringLiteral(".csv")),
+                    {{tr("CSV 文件 (*.csv)"), QStringLiteral("csv")}});
+    if (path)
+        writeTestFile(*path, writeLinkCsv);
 }
 
+// A name left without a picture's suffix (a pipe's, or one with a suffix of its own) is written as
+// quilmar-cli writes it: as SVG, which a pipe takes as it comes.
 void LinkTestWindow::savePlot()
 {
     if (!m_driver || running())
         return;
-    const QString png = tr("PNG 图片 (*.png)");
-    const QString svg = tr("SVG 图片 (*.svg)");
-    QString filter = png;
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("保存延迟图"), suggestedPath(QStringLiteral(".png")), png + u";;" + svg, &filter);
-    if (path.isEmpty())
-        return;
-    // A name without the picture's suffix takes the one of the format chosen.
-    if (!plotFormatOf(path))
-        path += filter == svg ? u".svg" : u".png";
-    writeTestFile(path, writeLinkPlot);
+    const std::optional<QString> path =
+        askSavePath(this, tr("保存延迟图"), suggestedPath(QStringLiteral(".png")),
+                    {{tr("PNG 图片 (*.png)"), QStringLiteral("png")},
+                     {tr("SVG 图片 (*.svg)"), QStringLiteral("svg")}});
+    if (path)
+        writeTestFile(*path, writeLinkPlot);
 }
 
 // Where it went, or why it could not be written, is said where the operator looks.

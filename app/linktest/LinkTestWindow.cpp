@@ -194,7 +194,9 @@ void LinkTestWindow::refresh()
     const LinkPlotModel model = linkPlotModel(test, m_driver->now());
     m_figures->showFigures(model, test);
     m_plot->setModel(model);
-    showFindings(diagnose(test, m_ports));
+    // Judged once the test is over: while it runs, packets merely late would read as lost.
+    if (!running())
+        showFindings(diagnose(test, m_ports));
 }
 
 // Rewritten only when they change, so that a screen reader is not told them again and again.

@@ -27,7 +27,8 @@ struct LinkTestEnvironment {
 };
 
 // The radio link test in a window: set up, started and stopped by hand, its plot and figures
-// drawn as the packets come, what the figures say about the link, and its packets and plot saved.
+// drawn as the packets come, what the figures say about the link once it has ended, and its
+// packets and plot saved.
 // It runs the link test driver quilmar-cli linktest runs.
 class LinkTestWindow : public QMainWindow {
     Q_OBJECT

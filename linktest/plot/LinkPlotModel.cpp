@@ -50,7 +50,7 @@ PlotSeries seriesOf(const LinkTest& test, LinkDirection direction, std::optional
     const LinkTally& tally = test.tally(direction);
     const LinkFigures figures = tally.figures();
     const std::optional<LinkTally::Progress> progress =
-        nowUs && !test.finished() ? std::optional(tally.progress(*nowUs, test.graceUs()))
+        nowUs && !test.finished() ? std::optional(tally.progress(*nowUs, test.dueWaitUs()))
                                   : std::nullopt;
     const int due = progress ? progress->due : tally.sentCount();
     PlotSeries series;

@@ -57,7 +57,7 @@ struct LinkPlotModel {
 };
 
 // What a link test's plot shows. `nowUs` is the time now for a test still running: its packets
-// not yet due are shown under way, and its loss rate is that of the packets due, as the live line
-// gives it. Without it, or once the test has finished, every packet counts as the summary counts
-// it.
+// not yet due (LinkTest::dueWaitUs, which allows for the latency seen) are shown under way, and
+// its loss rate is that of the packets due, as the live line gives it. Without it, or once the test
+// has finished, every packet counts as the summary counts it.
 LinkPlotModel linkPlotModel(const LinkTest& test, std::optional<qint64> nowUs = std::nullopt);

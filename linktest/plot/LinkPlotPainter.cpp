@@ -109,8 +109,7 @@ void drawRows(QPainter& painter, const PlotLayout& layout, const LinkPlotModel& 
         const QRectF row = layout.rows.at(i);
         painter.fillRect(row, kRowColour);
         write(painter, plotFont(kLabelPixels), directionColour(model.series.at(i).direction),
-              QRectF(row.left() - 88, row.top(), 80, row.height()),
-              Qt::AlignRight | Qt::AlignVCenter, model.series.at(i).name);
+              layout.rowNames.at(i), Qt::AlignRight | Qt::AlignVCenter, model.series.at(i).name);
     }
 }
 

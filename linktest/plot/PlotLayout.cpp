@@ -12,6 +12,10 @@ namespace {
 // Room left of the area for the latency's tick labels and title, right of it for the last time
 // label's half.
 constexpr double kLeft = 84;
+// The rows' names keep as far from the picture's edge as the latency's title, and clear of the
+// rows they name; a longer name than the room left of the area takes more of it.
+constexpr double kRowNameEdge = 16;
+constexpr double kRowNameGap = 8;
 constexpr double kRight = 36;
 constexpr double kTop = 12;
 constexpr double kTitleLine = 24;
@@ -69,6 +73,15 @@ QList<QRectF> legendBoxesOf(const LinkPlotModel& model, double right, double wid
     return boxes;
 }
 
+double widestRowName(const LinkPlotModel& model)
+{
+    const QFontMetricsF metrics(plotFont(kLabelPixels));
+    double widest = 0;
+    for (const PlotSeries& series : model.series)
+        widest = std::max(widest, metrics.horizontalAdvance(series.name));
+    return widest;
+}
+
 } // namespace
 
 QFont plotFont(int pixelSize, bool bold)
@@ -119,7 +132,8 @@ double PlotLayout::xAt(double seconds) const
 PlotLayout plotLayout(const QRectF& rect, const LinkPlotModel& model)
 {
     PlotLayout layout;
-    const double left = sharp(rect.left() + kLeft);
+    const double left =
+        sharp(rect.left() + std::max(kLeft, kRowNameEdge + widestRowName(model) + kRowNameGap));
     const double right = sharp(rect.right() - kRight);
     layout.titleLines = titleLinesOf(model, rect.width() - 20);
     double y = rect.top() + kTop;
@@ -133,8 +147,11 @@ PlotLayout plotLayout(const QRectF& rect, const LinkPlotModel& model)
     const double bottom = sharp(rect.bottom() - rows - kTickLabels - kTimeTitle - 4);
     layout.area = QRectF(QPointF(left, sharp(y + 14)), QPointF(right, bottom));
     double rowTop = bottom + kRowsGap;
-    for (qsizetype i = 0; i < model.series.size(); ++i, rowTop += kRowHeight)
+    for (qsizetype i = 0; i < model.series.size(); ++i, rowTop += kRowHeight) {
         layout.rows.append(QRectF(left, rowTop, right - left, kRowHeight - 2));
+        layout.rowNames.append(
+            QRectF(rect.left(), rowTop, left - kRowNameGap - rect.left(), kRowHeight - 2));
+    }
     layout.tickLabelsTop = rowTop + 2;
     layout.timeTitle = QRectF(left, layout.tickLabelsTop + kTickLabels, right - left, kTimeTitle);
     layout.latencyTitleCentre = QPointF(rect.left() + 22, layout.area.center().y());

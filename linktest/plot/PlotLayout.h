@@ -31,7 +31,8 @@ struct PlotLayout {
     QList<QRectF> titleBoxes;
     QList<QRectF> legendBoxes; // an entry's mark and words, flowing over as many lines as needed
     QRectF area;               // latency over time
-    QList<QRectF> rows; // a direction's packets that did not arrive whole, in the series' order
+    QList<QRectF> rows;     // a direction's packets that did not arrive whole, in the series' order
+    QList<QRectF> rowNames; // each row's name, right-aligned left of it
     double tickLabelsTop = 0;
     QRectF timeTitle;
     QPointF latencyTitleCentre;

@@ -2,6 +2,7 @@
 // pseudo-terminals: set up and run through its named controls as an operator would, its figures,
 // plot and files checked against what went over the air.
 #include "FileContents.h"
+#include "SpecialFiles.h"
 #include "VirtualAir.h"
 #include "app/linktest/LinkFiguresView.h"
 #include "app/linktest/LinkPlotView.h"
@@ -11,10 +12,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -23,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -88,22 +92,63 @@ struct Window {
     std::unique_ptr<LinkTestWindow> window;
 };
 
-// Types `path` into the next file dialog and accepts it, once it shows.
-void answerFileDialog(QObject& owner, const QString& path)
+// How a test answers the next file dialog: the filter it chooses (the first when none), the name
+// it types; and whether it lets a file be replaced when asked. What it was asked is kept.
+struct DialogAnswers {
+    QString path;
+    QString filter;
+    bool replace = true;
+    QStringList asked;
+    bool typed = false;
+};
+
+// Answers the next file dialog once it shows, as `answers` say: a question about replacing a file
+// is answered, and a dialog still open after that is cancelled.
+std::shared_ptr<DialogAnswers> answerFileDialog(QObject& owner, const QString& path,
+                                                const QString& filter = {}, bool replace = true)
 {
+    auto answers = std::make_shared<DialogAnswers>();
+    answers->path = path;
+    answers->filter = filter;
+    answers->replace = replace;
     auto* timer = new QTimer(&owner);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QObject::connect(timer, &QTimer::timeout, [timer, answers] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answers->asked.append(box->text());
+            box->button(answers->replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog || !dialog->isVisible())
             return;
-        timer->stop();
-        timer->deleteLater();
+        if (answers->typed) {
+            dialog->reject(); // still open after a "no"
+            return;
+        }
+        answers->typed = true;
+        // Done with this dialog once it closes: the next one is another answer's.
+        QObject::connect(dialog, &QDialog::finished, timer, [timer] {
+            timer->stop();
+            timer->deleteLater();
+        });
+        if (!answers->filter.isEmpty())
+            dialog->selectNameFilter(answers->filter);
         // Typed, as selectFile() leaves the name field alone while it has the focus.
-        dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(path);
-        static_cast<QDialog*>(dialog)->accept();
+        dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(answers->path);
+        // Queued: a question it asks shows in an event loop of its own, where this timer does not
+        // fire while it has not returned.
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
     timer->start();
+    return answers;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
 }
 
 // The CSV's packet lines, without its header.
@@ -222,6 +267,105 @@ private slots:
         const QList<QByteArray> rows = csvRows(csv);
         QCOMPARE(QString::number(rows.size()), window.figure(0, LinkFiguresView::Sent));
         QVERIFY(rows.last().endsWith(",in flight\r"));
+    }
+
+    // On a slow link, packets in the air are late, not lost: while the test runs, only those well
+    // past the latency seen count, and what the figures say of the link waits for its end.
+    void aSlowLinkShowsNothingLostWhileItRuns()
+    {
+        VirtualAir air;
+        const auto a = air.module();
+        const auto b = air.module({u"--transparent"_s, u"--delay"_s, u"3000"_s});
+        Window window({a->device(), b->device()});
+        window.control<QSpinBox>(u"sbCount"_s)->setValue(40);
+        QTest::mouseClick(window.button(u"btnStart"_s), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.figure(0, LinkFiguresView::Received).toInt() >= 3, 15000);
+        QVERIFY(window.window->running());
+        QCOMPARE(window.figure(0, LinkFiguresView::Lost), u"0"_s);
+        QCOMPARE(window.figure(0, LinkFiguresView::Loss), u"0.0%"_s);
+        const QStringList legend = window.legend();
+        QVERIFY2(!legend.join(u' ').contains(u"丢失"_s), qPrintable(legend.join(u" | ")));
+        QCOMPARE(window.findings(), QStringList());
+
+        QVERIFY(window.waitForEnd());
+        QCOMPARE(window.figure(0, LinkFiguresView::Received), u"40"_s);
+        QVERIFY(!window.findings().isEmpty());
+    }
+
+    // A name typed without a suffix takes the chosen format's before the dialog looks for a file
+    // to ask about: the question is about the file written, and a "no" keeps it as it was. A pipe
+    // typed is written into, as SVG, without a question and with nothing beside it.
+    void savesTheFileTheDialogAskedAbout_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing"); // "file": holding "old"; "pipe": a named pipe
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("starts");
+        const QString plot = u"btnSavePlot"_s;
+        const QString csv = u"btnSaveCsv"_s;
+        const QByteArray png("\x89PNG");
+        const QByteArray svg("<?xml");
+        const QByteArray csvHeader("number,direction,");
+        QTest::newRow("SVG chosen") << plot << u"SVG 图片 (*.svg)"_s << u"latency"_s << QString()
+                                    << true << u"latency.svg"_s << svg;
+        QTest::newRow("over a PNG, replaced")
+            << plot << QString() << u"latency"_s << u"file"_s << true << u"latency.png"_s << png;
+        QTest::newRow("over a PNG, kept") << plot << QString() << u"latency"_s << u"file"_s << false
+                                          << u"latency.png"_s << QByteArray("old");
+        QTest::newRow("SVG chosen over an SVG") << plot << u"SVG 图片 (*.svg)"_s << u"latency"_s
+                                                << u"file"_s << true << u"latency.svg"_s << svg;
+        QTest::newRow("into a pipe")
+            << plot << QString() << u"latency"_s << u"pipe"_s << true << u"latency"_s << svg;
+        QTest::newRow("CSV") << csv << QString() << u"packets"_s << QString() << true
+                             << u"packets.csv"_s << csvHeader;
+        QTest::newRow("CSV over a CSV, kept") << csv << QString() << u"packets"_s << u"file"_s
+                                              << false << u"packets.csv"_s << QByteArray("old");
+        QTest::newRow("CSV into a pipe")
+            << csv << QString() << u"packets"_s << u"pipe"_s << true << u"packets"_s << csvHeader;
+    }
+
+    void savesTheFileTheDialogAskedAbout()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, starts);
+        VirtualAir air;
+        const auto a = air.module();
+        const auto b = air.module();
+        Window window({a->device(), b->device()});
+        window.control<QSpinBox>(u"sbCount"_s)->setValue(3);
+        QTest::mouseClick(window.button(u"btnStart"_s), Qt::LeftButton);
+        QVERIFY(window.waitForEnd());
+
+        QTemporaryDir files;
+        const QString target = files.filePath(written);
+        std::unique_ptr<PipeReader> reader;
+        if (existing == u"pipe"_s) {
+            QVERIFY(makePipe(target));
+            reader = std::make_unique<PipeReader>(target);
+        } else if (existing == u"file"_s) {
+            writeFile(target, "old");
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto answers = answerFileDialog(modals, files.filePath(typed), filter, replace);
+        QTest::mouseClick(window.button(button), Qt::LeftButton);
+        QVERIFY(answers->typed);
+        // Asked exactly when a file stood there to be replaced.
+        QCOMPARE(answers->asked.size(), existing == u"file"_s ? 1 : 0);
+        if (!answers->asked.isEmpty())
+            QVERIFY2(answers->asked.first().contains(written), qPrintable(answers->asked.first()));
+        const QByteArray bytes = reader ? reader->bytes() : contentOf(target);
+        QVERIFY2(bytes.startsWith(starts), bytes.left(20).constData());
+        QCOMPARE(entriesOf(files.path()), QStringList{written});
+        QCOMPARE(window.status().contains(target), replace);
     }
 
     // What cannot run is said where the operator looks, and nothing starts: the window stays as it

@@ -1,6 +1,7 @@
 // quilmar-cli's files as the program meets them: the link test's CSV into a file, a pipe, a device,
-// standard output or a descriptor the shell handed over; two outputs naming one file; inputs that
-// are devices or too large; a pipe that nobody opens, waited for until a stop signal ends the wait.
+// standard output or a descriptor the shell handed over; two outputs naming one file, an output
+// naming the command's port or plan; inputs that are devices or too large; a pipe that nobody
+// opens, waited for until a stop signal ends the wait.
 #include "FileContents.h"
 #include "ProgramRun.h"
 #include "SpecialFiles.h"
@@ -194,13 +195,15 @@ private slots:
     }
 
     // Said at once, before a port is opened: a device's bytes never end, a file too large is no
-    // operator's.
+    // operator's. Either is a file that could not be read, as a missing one is.
     void inputsThatAreNoFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         const QStringList set{u"set"_s, u"--port"_s, u"/dev/null"_s, u"--profile"_s};
         const QStringList check{u"batch"_s, u"--check"_s, u"--plan"_s};
+        QTest::newRow("a profile that is not there")
+            << set + QStringList{u"none.ini"_s} << u"none.ini: 无法读取："_s; // the system's words
         QTest::newRow("a profile that is a device")
             << set + QStringList{u"/dev/zero"_s} << u"/dev/zero: 无法读取：是设备，不是文件"_s;
         QTest::newRow("a profile too large")
@@ -226,8 +229,57 @@ private slots:
         writeFile(dir.filePath(u"big.csv"_s), "time,port,row\r\n");
         QVERIFY(QFile(dir.filePath(u"big.csv"_s)).resize(64 * 1024 * 1024 + 1));
         const ProgramRun run = cli(arguments, dir.path());
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.startsWith(message) && run.err.count(u'\n') == 1, qPrintable(run.err));
+    }
+
+    // An output that names what the same command reads or talks to is refused before anything
+    // is sent or written: the port (a profile written into it would go to the module), the plan
+    // a report would be appended to, standard output that --json writes too. PORT stands for the
+    // module's device.
+    void outputsOverTheCommandsOwnFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList query{u"query"_s, u"--port"_s, u"PORT"_s, u"--save"_s};
+        const QStringList batch{u"batch"_s, u"--plan"_s,    u"plan.csv"_s, u"--port"_s,
+                                u"PORT"_s,  u"--records"_s, u"none"_s,     u"--report"_s};
+        QTest::newRow("a profile saved into the port")
+            << query + QStringList{u"PORT"_s} << u"--save PORT 与 --port PORT 是同一个文件"_s;
+        QTest::newRow("a profile saved through a link to the port")
+            << query + QStringList{u"port-link"_s}
+            << u"--save port-link 与 --port PORT 是同一个文件"_s;
+        QTest::newRow("a profile on standard output beside --json")
+            << query + QStringList{u"-"_s, u"--json"_s}
+            << u"quilmar-cli query：--save - 与 --json 不能同用：二者都写标准输出"_s;
+        QTest::newRow("a report that is the plan")
+            << batch + QStringList{u"plan.csv"_s}
+            << u"报告 plan.csv 与 计划表 plan.csv 是同一个文件"_s;
+        QTest::newRow("a report that is a jig's port")
+            << batch + QStringList{u"port-link"_s} << u"报告 port-link 与 端口 PORT 是同一个文件"_s;
+        QTest::newRow("a report that is the plan, checked")
+            << QStringList{u"batch"_s,    u"--check"_s,  u"--plan"_s,
+                           u"plan.csv"_s, u"--report"_s, u"./plan.csv"_s}
+            << u"报告 ./plan.csv 与 计划表 plan.csv 是同一个文件"_s;
+    }
+
+    void outputsOverTheCommandsOwnFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QByteArray plan = "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n";
+        writeFile(dir.filePath(u"plan.csv"_s), plan);
+        VirtualModuleProcess module;
+        QVERIFY(QFile::link(module.device(), dir.filePath(u"port-link"_s)));
+        arguments.replaceInStrings(u"PORT"_s, module.device());
+        const ProgramRun run = cli(arguments, dir.path());
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.err, message + u'\n');
+        QCOMPARE(run.err, message.replace(u"PORT"_s, module.device()) + u'\n');
+        QCOMPARE(run.out, QString());
+        QCOMPARE(contentOf(dir.filePath(u"plan.csv"_s)), plan);
+        QCOMPARE(kindAt(module.device()), mode_t(S_IFCHR));
+        QCOMPARE(module.received(), QByteArray());
     }
 
     // A pipe nobody writes into, or nobody reads from, holds the program until a stop signal

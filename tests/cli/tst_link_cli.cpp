@@ -35,6 +35,7 @@ Run cli(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(QUILMAR_CLI), arguments);
+    process.closeWriteChannel(); // nobody at the keyboard
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -145,6 +146,7 @@ private slots:
         // More lost than --max-loss allows: a failure for scripts.
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(u"--max-loss"_s));
+        QCOMPARE(summary.value(u"findings"_s)[0][u"kind"_s].toString(), u"loss_above_limit"_s);
     }
 
     void modulesOnDifferentChannelsHearNothing()
@@ -200,14 +202,18 @@ private slots:
     void stoppedCleanLinkLosesNothing_data()
     {
         QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("stops");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("interrupted") << u"1000"_s << 130;
-        QTest::newRow("until stopped") << u"0"_s << 0;
+        QTest::newRow("interrupted") << u"1000"_s << 1 << 130;
+        QTest::newRow("until stopped") << u"0"_s << 1 << 0;
+        // The second ends at once, and still says what the test found.
+        QTest::newRow("stopped twice") << u"0"_s << 2 << 0;
     }
 
     void stoppedCleanLinkLosesNothing()
     {
         QFETCH(QString, count);
+        QFETCH(int, stops);
         QFETCH(int, exitCode);
         Air air;
         const auto a = air.module();
@@ -217,8 +223,10 @@ private slots:
                       linkTest(*a, *b, {u"--count"_s, count, u"--interval"_s, u"50"_s}));
         // A few packets across, the last just sent when the signal comes.
         QTRY_VERIFY_WITH_TIMEOUT(b->printedBytes("AIR").size() >= 3, 10000);
-        ::kill(pid_t(process.processId()), SIGINT);
+        for (int stop = 0; stop < stops; ++stop)
+            ::kill(pid_t(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), exitCode);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(out.contains(u"A→B：发送 "_s), qPrintable(out));
@@ -236,6 +244,15 @@ private slots:
         QCOMPARE(echo.exitCode, 1);
         QCOMPARE(echo.json().value(u"findings"_s)[0][u"kind"_s].toString(), u"looped_back"_s);
         QVERIFY2(echo.err.contains(u"TXD 与 RXD"_s), qPrintable(echo.err));
+
+        // An adapter whose TX is joined to its RX, with a module as the peer.
+        const auto joined = air.module({u"--echo"_s});
+        const auto far = air.module();
+        const Run own = cli(linkTest(*joined, *far, {u"--count"_s, u"3"_s, u"--json"_s}));
+        QCOMPARE(own.exitCode, 1);
+        const QJsonValue back = own.json().value(u"findings"_s)[0];
+        QCOMPARE(back[u"kind"_s].toString(), u"looped_back"_s);
+        QVERIFY2(back[u"text"_s].toString().contains(joined->device()), qPrintable(own.out));
 
         const auto a = air.module();
         const auto inSetup = air.module({});
@@ -266,11 +283,25 @@ private slots:
         QVERIFY(summary.value(u"latency_trend"_s)[u"held_interval_ms"_s].toDouble() > 0);
     }
 
-    // B's module speaks 9600 bit/s to a port set to 19200: twice the bytes, none a packet.
+    // Modules at 9600 bit/s on ports set to 19200: bytes that are no packets at the receiver.
+    // Where only the receiving module is fixed at 9600 it speaks to a port twice as fast, which
+    // takes twice the bytes; where both are, the sender's module misreads the port as much the
+    // other way, and the count says nothing of the way.
+    void noiseAtTheReceiverIsASpeedMismatch_data()
+    {
+        QTest::addColumn<QStringList>("sender");
+        QTest::addColumn<QString>("advice");
+        const QStringList fixed{u"--transparent"_s, u"--baud"_s, u"9600"_s};
+        QTest::newRow("the receiver's port") << QStringList{u"--transparent"_s} << u"高于"_s;
+        QTest::newRow("both ports") << fixed << u"核对串口速度（19200 bit/s）"_s;
+    }
+
     void noiseAtTheReceiverIsASpeedMismatch()
     {
+        QFETCH(QStringList, sender);
+        QFETCH(QString, advice);
         Air air;
-        const auto a = air.module();
+        const auto a = air.module(sender);
         const auto b = air.module({u"--transparent"_s, u"--baud"_s, u"9600"_s});
         const Run run =
             cli(linkTest(*a, *b, {u"--count"_s, u"5"_s, u"--baud"_s, u"19200"_s, u"--json"_s}));
@@ -278,7 +309,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!b->printedBytes("GARBLED").isEmpty(), 10000);
         const QJsonValue finding = run.json().value(u"findings"_s)[0];
         QCOMPARE(finding[u"kind"_s].toString(), u"speed_mismatch"_s);
-        QVERIFY2(finding[u"text"_s].toString().contains(u"高于"_s), qPrintable(run.out));
+        QVERIFY2(finding[u"text"_s].toString().contains(advice), qPrintable(run.out));
     }
 
     // A radio slower than its line: the packets queue in the module and the latency climbs.
@@ -287,7 +318,9 @@ private slots:
         Air air;
         const auto a = air.module({u"--transparent"_s, u"--air-rate"_s, u"4800"_s});
         const auto b = air.module();
-        const Run run = cli(linkTest(*a, *b, {u"--count"_s, u"20"_s, u"--json"_s}));
+        // 80 packets: the last waits 2.3 s in the queue, longer than the test's grace, and is
+        // still no loss while the queue empties.
+        const Run run = cli(linkTest(*a, *b, {u"--count"_s, u"80"_s, u"--json"_s}));
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.json().value(u"lost"_s).toInt(), 0);
         const QJsonValue finding = run.json().value(u"findings"_s)[0];
@@ -306,13 +339,19 @@ private slots:
         QCOMPARE(cli({u"set"_s, u"--port"_s, a->device(), u"--channel"_s, u"20"_s}).exitCode, 0);
         QCOMPARE(cli({u"set"_s, u"--port"_s, b->device(), u"--channel"_s, u"10"_s}).exitCode, 0);
         const QStringList check = linkTest(*a, *b, {u"--count"_s, u"5"_s, u"--check-settings"_s});
-        const Run apart = cli(check);
+        const Run apart = cli(check + QStringList{u"--json"_s});
         QCOMPARE(apart.exitCode, 1);
+        QCOMPARE(apart.json().value(u"settings_differ"_s)[0][u"field"_s].toString(), u"channel"_s);
         QVERIFY2(apart.err.contains(u"RF信道：%1 为 20，%2 为 10"_s.arg(a->device(), b->device())),
                  qPrintable(apart.err));
-        QVERIFY(!apart.out.contains(u"发送"_s));
+        QVERIFY(!apart.out.contains(u"sent"_s));
 
         QCOMPARE(cli({u"set"_s, u"--port"_s, b->device(), u"--channel"_s, u"20"_s}).exitCode, 0);
+        // Nobody to press Enter: refused, not run with the modules still in setup mode.
+        const Run unattended = cli(check);
+        QCOMPARE(unattended.exitCode, 2);
+        QVERIFY2(unattended.err.contains(u"标准输入已结束"_s), qPrintable(unattended.err));
+
         QProcess alike;
         alike.start(QStringLiteral(QUILMAR_CLI), check);
         QByteArray prompt;
@@ -350,6 +389,8 @@ private slots:
             << peer + QStringList{u"--flood"_s, u"5"_s, u"--count"_s, u"9"_s} << u"--count"_s << 2;
         QTest::newRow("two documents on standard output")
             << peer + QStringList{u"--csv"_s, u"-"_s, u"--json"_s} << u"--json"_s << 2;
+        QTest::newRow("a plot sent to the far module")
+            << peer + QStringList{u"--plot"_s, u"/dev/zero"_s} << u"--peer /dev/zero"_s << 2;
         QTest::newRow("settings of a looped line")
             << ports + QStringList{u"--echo"_s, u"--check-settings"_s} << u"--check-settings"_s
             << 2;

@@ -1,6 +1,7 @@
 // quilmar-cli records as an operator runs it, on a store the test fills through the workflow layer:
 // a module's history, lists by time, line and result, an export, releasing what dead runs hold,
-// and an address whose password never shows; and a batch that keeps its records there.
+// and an address whose password never shows; a batch that keeps its records there; and no output
+// that lands on the store's own files.
 #include "FileContents.h"
 #include "ProgramRun.h"
 #include "SpecialFiles.h"
@@ -321,6 +322,90 @@ private slots:
         QVERIFY(rows.at(1).endsWith(",failed,\"核对失败, \"\"信道\"\"\",\r"));
     }
 
+    // A file the command writes, or reads beside the store it writes, is never one of the
+    // store's: the database, or a journal SQLite keeps beside it (overwritten, it corrupts the
+    // database). Refused before anything is written, whatever name leads there. STORE stands for
+    // the database's path.
+    void outputsNeverOverwriteTheStore_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named"); // what the message names
+        const QStringList exportTo{u"records"_s, u"export"_s, u"--records"_s, u"sqlite:STORE"_s,
+                                   u"--csv"_s};
+        QTest::newRow("an export over the database")
+            << exportTo + QStringList{u"STORE"_s} << u"--csv STORE"_s;
+        QTest::newRow("an export over its write-ahead log")
+            << exportTo + QStringList{u"STORE-wal"_s} << u"--csv STORE-wal"_s;
+        QTest::newRow("an export over its rollback journal")
+            << exportTo + QStringList{u"STORE-journal"_s} << u"--csv STORE-journal"_s;
+        QTest::newRow("an export over the database through a link")
+            << exportTo + QStringList{u"LINK"_s} << u"--csv LINK"_s;
+        QTest::newRow("a store named through a link, an export over the file's log")
+            << QStringList{u"records"_s,     u"export"_s, u"--records"_s,
+                           u"sqlite:LINK"_s, u"--csv"_s,  u"STORE-wal"_s}
+            << u"--csv STORE-wal"_s;
+        QTest::newRow("an export to standard output appended to the database")
+            << exportTo + QStringList{u"-"_s} << u"--csv -"_s;
+        QTest::newRow("a settlement's report over the shared memory")
+            << QStringList{u"records"_s,   u"settle"_s,    u"1001"_s,
+                           u"--as"_s,      u"free"_s,      u"--report"_s,
+                           u"STORE-shm"_s, u"--records"_s, u"sqlite:STORE"_s}
+            << u"--report STORE-shm"_s;
+        QTest::newRow("a sync of the database")
+            << QStringList{u"records"_s, u"sync"_s, u"STORE"_s, u"--records"_s, u"sqlite:STORE"_s}
+            << u"报告 STORE"_s;
+        QTest::newRow("a batch report over the write-ahead log")
+            << QStringList{u"batch"_s,     u"--plan"_s,    u"PLAN"_s,
+                           u"--report"_s,  u"STORE-wal"_s, u"--port"_s,
+                           u"/dev/null"_s, u"--records"_s, u"sqlite:STORE"_s}
+            << u"报告 STORE-wal"_s;
+        QTest::newRow("a plan that is the database, checked")
+            << QStringList{u"batch"_s,    u"--check"_s, u"--plan"_s,    u"STORE"_s,
+                           u"--report"_s, u"r.csv"_s,   u"--records"_s, u"sqlite:STORE"_s}
+            << u"计划表 STORE"_s;
+    }
+
+    void outputsNeverOverwriteTheStore()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        const QString store = folder.filePath(u"kept.sqlite"_s);
+        const QString link = folder.filePath(u"link.sqlite"_s);
+        const QString plan = folder.filePath(u"plan.csv"_s);
+        givenByAnotherLine(store, u"1001"_s);
+        QVERIFY(QFile::link(store, link));
+        writeFile(plan, "id,net,power,baud,channel,user\n1000,0001,1,4,10,0000\n");
+        const QByteArray kept = contentOf(store);
+        QVERIFY(!kept.isEmpty());
+        const auto place = [&](QString text) {
+            return text.replace(u"LINK"_s, link)
+                .replace(u"PLAN"_s, plan)
+                .replace(u"STORE"_s, store);
+        };
+        for (QString& argument : arguments)
+            argument = place(argument);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QUILMAR_RECORDS"_s);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        if (arguments.contains(u"-"_s))
+            process.setStandardOutputFile(store, QIODevice::Append);
+        process.start(QStringLiteral(QUILMAR_CLI), arguments);
+        const Run run = finishedRun(process);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(place(named)) && run.err.contains(u"sqlite:"_s),
+                 qPrintable(run.err));
+        QCOMPARE(contentOf(store), kept);
+        for (const char* journal : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(store + QLatin1StringView(journal)), journal);
+        QCOMPARE(cli({u"records"_s, u"find"_s, u"1001"_s, u"--records"_s, u"sqlite:"_s + store})
+                     .exitCode,
+                 0);
+    }
+
     void releaseFreesWhatIsHeld()
     {
         const Run young = cli({u"records"_s, u"release"_s, u"--records"_s, m_address, u"--json"_s});
@@ -507,9 +592,14 @@ private slots:
         QTest::newRow("sync of what is no report")
             << QStringList{u"records"_s, u"sync"_s, m_notAReport, u"--records"_s, m_address} << 2
             << u"不是批量报告"_s;
+        // A file that could not be read, as a missing one is.
         QTest::newRow("sync of a device")
-            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s, m_address} << 2
+            << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--records"_s, m_address} << 4
             << u"/dev/null: 无法读取：是设备，不是文件"_s;
+        QTest::newRow("an export to standard output beside --json")
+            << QStringList{u"records"_s, u"export"_s,    u"--csv"_s, u"-"_s,
+                           u"--json"_s,  u"--records"_s, m_address}
+            << 2 << u"quilmar-cli records export：--csv - 与 --json 不能同用：二者都写标准输出"_s;
         QTest::newRow("a line name too long")
             << QStringList{u"records"_s, u"sync"_s, u"/dev/null"_s, u"--line"_s, QString(65, u'x')}
             << 2 << u"生产线名最多 64 个字符"_s;

@@ -6,6 +6,7 @@
 #include "SpecialFiles.h"
 #include "common/StopSignals.h"
 #include "files/FileWriter.h"
+#include "files/SameFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -251,6 +252,8 @@ private slots:
         QTest::newRow("two files") << u"x.csv"_s << u"x.svg"_s << false;
         QTest::newRow("a file and a folder's file of its name")
             << u"x.svg"_s << u"sub/x.svg"_s << false;
+        QTest::newRow("a link to a device") << u"null.csv"_s << u"/dev/null"_s << true;
+        QTest::newRow("a file, and a name not there yet") << u"old.csv"_s << u"new.csv"_s << false;
     }
 
     void twoNamesOfOneFile()
@@ -261,6 +264,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath(u"sub"_s)));
         QVERIFY(QFile::link(u"x.svg"_s, dir.filePath(u"link.svg"_s)));
+        QVERIFY(QFile::link(u"/dev/null"_s, dir.filePath(u"null.csv"_s)));
         writeFile(dir.filePath(u"old.csv"_s), "kept\r\n");
         QVERIFY(::link(QFile::encodeName(dir.filePath(u"old.csv"_s)).constData(),
                        QFile::encodeName(dir.filePath(u"hard.csv"_s)).constData()) == 0);
@@ -268,9 +272,12 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         const FileWriter a(first, FileWriter::Dash::StandardOutput);
         const FileWriter b(second, FileWriter::Dash::StandardOutput);
+        // Told by the names alone too, before anything is opened.
+        const bool named = sameFile(first, second, FileWriter::Dash::StandardOutput);
         QDir::setCurrent(home);
         QCOMPARE(a.sameFileAs(b), same);
         QCOMPARE(b.sameFileAs(a), same);
+        QCOMPARE(named, same);
     }
 
     // A stop signal ends every wait on a pipe, one that came before the wait began too: there is

@@ -90,26 +90,22 @@ private slots:
         QCOMPARE(read.missing(), error == ENOENT);
     }
 
-    // The refusals as the operator reads them, with the kind of failure each is.
+    // The refusals as the operator reads them; each is a file that could not be read, as a
+    // missing one is.
     void refusalsInWords_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<FailureKind>("kind");
-        QTest::newRow("a device") << u"/dev/zero"_s << u"/dev/zero: 无法读取：是设备，不是文件"_s
-                                  << FailureKind::Input;
-        QTest::newRow("too large")
-            << u"big"_s << u"%1: 无法读取：大于 1 MB"_s << FailureKind::Input;
+        QTest::newRow("a device") << u"/dev/zero"_s << u"/dev/zero: 无法读取：是设备，不是文件"_s;
+        QTest::newRow("too large") << u"big"_s << u"%1: 无法读取：大于 1 MB"_s;
         QTest::newRow("no such file")
-            << u"/nonexistent/plan.csv"_s << u"/nonexistent/plan.csv: 无法读取："_s
-            << FailureKind::File;
+            << u"/nonexistent/plan.csv"_s << u"/nonexistent/plan.csv: 无法读取："_s;
     }
 
     void refusalsInWords()
     {
         QFETCH(QString, path);
         QFETCH(QString, message);
-        QFETCH(FailureKind, kind);
         QTemporaryDir dir;
         if (path == u"big") {
             path = dir.filePath(path);
@@ -121,7 +117,7 @@ private slots:
         } catch (const WorkflowError& refusal) {
             QVERIFY2(refusal.message().startsWith(message.arg(path)),
                      qPrintable(refusal.message()));
-            QCOMPARE(refusal.kind(), kind);
+            QCOMPARE(refusal.kind(), FailureKind::File);
         }
     }
 

@@ -9,10 +9,12 @@
 #include "linktest/plot/LinkPlotFile.h"
 #include "linktest/plot/LinkPlotModel.h"
 #include "linktest/plot/LinkPlotPainter.h"
+#include "linktest/plot/PlotLayout.h"
 #include "linktest/plot/PlotMarks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -448,6 +450,21 @@ private slots:
         QTEST(model.title(), "title");
     }
 
+    // Live, a slow link's packets are late, not lost: a packet counts as due only once it is
+    // well past the latency seen, here 3 s, longer than the test's grace.
+    void liveLossAllowsForTheLatencySeen()
+    {
+        QList<Trip> trips(30, Trip{.fate = 'h'});
+        trips[0] = Trip{.latencyMs = 3000};
+        const ScriptedRun run(trips, {}, 100, Ending::Running);
+        QVERIFY(run.now() - run.test().startedUs() > run.test().graceUs());
+        const LinkPlotModel model = linkPlotModel(run.test(), run.now());
+        const PlotSeries& series = model.series.first();
+        QCOMPARE(markLetters(series), u"."_s + QString(29, u'f'));
+        QCOMPARE(series.lossPercent, std::optional(0.0));
+        QCOMPARE(series.heading, u"A→B：发送 30，收到 1，丢包率 0.0%"_s);
+    }
+
     // The median is labelled as the summary gives it: one decimal, a whole number too.
     void medianLabelRoundsAsTheSummary_data()
     {
@@ -638,6 +655,53 @@ private slots:
         QCOMPARE(countPixels(image, image.rect(), notOutside),
                  countPixels(image, rect, notOutside));
         QVERIFY(anyPixel(image, rect, isDark));
+    }
+
+    // A row's name is written whole beside its row, however long it is in the operator's
+    // language, and keeps as far from the picture's edge as the latency's title.
+    void rowNamesFitBesideTheirRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A→B") << u"A→B"_s;
+        QTest::newRow("round trip") << u"往返"_s;
+        QTest::newRow("round trip in English") << u"Round trip"_s;
+        QTest::newRow("longer still") << u"Round trip, looped back"_s;
+    }
+
+    void rowNamesFitBesideTheirRows()
+    {
+        QFETCH(QString, name);
+        const ScriptedRun run(script(u"..x.."_s), {});
+        LinkPlotModel model = linkPlotModel(run.test());
+        model.series.first().name = name;
+        QImage image(1000, 600, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            paintLinkPlot(painter, image.rect(), model);
+        }
+        const Frame frame = frameOf(image);
+        const auto inked = [](QRgb pixel) { return qMin(qRed(pixel), qBlue(pixel)) < 200; };
+        // The columns with ink in a band: its first and last.
+        const auto inkSpan = [&](const QRect& band) -> std::optional<std::pair<int, int>> {
+            std::optional<std::pair<int, int>> span;
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (anyPixel(image, QRect(x, band.top(), 1, band.height()), inked))
+                    span = std::pair(span ? span->first : x, x);
+            return span;
+        };
+        // Left of the axis' tick marks at the height of the row under the axis; the latency's
+        // title, written upwards, left of its tick labels.
+        const auto rowName = inkSpan(QRect(0, frame.bottom + 6, frame.left - 6, 16));
+        const auto latencyTitle = inkSpan(QRect(0, frame.top, 40, frame.bottom - frame.top));
+        QVERIFY(rowName && latencyTitle);
+        QVERIFY2(rowName->first >= latencyTitle->first,
+                 qPrintable(
+                     u"from %1, the title from %2"_s.arg(rowName->first).arg(latencyTitle->first)));
+        const double width = QFontMetricsF(plotFont(kLabelPixels)).horizontalAdvance(name);
+        QVERIFY2(
+            rowName->second - rowName->first + 1 > width - 4,
+            qPrintable(u"%1 pixels of %2"_s.arg(rowName->second - rowName->first + 1).arg(width)));
+        QVERIFY(rowName->second < frame.left - 4);
     }
 
     void unwritableFileFailsAndLeavesNothing_data()

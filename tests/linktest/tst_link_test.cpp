@@ -267,7 +267,8 @@ void LinkTestTest::lostPacketsWaitForTheGraceThenCount()
     test.start(0);
     runUntil(test, 0, 10'000);
     test.received(LinkSide::B, a.sent.at(0), 12'000);
-    const qint64 end = 10'000 + test.graceUs();
+    // A packet arriving after the last was sent starts the wait again.
+    const qint64 end = 12'000 + test.graceUs();
     runUntil(test, 10'000, end - 1);
     QVERIFY(!test.finished());
     runUntil(test, end - 1, end);

@@ -528,6 +528,7 @@ private slots:
         QTest::newRow("the most rows") << kMostPlanRows << qint64(0) << QString();
         QTest::newRow("a row too many")
             << kMostPlanRows + 1 << qint64(0) << u"%1: 计划多于 65536 行"_s;
+        // A file it may not read, as a missing one is; a row too many is the plan's own fault.
         QTest::newRow("a byte too many")
             << 1 << kLargestPlanBytes + 1 << u"%1: 无法读取：大于 16 MB"_s;
     }
@@ -544,8 +545,8 @@ private slots:
         if (size > 0)
             QVERIFY(QFile(path).resize(size)); // the rest is zero bytes
         qsizetype loaded = 0;
-        QCOMPARE(badInputMessage([&] { loaded = loadPlan(path, ModuleType::startType()).size(); }),
-                 message.arg(path));
+        const auto load = [&] { loaded = loadPlan(path, ModuleType::startType()).size(); };
+        QCOMPARE(size > 0 ? fileFailure(load) : badInputMessage(load), message.arg(path));
         QCOMPARE(loaded, message.isEmpty() ? rows : 0);
     }
 

@@ -6,6 +6,7 @@
 // another speed than the module's, and "OUT", "IN", "NORMAL" or "SETUP" once a module left or
 // came or its mode changed.
 #include "Air.h"
+#include "LineNoise.h"
 #include "Output.h"
 #include "Radio.h"
 #include "SerialLine.h"
@@ -177,6 +178,9 @@ private:
             std::printf("NOISE %lld\n", static_cast<long long>(bytes.size()));
             std::fflush(stdout);
             m_module.dropPartialFrame();
+            // In normal mode the module passes on whatever its UART made of the bits.
+            if (m_transparent && !m_behaviour.echo)
+                m_radio.gather(misheard(bytes));
             return;
         }
         if (m_behaviour.stampReceived)
@@ -319,6 +323,15 @@ private:
                              .moduleBitsPerSecond = *m_hearingSpeed};
     }
 
+    // What the module's UART, at its own speed, frames of bytes sent at the line's.
+    QByteArray misheard(const QByteArray& bytes)
+    {
+        const SpeedMismatch speeds{.readerBitsPerSecond = *m_hearingSpeed,
+                                   .moduleBitsPerSecond =
+                                       lineSpeed(m_fd).value_or(*m_hearingSpeed)};
+        return lineNoise(bytes, speeds, m_misheardRandom);
+    }
+
     void send(const QByteArray& bytes)
     {
         if (m_fd == kLooped) {
@@ -363,6 +376,7 @@ private:
     QList<Trickling> m_trickling;
     QTimer m_trickle;
     std::mt19937 m_trickleRandom{m_behaviour.lossSeed};
+    std::mt19937 m_misheardRandom{m_behaviour.lossSeed + 1};
     QElapsedTimer m_streamClock;
     qint64 m_streamed = 0;
 };
