@@ -66,11 +66,16 @@ QString floodLine(const LinkTally& tally)
              shownFigure(trend->heldIntervalMs));
 }
 
+// A figure in a JSON document: to the microsecond, or a thousandth of a percent.
+double rounded(double value)
+{
+    return qRound(value * 1000) / 1000.0;
+}
+
 QJsonValue latencyJson(const std::optional<LatencyFigures>& latency)
 {
     if (!latency)
         return QJsonValue::Null;
-    const auto rounded = [](double value) { return qRound(value * 1000) / 1000.0; };
     return QJsonObject{{u"min"_s, rounded(latency->min)},
                        {u"p50"_s, rounded(latency->p50)},
                        {u"p95"_s, rounded(latency->p95)},
@@ -85,7 +90,7 @@ QJsonObject figuresJson(const LinkFigures& figures)
             {u"corrupted"_s, figures.corrupted},
             {u"duplicated"_s, figures.duplicated},
             {u"reordered"_s, figures.reordered},
-            {u"loss_percent"_s, qRound(figures.lossPercent * 1000) / 1000.0},
+            {u"loss_percent"_s, rounded(figures.lossPercent)},
             {u"in_flight"_s, figures.inFlight},
             {u"latency_ms"_s, latencyJson(figures.latency)},
             {u"payload_bytes_per_second"_s, qRound(figures.payloadBytesPerSecond)}};
@@ -96,7 +101,6 @@ QJsonValue trendJson(const LinkTally& tally)
     const std::optional<LatencyTrend> trend = latencyTrend(tally);
     if (!trend)
         return QJsonValue::Null;
-    const auto rounded = [](double value) { return qRound(value * 1000) / 1000.0; };
     return QJsonObject{{u"start_ms"_s, rounded(trend->startMs)},
                        {u"end_ms"_s, rounded(trend->endMs)},
                        {u"held_interval_ms"_s, rounded(trend->heldIntervalMs)}};
