@@ -14,6 +14,17 @@ namespace {
 constexpr double kLoopSlackMs = 3;
 // Less than this share of the packets whole: the link is down, not just poor.
 constexpr double kLittleShare = 0.5;
+
+// The packets sent that were not in flight at the end: those the figures judge.
+int settledOf(const LinkFigures& figures)
+{
+    return figures.sent - figures.inFlight;
+}
+
+bool littleCameThrough(const LinkFigures& figures)
+{
+    return settledOf(figures) > 0 && figures.received < settledOf(figures) * kLittleShare;
+}
 // A link that delivers 10% slower than it is fed, while its latency grows by more than an
 // interval, is queueing.
 constexpr double kOverloadPace = 1.1;
@@ -76,16 +87,14 @@ private:
                           "最短延迟 %1 毫秒，不超过一个包在串口上的时间（%2 毫秒）加 3 毫秒，不可能"
                           "经过了无线：串口转换器的 TXD 与 RXD 可能连在一起，或者模块被绕过了。")
                           .arg(shownFigure(figures.latency->min), shownFigure(m_plan.packetMs()))));
-        const int settled = figures.sent - figures.inFlight;
-        if (settled > 0 && figures.received < settled * kLittleShare)
-            explainLittle(direction, figures, settled);
+        if (littleCameThrough(figures))
+            explainLittle(direction, figures, settledOf(figures));
         else if (!m_plan.flood)
             checkLoad(direction, figures);
     }
 
     void explainLittle(LinkDirection direction, const LinkFigures& figures, int settled)
     {
-        bool setupMode = false;
         for (const LinkSide side : {LinkSide::A, LinkSide::B})
             if (m_test.inSetupMode(side) && !m_setupModeSaid[LinkTest::sideIndex(side)]) {
                 m_setupModeSaid[LinkTest::sideIndex(side)] = true;
@@ -96,9 +105,7 @@ private:
                                                 "数据。让它回到正常模式再测。")
                         .arg(portName(side)));
             }
-        for (const LinkSide side : {LinkSide::A, LinkSide::B})
-            setupMode = setupMode || m_test.inSetupMode(side);
-        if (setupMode)
+        if (m_test.inSetupMode(LinkSide::A) || m_test.inSetupMode(LinkSide::B))
             return;
         const LinkSide receiver = m_test.receiverOf(direction);
         const qint64 stray = m_test.strayBytes(receiver);
@@ -197,8 +204,7 @@ bool needsSetupProbe(const LinkTest& test)
 {
     for (const LinkDirection direction : test.directions()) {
         const LinkFigures figures = test.tally(direction).figures();
-        const int settled = figures.sent - figures.inFlight;
-        if (settled > 0 && figures.received < settled * kLittleShare)
+        if (littleCameThrough(figures))
             return true;
     }
     return false;
