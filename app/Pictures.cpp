@@ -1,9 +1,9 @@
 #include "app/Pictures.h"
 
-#include <QFile>
+#include "app/SvgPicture.h"
 
+#include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 
 QPixmap svgPicture(const QString& file, QSize size, const QColor& ground)
 {
@@ -14,12 +14,12 @@ QPixmap svgPicture(const QString& file, QSize size, const QColor& ground)
 
 QPixmap svgPictureOf(const QByteArray& svg, QSize size, const QColor& ground)
 {
-    QSvgRenderer renderer(svg);
+    const SvgPicture picture(svg);
     if (size.isEmpty())
-        size = renderer.defaultSize();
+        size = picture.defaultSize();
     QPixmap pixmap(size);
     pixmap.fill(ground);
     QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    picture.render(painter, QRectF(QPointF(0, 0), size));
     return pixmap;
 }

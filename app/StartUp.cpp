@@ -187,16 +187,15 @@ int runLinkTest()
 
 int runQuilmar(int& argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
     const UiLanguage language = uiLanguageOf(QProcessEnvironment::systemEnvironment());
     StartRequest request;
     {
         // Help and refusals speak the user's language before a display is needed.
         QCoreApplication early(argc, argv);
         installUiLanguage(early, language);
-        request = readStartRequest(arguments);
+        // As the system gave them: on Windows argv holds them in the 8-bit code page, which
+        // cannot spell every name.
+        request = readStartRequest(QCoreApplication::arguments());
         lineWithoutDisplay() = noDisplayText();
     }
     switch (request.kind) {

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleSetup.h"
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "common/HelpText.h"
@@ -137,6 +138,7 @@ int runCommand(const QStringList& arguments, StopSignals& stopSignals)
 
 int runCli(int& argc, char** argv)
 {
+    const ConsoleSetup console;
     const std::unique_ptr<QCoreApplication> app = applicationFor(argc, argv);
     installUiLanguage(*app, uiLanguageOf(QProcessEnvironment::systemEnvironment()));
     QCoreApplication::setApplicationName(QStringLiteral("quilmar-cli"));

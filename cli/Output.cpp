@@ -7,9 +7,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
+#include <windows.h>
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -49,16 +47,29 @@ void Output::error(const QString& text)
     write(stderr, text + u'\n');
 }
 
+// On Windows a console, and one that takes the sequences that redraw a line (ConsoleSetup asks for
+// them): a device such as NUL is no terminal there, though the C library calls it one.
 bool Output::toTerminal()
 {
+#ifdef Q_OS_WIN
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+           (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+#else
     return isatty(fileno(stdout)) != 0;
+#endif
 }
 
+// The console's window, not its buffer, which is as wide as the longest line it ever kept.
 int Output::terminalColumns()
 {
     constexpr int kUsual = 80;
 #ifdef Q_OS_WIN
-    return kUsual;
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &console))
+        return kUsual;
+    const int columns = console.srWindow.Right - console.srWindow.Left + 1;
+    return columns > 0 ? columns : kUsual;
 #else
     winsize size{};
     if (::ioctl(fileno(stdout), TIOCGWINSZ, &size) != 0 || size.ws_col == 0)

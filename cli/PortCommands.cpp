@@ -13,18 +13,18 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-QJsonValue hexOrNull(bool present, quint16 value)
+QJsonValue hexOrNull(std::optional<quint16> value)
 {
-    return present ? QJsonValue(QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')))
-                   : QJsonValue(QJsonValue::Null);
+    return value ? QJsonValue(QStringLiteral("%1").arg(*value, 4, 16, QLatin1Char('0')))
+                 : QJsonValue(QJsonValue::Null);
 }
 
 // One search per port, all at once: each takes the time of its tries, not the sum of every port's.
@@ -87,17 +87,15 @@ int portsCommand(const QStringList& arguments, const CommandEnvironment& environ
     QJsonArray list;
     int number = 0;
     for (const QString& device : environment.mapping->devices()) {
-        const QSerialPortInfo info(device);
-        const QString com = u"COM" + QString::number(++number);
-        output.line((QStringList{com, device} + deviceFacts(device)).join(u"  "));
-        list.append(QJsonObject{
-            {QStringLiteral("com"), com},
-            {QStringLiteral("device"), device},
-            {QStringLiteral("manufacturer"), info.manufacturer()},
-            {QStringLiteral("description"), info.description()},
-            {QStringLiteral("vid"), hexOrNull(info.hasVendorIdentifier(), info.vendorIdentifier())},
-            {QStringLiteral("pid"),
-             hexOrNull(info.hasProductIdentifier(), info.productIdentifier())}});
+        const DeviceDetails details = detailsOf(device);
+        const QString com = comNameOf(++number, device);
+        output.line((QStringList{com, device} + deviceFacts(details)).join(u"  "));
+        list.append(QJsonObject{{QStringLiteral("com"), com},
+                                {QStringLiteral("device"), device},
+                                {QStringLiteral("manufacturer"), details.manufacturer},
+                                {QStringLiteral("description"), details.description},
+                                {QStringLiteral("vid"), hexOrNull(details.vendorId)},
+                                {QStringLiteral("pid"), hexOrNull(details.productId)}});
     }
     if (list.isEmpty())
         output.line(QCoreApplication::translate("PortCommands", "本机没有串口."));

@@ -1,24 +1,17 @@
 #include "cli/SettingsCheck.h"
 
 #include "cli/ExitCode.h"
+#include "cli/InputLine.h"
 #include "cli/JobRunner.h"
 #include "cli/Output.h"
 #include "common/StopSignals.h"
 #include "protocol/ReplyDecoders.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSocketNotifier>
 
 #include <array>
-#include <iostream>
-#include <string>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -81,27 +74,7 @@ void sayDifferences(const QList<Difference>& found, const QString& port, const Q
 // A line on standard input, or its end; a stop signal ends the wait as it ends the command.
 void waitForALine(StopSignals& stopSignals)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(stopSignals);
-    std::string line;
-    const bool ended = !std::getline(std::cin, line);
-#else
-    QEventLoop loop;
-    bool ended = false;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop, &ended] {
-        char byte = 0;
-        // One byte at a time, so that nothing past the line is taken from a later reader.
-        ssize_t count = 0;
-        while ((count = ::read(STDIN_FILENO, &byte, 1)) == 1 && byte != '\n') {
-        }
-        ended = count != 1;
-        loop.quit();
-    });
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
-    if (!stopSignals.caught())
-        loop.exec();
-#endif
+    const bool ended = waitForInputLine(stopSignals);
     if (const int signal = stopSignals.caught())
         throw Interrupted{signal};
     // Nobody to press Enter (a script, a service): the modules would still be in setup mode.

@@ -1,7 +1,6 @@
 #include "common/GbkText.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "common/GbkConversion.h"
 
 namespace {
 
@@ -28,16 +27,14 @@ QByteArray toGbk(QStringView text)
 {
     if (isAscii(text))
         return text.toLatin1();
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
+    return gbkEncoded(text);
 }
 
 QString fromGbk(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    return gbkDecoded(bytes);
 }
 
 // Encoded at once: appending line by line reallocates the whole output for every line, which a

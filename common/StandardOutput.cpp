@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -20,13 +22,15 @@ constexpr int kWriteFailed = 4;
 // leaving.
 bool isPipe(std::FILE* stream)
 {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+    // Asked of the system's handle: the C library's descriptor may not be open at all.
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) == FILE_TYPE_PIPE;
+#else
     struct stat status {};
     return ::fstat(fileno(stream), &status) == 0 &&
            (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
-#else
-    Q_UNUSED(stream);
-    return false;
 #endif
 }
 
@@ -36,7 +40,7 @@ int finishStandardOutput(const QString& program, int exitCode)
 {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = flushed ? 0 : errno;
+    const int error = flushed ? 0 : writeErrorNumber();
     if (flushed && std::ferror(stdout) == 0)
         return exitCode;
     if (error == EPIPE || (error == 0 && isPipe(stdout)))

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -26,7 +27,12 @@ bool isProgramsOwn(const QString& locale)
 
 UiLanguage uiLanguageOf(const QProcessEnvironment& environment)
 {
-    const QString locale = messagesLocale(environment);
+    QString locale = messagesLocale(environment);
+#ifdef Q_OS_WIN
+    // Windows keeps its display language in its own settings; the environment rarely names one.
+    if (locale.isEmpty())
+        locale = QLocale::system().uiLanguages().value(0);
+#endif
     if (isProgramsOwn(locale))
         return UiLanguage::Chinese;
     // As gettext goes down LANGUAGE to the first language it has: Chinese, its own, or English;

@@ -64,7 +64,7 @@ void DiagnosticLog::WriteLog(QStringView text)
 {
     if (!m_enabled)
         return;
-    QByteArray line(m_encoder.encode(diagnosticLogLine(currentTimeText(), text)));
+    QByteArray line = toGbk(diagnosticLogLine(currentTimeText(), text));
     line.append(kLineEnd);
     if (m_current->bytes() > 0 && m_current->bytes() + line.size() > m_sizeLimit)
         rotate();

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 #include <QTime>
 #include <memory>
@@ -66,7 +65,6 @@ private:
     qint64 m_sizeLimit = kDefaultLogLimitMb * kBytesPerMb;
     qint64 m_timeTextSecond = -1;
     QString m_timeText;
-    QStringEncoder m_encoder{"GBK"};
 
     qsizetype m_memoryBound;
     QString m_spillDirectory;

@@ -14,10 +14,16 @@
 #include <cerrno>
 #include <climits>
 
-#ifndef Q_OS_WIN
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+#include <string>
+
+#include <io.h>
+#include <windows.h>
+#else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -40,23 +46,23 @@ InputRead systemRefusal(int error)
     return refused(InputRead::Refusal::System, error != 0 ? error : EIO);
 }
 
-#ifndef Q_OS_WIN
-
 // Closes the descriptor however the reading ends, a stop signal's StopRequested too.
-class OpenFile {
+class OpenInput {
 public:
-    explicit OpenFile(int fd)
+    explicit OpenInput(int fd)
         : m_fd(fd)
     {
     }
-    ~OpenFile() { ::close(m_fd); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenInput() { ::close(m_fd); }
+    OpenInput(const OpenInput&) = delete;
+    OpenInput& operator=(const OpenInput&) = delete;
     int fd() const { return m_fd; }
 
 private:
     int m_fd;
 };
+
+#ifndef Q_OS_WIN
 
 // What the kind and size of the file say before a byte of it is read.
 std::optional<InputRead> refusalByStatus(const struct stat& status, qint64 limit)
@@ -131,7 +137,7 @@ InputRead readInput(const QString& path, qint64 limit)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return systemRefusal(errno);
-    const OpenFile file(fd);
+    const OpenInput file(fd);
     // Again for what was opened: the name may have come to lead elsewhere meanwhile.
     if (::fstat(fd, &status) != 0)
         return systemRefusal(errno);
@@ -142,23 +148,67 @@ InputRead readInput(const QString& path, qint64 limit)
 
 #else
 
+namespace {
+
+// A name Windows takes for a device wherever it stands (CON, NUL, COM1, LPT1, also with a folder
+// or an extension before Windows 11), or one in its device space (\\.\COM10): the system's full
+// name for it is in that space. Its pipes are read like files.
+bool namesDevice(const QString& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    const auto name = reinterpret_cast<const wchar_t*>(path.utf16());
+    DWORD length = GetFullPathNameW(name, DWORD(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(name, DWORD(full.size()), full.data(), nullptr);
+    }
+    const QString resolved = QString::fromWCharArray(full.data(), qsizetype(length));
+    return resolved.startsWith(u"\\\\.\\") &&
+           !resolved.startsWith(u"\\\\.\\pipe\\", Qt::CaseInsensitive);
+}
+
+// To its end, one byte past the limit at most; a pipe's read waits for its writer.
+InputRead readToEnd(int fd, qint64 limit)
+{
+    InputRead read;
+    for (;;) {
+        const qint64 room = std::min(kPieceBytes, limit + 1 - read.bytes.size());
+        const qsizetype had = read.bytes.size();
+        read.bytes.resize(had + room);
+        const int count = ::_read(fd, read.bytes.data() + had, unsigned(room));
+        read.bytes.resize(had + std::max(count, 0));
+        if (count < 0)
+            return systemRefusal(errno);
+        if (count == 0)
+            return read;
+        if (read.bytes.size() > limit)
+            return refused(InputRead::Refusal::TooLarge, 0, limit);
+    }
+}
+
+} // namespace
+
+// Opened by the C library, which keeps the system's reason as an error number (ENOENT for a file
+// that is not there); by the name's own characters, which the 8-bit code page cannot all spell.
 InputRead readInput(const QString& path, qint64 limit)
 {
-    QFile file(path);
     if (QFileInfo(path).isDir())
         return systemRefusal(EISDIR);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
+    if (namesDevice(path))
+        return refused(InputRead::Refusal::Device);
+    const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
+                            _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
         return systemRefusal(errno);
-    if (file.size() > limit)
+    const OpenInput file(fd);
+    struct _stat64 status {};
+    if (::_fstat64(fd, &status) != 0)
+        return systemRefusal(errno);
+    if ((status.st_mode & _S_IFMT) == _S_IFCHR)
+        return refused(InputRead::Refusal::Device);
+    if ((status.st_mode & _S_IFMT) == _S_IFREG && status.st_size > limit)
         return refused(InputRead::Refusal::TooLarge, 0, limit);
-    InputRead read;
-    read.bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return systemRefusal(EIO);
-    if (read.bytes.size() > limit)
-        return refused(InputRead::Refusal::TooLarge, 0, limit);
-    return read;
+    return readToEnd(fd, limit);
 }
 
 #endif

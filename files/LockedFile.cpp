@@ -23,9 +23,34 @@
 namespace {
 
 #ifdef Q_OS_WIN
-bool stillNamed(int, const QByteArray&)
+const wchar_t* nativeName(const QString& path)
 {
-    return true; // an open file cannot be removed there
+    return reinterpret_cast<const wchar_t*>(path.utf16());
+}
+
+// By the name's own characters: the 8-bit code page cannot spell every name. A folder is refused
+// as having no access there: it is called what it is.
+int openNamed(const QString& path, int flags)
+{
+    const int fd = ::_wopen(nativeName(path), flags | O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EACCES && QFileInfo(path).isDir())
+        errno = EISDIR;
+    return fd;
+}
+
+int removeNamed(const QString& path)
+{
+    return ::_wunlink(nativeName(path));
+}
+
+qint64 sizeOf(int fd)
+{
+    return ::_filelengthi64(fd);
+}
+
+bool stillNamed(int, const QString&)
+{
+    return true; // an open file cannot be removed or replaced there
 }
 
 void syncFolderOf(const QString&) {}
@@ -50,11 +75,27 @@ int truncateTo(int fd, qint64 size)
     return _chsize_s(fd, size) == 0 ? 0 : errno;
 }
 #else
-bool stillNamed(int fd, const QByteArray& name)
+int openNamed(const QString& path, int flags)
+{
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+}
+
+int removeNamed(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData());
+}
+
+qint64 sizeOf(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 ? status.st_size : -1;
+}
+
+bool stillNamed(int fd, const QString& path)
 {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+    return ::fstat(fd, &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
@@ -95,12 +136,9 @@ int truncateTo(int fd, qint64 size)
 #endif
 
 // Opens the file, or makes it; another program making it meanwhile has made it for both.
-int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
+int openOrCreate(const QString& path, int& fd, LockedFile::Opened& how)
 {
     int flags = O_RDWR | O_APPEND;
-#ifdef O_CLOEXEC
-    flags |= O_CLOEXEC;
-#endif
 #ifdef O_BINARY
     flags |= O_BINARY; // CR LF are the report's own, not the platform's
 #endif
@@ -109,10 +147,10 @@ int openOrCreate(const QByteArray& name, int& fd, LockedFile::Opened& how)
 #endif
     for (int attempt = 0; attempt < 3; ++attempt) {
         how = LockedFile::Opened::Existing;
-        fd = ::open(name.constData(), flags);
+        fd = openNamed(path, flags);
         if (fd < 0 && errno == ENOENT) {
             how = LockedFile::Opened::Created;
-            fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+            fd = openNamed(path, flags | O_CREAT | O_EXCL);
         }
         if (fd >= 0 || errno != EEXIST)
             break;
@@ -140,19 +178,18 @@ LockedFile::~LockedFile()
 int LockedFile::open(const QString& path, Opened* opened)
 {
     close();
-    const QByteArray name = QFile::encodeName(path);
     // A program that made the file and gave up on it removes it; one that opened it just before
     // gets the lock on a file no name leads to any more, and opens again what the name names.
     for (int attempt = 0; attempt < 3; ++attempt) {
         int fd = -1;
         Opened how = Opened::Existing;
-        if (const int error = openOrCreate(name, fd, how))
+        if (const int error = openOrCreate(path, fd, how))
             return error;
         if (const int error = lockExclusively(fd)) {
             ::close(fd);
             return error;
         }
-        if (!stillNamed(fd, name)) {
+        if (!stillNamed(fd, path)) {
             ::close(fd);
             continue;
         }
@@ -176,8 +213,7 @@ void LockedFile::close()
 
 qint64 LockedFile::size() const
 {
-    struct stat status {};
-    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? status.st_size : -1;
+    return m_fd >= 0 ? sizeOf(m_fd) : -1;
 }
 
 int LockedFile::read(const std::function<void(QByteArrayView piece)>& take) const
@@ -215,7 +251,7 @@ int LockedFile::append(QByteArrayView bytes)
 
 bool LockedFile::stillInPlace() const
 {
-    return m_fd >= 0 && stillNamed(m_fd, QFile::encodeName(m_path));
+    return m_fd >= 0 && stillNamed(m_fd, m_path);
 }
 
 int LockedFile::remove()
@@ -225,7 +261,7 @@ int LockedFile::remove()
 #ifdef Q_OS_WIN
     close(); // an open file cannot be removed there
 #endif
-    const int result = ::unlink(QFile::encodeName(m_path).constData());
+    const int result = removeNamed(m_path);
     const int error = result == 0 ? 0 : errno;
     close();
     return error;

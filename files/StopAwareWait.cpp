@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <poll.h>
 #endif
 
@@ -47,7 +49,11 @@ void waitUntilReady(int fd, short events)
 void waitAMoment()
 {
 #ifdef Q_OS_WIN
-    QThread::msleep(kMomentMs);
+    const HANDLE stop = StopSignals::pendingEvent();
+    if (!stop)
+        QThread::msleep(kMomentMs);
+    else if (WaitForSingleObject(stop, kMomentMs) == WAIT_OBJECT_0)
+        throw StopRequested(StopSignals::lastCaught());
 #else
     pollOrStop(-1, 0, kMomentMs);
 #endif

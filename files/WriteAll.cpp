@@ -1,5 +1,6 @@
 #include "files/WriteAll.h"
 
+#include "common/SystemError.h"
 #include "files/StopAwareWait.h"
 
 #include <cerrno>
@@ -26,7 +27,7 @@ int writeAll(int fd, QByteArrayView bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return count < 0 ? errno : ENOSPC;
+            return count < 0 ? writeErrorNumber() : ENOSPC;
         written += count;
     }
     return 0;

@@ -4,7 +4,11 @@
 #include <QProcessEnvironment>
 #include <QSysInfo>
 
-#ifdef Q_OS_UNIX
+#include <iterator>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -29,8 +33,13 @@ std::optional<QString> lineNameProblem(const QString& name)
 
 QString operatorName()
 {
-#ifdef Q_OS_UNIX
     // The account the program runs as: the environment may say anything.
+#ifdef Q_OS_WIN
+    wchar_t name[257] = {}; // a Windows account name has at most 256 characters
+    DWORD size = DWORD(std::size(name));
+    if (GetUserNameW(name, &size) && size > 1)
+        return QString::fromWCharArray(name, qsizetype(size - 1)); // the size counts the end mark
+#else
     if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
 #endif

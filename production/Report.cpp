@@ -209,11 +209,12 @@ void Report::requireRowMatches(int row, const ReportedRow& done, const PlanRow* 
         refuse(QCoreApplication::translate(
                    "Report",
                    "报告中已完成的第 %1 行，计划 %2 中没有这一行（这份报告属于另一个计划？）")
-                   .arg(rowNumber, printable(planPath)));
+                   .arg(rowNumber, printable(QDir::toNativeSeparators(planPath))));
     requireIdMatches(row, done, *planned, planPath);
     if (done.status() == RowStatus::InDoubt)
         return;
-    const QString planLine = printable(planPath) + u':' + QString::number(planned->line);
+    const QString planLine =
+        printable(QDir::toNativeSeparators(planPath)) + u':' + QString::number(planned->line);
     if (!done.after)
         refuse(QCoreApplication::translate("Report", "报告中已完成的第 %1 行没有读回的设置，无法与"
                                                      "计划 %2 核对（这份报告属于另一个计划？）")
@@ -244,7 +245,8 @@ void Report::requireIdMatches(int row, const ReportedRow& reported, const PlanRo
                                 "Report", "报告中已完成的第 %1 行设置的模块ID是 %2，计划 %3 是 "
                                           "%4（这份报告属于另一个计划？）")
                                 .arg(QString::number(row), printable(reported.id),
-                                     printable(planPath) + u':' + QString::number(planned.line),
+                                     printable(QDir::toNativeSeparators(planPath)) + u':' +
+                                         QString::number(planned.line),
                                      planned.values.nodeId));
 }
 

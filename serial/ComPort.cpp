@@ -41,20 +41,26 @@ constexpr qint32 kCustomBitsPerSecond = 9600;
 
 // The system's number for why a port did not open, as the error text carries it.
 // Qt reports a port that another program holds (its lock) as a permission error too; a device we
-// may open is then busy, not forbidden.
+// may open is then busy, not forbidden. Windows keeps no permissions on its ports: there, access
+// denied always means that another program has the port.
 bool mayOpen(const QString& device)
 {
+#if defined(Q_OS_WIN)
+    Q_UNUSED(device);
+    return true;
+#else
     return QFileInfo(device).isReadable() && QFileInfo(device).isWritable();
+#endif
 }
 
-int systemErrorOf(QSerialPort::SerialPortError error, const QString& device)
+int systemErrorOf(SerialDevice::SerialPortError error, const QString& device)
 {
     switch (error) {
-    case QSerialPort::DeviceNotFoundError:
+    case SerialDevice::DeviceNotFoundError:
         return ENOENT;
-    case QSerialPort::PermissionError:
+    case SerialDevice::PermissionError:
         return mayOpen(device) ? EBUSY : EACCES;
-    case QSerialPort::OpenError:
+    case SerialDevice::OpenError:
         return EBUSY;
     default:
         return EIO;
@@ -87,13 +93,13 @@ PortPlatform platformPort()
     return {std::make_unique<PlatformPortEvents>(), std::make_unique<PlatformPortDrain>()};
 }
 
-ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase)
+ErrorResponse responseTo(SerialDevice::SerialPortError error, PortPhase phase)
 {
     switch (error) {
-    case QSerialPort::NoError:
-    case QSerialPort::NotOpenError:
-    case QSerialPort::UnsupportedOperationError: // no modem lines on this device
-    case QSerialPort::TimeoutError:              // the write handles its own time-out
+    case SerialDevice::NoError:
+    case SerialDevice::NotOpenError:
+    case SerialDevice::UnsupportedOperationError: // no modem lines on this device
+    case SerialDevice::TimeoutError:              // the write handles its own time-out
         return ErrorResponse::Ignore;
     default:
         break;
@@ -140,8 +146,8 @@ TComPort::TComPort(std::shared_ptr<const PortMapping> mapping, PortPlatform plat
 {
     m_lineWatch.setInterval(kLineWatchInterval);
     connect(&m_lineWatch, &QTimer::timeout, this, &TComPort::deliverEvents);
-    connect(&m_port, &QSerialPort::readyRead, this, &TComPort::deliverEvents);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &TComPort::onError);
+    connect(&m_port, &SerialDevice::readyRead, this, &TComPort::deliverEvents);
+    connect(&m_port, &SerialDevice::errorOccurred, this, &TComPort::onError);
 }
 
 TComPort::~TComPort()
@@ -201,7 +207,7 @@ void TComPort::open()
     }
     // Qt keeps whatever the device queued before this opening; the module's old bytes must not
     // pass for a reply.
-    m_port.clear(QSerialPort::AllDirections);
+    m_port.clear(SerialDevice::AllDirections);
     try {
         applyPortSettings();
     } catch (...) {
@@ -220,7 +226,7 @@ void TComPort::close()
     m_phase = PortPhase::Closing;
     const auto closed = qScopeGuard([this] { m_phase = PortPhase::Closed; });
     m_lineWatch.stop();
-    m_port.clear(QSerialPort::AllDirections); // on a vanished device this fails: no matter
+    m_port.clear(SerialDevice::AllDirections); // on a vanished device this fails: no matter
     m_port.close();
     m_port.clearError();
 }
@@ -240,10 +246,10 @@ void TComPort::applyPortSettings()
 {
     const bool applied =
         m_port.setBaudRate(bitsPerSecondOf(m_speedCode)) &&
-        m_port.setDataBits(QSerialPort::Data8) && m_port.setParity(QSerialPort::NoParity) &&
-        m_port.setStopBits(QSerialPort::OneStop) &&
-        m_port.setFlowControl(m_flowMode == FlowMode::B ? QSerialPort::HardwareControl
-                                                        : QSerialPort::NoFlowControl);
+        m_port.setDataBits(SerialDevice::Data8) && m_port.setParity(SerialDevice::NoParity) &&
+        m_port.setStopBits(SerialDevice::OneStop) &&
+        m_port.setFlowControl(m_flowMode == FlowMode::B ? SerialDevice::HardwareControl
+                                                        : SerialDevice::NoFlowControl);
     if (!applied) {
         const int systemError = systemErrorOf(m_port.error(), QString());
         m_port.clearError();
@@ -353,10 +359,10 @@ void TComPort::dropLostDevice()
     emit portLost(lostMessage());
 }
 
-void TComPort::onError(QSerialPort::SerialPortError error)
+void TComPort::onError(SerialDevice::SerialPortError error)
 {
     // clearError() reports NoError through this same signal: clearing again would never end.
-    if (error == QSerialPort::NoError)
+    if (error == SerialDevice::NoError)
         return;
     switch (responseTo(error, m_phase)) {
     case ErrorResponse::Ignore:

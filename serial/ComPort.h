@@ -4,9 +4,9 @@
 #include "serial/PortDrain.h"
 #include "serial/PortEvents.h"
 #include "serial/PortNames.h"
+#include "serial/SerialDevice.h"
 
 #include <QDeadlineTimer>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <chrono>
@@ -45,14 +45,14 @@ qint32 bitsPerSecondOf(quint8 speedCode);
 // The speed code of a speed in bits per second; 0, the custom speed, for one without a code.
 quint8 speedCodeOf(qint32 bitsPerSecond);
 
-// What the platform gives beside Qt's serial port: port events and the output drain.
+// What the platform gives beside the serial device: port events and the output drain.
 struct PortPlatform {
     std::unique_ptr<PortEventSource> status;
     std::unique_ptr<PortDrain> drain;
 };
 PortPlatform platformPort();
 
-// Where the port is in its life: the same error from Qt means something else in each.
+// Where the port is in its life: the same error of the device means something else in each.
 enum class PortPhase { Closed, Configuring, Open, Writing, Closing };
 
 enum class ErrorResponse {
@@ -61,7 +61,7 @@ enum class ErrorResponse {
     LoseDevice,    // the device went away: close the port and report it once
 };
 
-ErrorResponse responseTo(QSerialPort::SerialPortError error, PortPhase phase);
+ErrorResponse responseTo(SerialDevice::SerialPortError error, PortPhase phase);
 
 // The one serial port of the program: 8N1, DTR off, RTS/CTS in mode B, raw bytes. Setting the name
 // of an open port reopens it; setting its speed or flow mode applies at once. Writes block until
@@ -113,11 +113,11 @@ private:
     void dropLostDevice();
     QString lostMessage() const;
     void deliverEvents();
-    void onError(QSerialPort::SerialPortError error);
+    void onError(SerialDevice::SerialPortError error);
 
     std::shared_ptr<const PortMapping> m_mapping;
     PortPlatform m_platform;
-    QSerialPort m_port{this};
+    SerialDevice m_port{this};
     QTimer m_lineWatch;
     QString m_name = QStringLiteral("COM5");
     quint8 m_speedCode = 7;

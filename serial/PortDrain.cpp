@@ -1,14 +1,11 @@
 #include "serial/PortDrain.h"
 
 #include <QDeadlineTimer>
-#include <QSerialPort>
 
 #include <algorithm>
 #include <thread>
 
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#else
+#if !defined(Q_OS_WIN)
 #include <cerrno>
 #include <sys/ioctl.h>
 #endif
@@ -17,23 +14,35 @@ namespace {
 
 using namespace std::chrono_literals;
 
+#if defined(Q_OS_WIN)
+// Windows ends a write request only once the driver has sent its bytes, so the device's own count
+// is the driver's queue. Asking the driver (ClearCommError) would also clear the line errors that
+// the port events count.
+qint64 queuedOutput(SerialDevice& port)
+{
+    return port.isOpen() ? port.bytesToWrite() : -1;
+}
+
+void awaitOutput(SerialDevice& port, std::chrono::milliseconds pause)
+{
+    port.waitForBytesWritten(static_cast<int>(pause.count()));
+}
+#else
 // Bytes still waiting in the driver's output queue: -1 when the device is gone, 0 when it cannot
 // tell.
-qint64 queuedOutput(QSerialPort& port)
+qint64 queuedOutput(SerialDevice& port)
 {
-#if defined(Q_OS_WIN)
-    COMSTAT status{};
-    DWORD errors = 0;
-    if (!ClearCommError(reinterpret_cast<HANDLE>(port.handle()), &errors, &status))
-        return -1;
-    return static_cast<qint64>(status.cbOutQue);
-#else
     int queued = 0;
     if (ioctl(static_cast<int>(port.handle()), TIOCOUTQ, &queued) == 0)
         return queued;
     return errno == ENOTTY || errno == EINVAL ? 0 : -1;
-#endif
 }
+
+void awaitOutput(SerialDevice&, std::chrono::milliseconds pause)
+{
+    std::this_thread::sleep_for(pause);
+}
+#endif
 
 // Long enough for the queued bytes to leave at the port's speed (ten bits a byte), but short
 // enough to notice CTS rising soon.
@@ -45,7 +54,7 @@ std::chrono::milliseconds pollPause(qint64 queued, qint32 bitsPerSecond)
 
 } // namespace
 
-PortDrain::Outcome PlatformPortDrain::drain(QSerialPort& port, std::chrono::milliseconds limit)
+PortDrain::Outcome PlatformPortDrain::drain(SerialDevice& port, std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
     for (;;) {
@@ -56,13 +65,12 @@ PortDrain::Outcome PlatformPortDrain::drain(QSerialPort& port, std::chrono::mill
             return Outcome::Drained;
         if (deadline.hasExpired())
             return Outcome::TimedOut;
-        const auto pause = std::min(pollPause(queued, port.baudRate()),
-                                    std::chrono::milliseconds(deadline.remainingTime()));
-        std::this_thread::sleep_for(pause);
+        awaitOutput(port, std::min(pollPause(queued, port.baudRate()),
+                                   std::chrono::milliseconds(deadline.remainingTime())));
     }
 }
 
-void PlatformPortDrain::discard(QSerialPort& port)
+void PlatformPortDrain::discard(SerialDevice& port)
 {
-    port.clear(QSerialPort::Output);
+    port.clear(SerialDevice::Output);
 }

@@ -1,13 +1,18 @@
 #include "serial/PortEvents.h"
 
-#ifdef Q_OS_LINUX
+#include <utility>
+
+#if defined(Q_OS_LINUX)
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#elif defined(Q_OS_WIN)
+#include <bit>
+#include <windows.h>
 #endif
 
 namespace {
 
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
 bool hasModemLines(qintptr handle)
 {
     int bits = 0;
@@ -20,13 +25,44 @@ bool ringIsOn(qintptr handle)
     return ioctl(static_cast<int>(handle), TIOCMGET, &bits) == 0 && (bits & TIOCM_RNG);
 }
 
-long long errorCount(qintptr handle)
+// Linux keeps running counts of the errors; `count` holds the sum at the last look.
+int errorsSince(qintptr handle, long long& count)
 {
     serial_icounter_struct counts{};
     if (ioctl(static_cast<int>(handle), TIOCGICOUNT, &counts) != 0)
         return 0;
-    return static_cast<long long>(counts.frame) + counts.parity + counts.overrun + counts.brk +
-           counts.buf_overrun;
+    const long long now = static_cast<long long>(counts.frame) + counts.parity + counts.overrun +
+                          counts.brk + counts.buf_overrun;
+    const long long since = now - std::exchange(count, now);
+    return static_cast<int>(qMax(0LL, since));
+}
+#elif defined(Q_OS_WIN)
+HANDLE fileOf(qintptr handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+bool hasModemLines(qintptr handle)
+{
+    DWORD status = 0;
+    return GetCommModemStatus(fileOf(handle), &status);
+}
+
+bool ringIsOn(qintptr handle)
+{
+    DWORD status = 0;
+    return GetCommModemStatus(fileOf(handle), &status) && (status & MS_RING_ON);
+}
+
+// Windows hands over, and clears, the kinds of error seen since it was last asked: each kind
+// counts once.
+int errorsSince(qintptr handle, long long&)
+{
+    constexpr DWORD kLineErrors = CE_FRAME | CE_RXPARITY | CE_OVERRUN | CE_BREAK | CE_RXOVER;
+    DWORD errors = 0;
+    if (!ClearCommError(fileOf(handle), &errors, nullptr))
+        return 0;
+    return std::popcount(static_cast<unsigned>(errors & kLineErrors));
 }
 #else
 bool hasModemLines(qintptr)
@@ -37,7 +73,7 @@ bool ringIsOn(qintptr)
 {
     return false;
 }
-long long errorCount(qintptr)
+int errorsSince(qintptr, long long&)
 {
     return 0;
 }
@@ -49,7 +85,8 @@ bool PlatformPortEvents::start(qintptr handle)
 {
     m_handle = handle;
     m_ringWasOn = ringIsOn(handle);
-    m_errorCount = errorCount(handle);
+    m_errorCount = 0;
+    errorsSince(handle, m_errorCount);
     return hasModemLines(handle);
 }
 
@@ -61,8 +98,6 @@ PortEvents PlatformPortEvents::take()
     const bool ringOn = ringIsOn(m_handle);
     events.ring = ringOn && !m_ringWasOn;
     m_ringWasOn = ringOn;
-    const long long count = errorCount(m_handle);
-    events.lineErrors = static_cast<int>(qMax(0LL, count - m_errorCount));
-    m_errorCount = count;
+    events.lineErrors = errorsSince(m_handle, m_errorCount);
     return events;
 }

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // What the port reported since the last look: ring and line errors (framing, parity, overrun,
-// break, receive-queue overflow). Neither reaches Qt's serial port, so it comes from the platform.
+// break, receive-queue overflow). Neither reaches the serial device, so it comes from the platform.
 struct PortEvents {
     bool ring = false;
     int lineErrors = 0; // how many errors of any kind
@@ -18,7 +18,8 @@ public:
     virtual PortEvents take() = 0;
 };
 
-// On Linux the modem-status bits (ring) and the error counters of the open descriptor. Devices
+// On Linux the modem-status bits (ring) and the error counters of the open descriptor; on Windows
+// the modem status (ring) and the errors the port's status holds since the last look. Devices
 // without them (pseudo-terminals) simply report nothing.
 class PlatformPortEvents final : public PortEventSource {
 public:

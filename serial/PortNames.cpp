@@ -1,19 +1,19 @@
 #include "serial/PortNames.h"
 
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 
 namespace {
 
-// USB adapters first, then ACM devices, each by number; then the rest by name.
+// USB adapters first, then ACM devices, each by number; then the rest, COM ports by number and
+// other names alphabetically.
 std::tuple<int, int, QString> comOrderKey(const QString& device)
 {
     static const QRegularExpression numbered(QStringLiteral("tty(USB|ACM)(\\d+)$"));
     const QRegularExpressionMatch match = numbered.match(device);
     if (!match.hasMatch())
-        return {2, 0, device};
+        return {2, comNumberOf(device), device};
     return {match.captured(1) == u"USB" ? 0 : 1, match.captured(2).toInt(), device};
 }
 
@@ -25,14 +25,6 @@ QStringList inComOrder(QStringList devices)
         return comOrderKey(a) < comOrderKey(b);
     });
     return devices;
-}
-
-QStringList SystemPortMapping::devices() const
-{
-    QStringList found;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        found.append(info.systemLocation());
-    return inComOrder(found);
 }
 
 int comNumberOf(QStringView name)
@@ -55,6 +47,7 @@ QString deviceForPortName(QStringView name, const PortMapping& mapping)
     if (name.contains(u'/'))
         return name.toString();
 #ifdef Q_OS_WIN
+    Q_UNUSED(mapping);
     return name.toString();
 #else
     if (const int number = comNumberOf(name)) {
@@ -65,19 +58,29 @@ QString deviceForPortName(QStringView name, const PortMapping& mapping)
 #endif
 }
 
-QStringList deviceFacts(const QString& device)
+QString comNameOf(int position, const QString& device)
 {
-    const QSerialPortInfo info(device);
-    QStringList facts{info.manufacturer(), info.description()};
-    if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+#ifdef Q_OS_WIN
+    Q_UNUSED(position);
+    return device;
+#else
+    Q_UNUSED(device);
+    return u"COM" + QString::number(position);
+#endif
+}
+
+QStringList deviceFacts(const DeviceDetails& details)
+{
+    QStringList facts{details.manufacturer, details.description};
+    if (details.vendorId && details.productId)
         facts.append(QStringLiteral("%1:%2")
-                         .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                         .arg(info.productIdentifier(), 4, 16, QLatin1Char('0')));
+                         .arg(*details.vendorId, 4, 16, QLatin1Char('0'))
+                         .arg(*details.productId, 4, 16, QLatin1Char('0')));
     facts.removeAll(QString());
     return facts;
 }
 
 QString deviceDescription(const QString& device)
 {
-    return (QStringList{device} + deviceFacts(device)).join(u'\n');
+    return (QStringList{device} + deviceFacts(detailsOf(device))).join(u'\n');
 }

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 // Which serial devices the machine has, in a stable order: "COMn" is the n-th of them.
 class PortMapping {
@@ -14,7 +15,8 @@ public:
 };
 
 // The machine's own devices, listed afresh at each call: USB adapters first (ttyUSB by number,
-// then ttyACM by number), then the others that the system reports.
+// then ttyACM by number), then the others that the system reports. On Windows, the ports the
+// system has, by number ("COM1", "COM3", ...).
 class SystemPortMapping final : public PortMapping {
 public:
     QStringList devices() const override;
@@ -48,9 +50,21 @@ QString shortPortName(QStringView name);
 // Sorts device names into the order of the COM numbers.
 QStringList inComOrder(QStringList devices);
 
-// What the system knows of a device beyond its path: maker, description and "vid:pid", each only
-// when known.
-QStringList deviceFacts(const QString& device);
+// The "COMn" name of the device at `position` (from 1) of a mapping's list: on Windows the
+// device's own name, elsewhere its place in the list.
+QString comNameOf(int position, const QString& device);
+
+// What the system knows of a device beyond its path, each only when known.
+struct DeviceDetails {
+    QString manufacturer;
+    QString description;
+    std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
+};
+DeviceDetails detailsOf(const QString& device);
+
+// The details as a list shows them: maker, description and "vid:pid", each only when known.
+QStringList deviceFacts(const DeviceDetails& details);
 
 // What a port list shows when the pointer rests on a device: its path, then its facts, a line each.
 QString deviceDescription(const QString& device);

@@ -12,8 +12,13 @@ QString deviceOf(const QString& port, const PortMapping& mapping)
     const QString device = deviceForPortName(port, mapping);
     if (device.isEmpty())
         return port.toUpper(); // a COM number the machine does not have
+#ifdef Q_OS_WIN
+    // Windows names a port in any letter case, with or without the "\\.\" of its device path.
+    return (device.startsWith(u"\\\\.\\") ? device.sliced(4) : device).toUpper();
+#else
     const QString canonical = QFileInfo(device).canonicalFilePath();
     return canonical.isEmpty() ? device : canonical;
+#endif
 }
 
 std::optional<PortFault> tryOpenPort(TComPort& line, const QString& port,

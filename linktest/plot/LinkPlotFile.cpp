@@ -2,11 +2,11 @@
 
 #include "files/FileWriter.h"
 #include "linktest/plot/LinkPlotPainter.h"
+#include "linktest/plot/SvgPaintDevice.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 namespace {
 
@@ -14,18 +14,11 @@ constexpr QSize kSize{1000, 600};
 
 QByteArray svgOf(const LinkPlotModel& model)
 {
-    QBuffer buffer;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    // At the CSS pixel's resolution, so that viewers show the drawing at its size in pixels.
-    generator.setResolution(96);
-    generator.setSize(kSize);
-    generator.setViewBox(QRect(QPoint(), kSize));
-    generator.setTitle(model.title());
-    QPainter painter(&generator);
+    SvgPaintDevice drawing(kSize, model.title());
+    QPainter painter(&drawing);
     paintLinkPlot(painter, QRectF(QPointF(), kSize), model);
     painter.end();
-    return buffer.data();
+    return drawing.document();
 }
 
 QByteArray pngOf(const LinkPlotModel& model)

@@ -108,7 +108,12 @@ private slots:
         QVERIFY(!interfaceFontFamily().isEmpty());
         const QFontInfo resolved(font);
         QCOMPARE(resolved.family(), interfaceFontFamily());
+#ifdef Q_OS_WIN
+        // Windows' font database names no styles; the weight is the face's.
+        QCOMPARE(resolved.weight(), bold ? QFont::Bold : QFont::Normal);
+#else
         QCOMPARE(resolved.styleName(), bold ? u"Bold"_s : u"Regular"_s); // a face, not smeared
+#endif
         const QFontMetricsF metrics(font);
         // Advances are whole pixels when hinted: at odd sizes a Latin letter is half a pixel off.
         const qreal latin = metrics.horizontalAdvance(u"M"_s);

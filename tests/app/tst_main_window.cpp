@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(f.control<QPushButton>("btn_OpenPort")->toolTip(),
                  QStringLiteral("自动搜索模式打开COM口"));
         QCOMPARE(f.control<RadioGroup>("rg_FlowMode")->itemIndex(), 0);
-        QCOMPARE(f.window().state().pub_ExePath, QDir(f.dir.path()).absolutePath() + u'/');
+        QCOMPARE(f.window().state().pub_ExePath,
+                 QDir::toNativeSeparators(QDir(f.dir.path()).absolutePath() + u'/'));
         f.destroyWindow();
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Quilmar.ini")});
@@ -254,6 +255,7 @@ private slots:
                  QStringLiteral("自动搜索模式打开COM口"));
     }
 
+#ifndef Q_OS_WIN // POSIX signals; Windows' console events have no raise()
     // A logout or kill while a box waits for OK: the box goes, then the window, so that the
     // program ends and writes its log instead of waiting for a click that never comes.
     void aStopSignalClosesTheWindowThroughAnOpenBox_data()
@@ -282,6 +284,7 @@ private slots:
         QTRY_VERIFY(boxEnded);
         QTRY_VERIFY(!f.window().isVisible());
     }
+#endif
 
     void closingInstallsTheClosingReport()
     {

@@ -3,6 +3,7 @@
 #include "common/UiLanguage.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("variables"); // NAME=value
         QTest::addColumn<bool>("english");
+#ifdef Q_OS_WIN
+        // Windows' display language, which the environment does not carry.
+        QTest::newRow("nothing set")
+            << QStringList{} << !QLocale::system().uiLanguages().value(0).startsWith(u"zh"_s);
+#else
         QTest::newRow("nothing set") << QStringList{} << false;
+#endif
         QTest::newRow("C") << QStringList{u"LANG=C"_s} << false;
         QTest::newRow("POSIX") << QStringList{u"LC_ALL=POSIX"_s} << false;
         QTest::newRow("C.UTF-8") << QStringList{u"LANG=C.UTF-8"_s} << false;

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestVersionAndClock : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,24 @@ private slots:
         QFETCH(QString, fileVersion);
         const auto info = hasVersionInfo ? std::optional<QStringView>(fileVersion) : std::nullopt;
         QTEST(fileVersionTextFrom(info), "expected");
+    }
+
+    // The language comes first in the key and the code page second, though the translation holds
+    // them the other way round.
+    void fileVersionKey_data()
+    {
+        QTest::addColumn<quint32>("translation");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Chinese (Simplified), code page 936")
+            << quint32(0x03A80804) << u"\\StringFileInfo\\080403A8\\FileVersion"_s;
+        QTest::newRow("US English in Unicode: zeros kept in front")
+            << quint32(0x04B00409) << u"\\StringFileInfo\\040904B0\\FileVersion"_s;
+    }
+
+    void fileVersionKey()
+    {
+        QFETCH(quint32, translation);
+        QTEST(::fileVersionKey(translation), "key");
     }
 
     void thisBuildCarriesItsProjectVersion() { QVERIFY(!GetFileVersionText().isEmpty()); }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -39,12 +38,11 @@ QString lineText(int index)
 // line with its time and CR LF.
 QStringList writeLines(DiagnosticLog& log, int from, int to, qsizetype& longest)
 {
-    QStringEncoder gbk("GBK");
     QStringList texts;
     for (int i = from; i < to; ++i) {
         texts.append(lineText(i));
         log.WriteLog(texts.last());
-        longest = qMax(longest, 9 + QByteArray(gbk.encode(texts.last())).size() + 2);
+        longest = qMax(longest, 9 + toGbk(texts.last()).size() + 2);
     }
     return texts;
 }

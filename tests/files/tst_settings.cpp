@@ -223,8 +223,10 @@ private slots:
         QTest::newRow("a byte larger than the limit")
             << QString() << settings + QByteArray(kLargestSettingsBytes + 1 - settings.size(), ';')
             << u"大于 1 MB"_s;
+#ifndef Q_OS_WIN // a Windows link is a shortcut file of its own, not the device it names
         QTest::newRow("a link to a device that never ends")
             << u"/dev/zero"_s << QByteArray() << u"是设备，不是文件"_s;
+#endif
     }
 
     void unreadableSettingsAreKept()

@@ -356,6 +356,16 @@ void writePlot(const LinkTest& test, const QString& path)
     writeLinkPlot(test, file);
 }
 
+// The plot written both ways into a folder: the SVG's path, then the PNG's.
+std::pair<QString, QString> writeSvgAndPng(const LinkTest& test, const QTemporaryDir& dir)
+{
+    const QString svgPath = dir.filePath(u"plot.svg"_s);
+    const QString pngPath = dir.filePath(u"plot.png"_s);
+    writePlot(test, svgPath);
+    writePlot(test, pngPath);
+    return {svgPath, pngPath};
+}
+
 QString fileMessage(const QString& path, const QString& what, int error)
 {
     return QDir::toNativeSeparators(path) + u": "_s + what + u"："_s + systemErrorText(error);
@@ -608,10 +618,7 @@ private slots:
     {
         const ScriptedRun run(with(steady(40, 20), 3, kLost), {});
         QTemporaryDir dir;
-        const QString svgPath = dir.filePath(u"plot.svg"_s);
-        const QString pngPath = dir.filePath(u"plot.png"_s);
-        writePlot(run.test(), svgPath);
-        writePlot(run.test(), pngPath);
+        const auto [svgPath, pngPath] = writeSvgAndPng(run.test(), dir);
         const SvgContent svg = svgContentOf(svgPath);
         QCOMPARE(svg.error, QString());
         QCOMPARE(svg.viewBox, u"0 0 1000 600"_s);
@@ -627,6 +634,52 @@ private slots:
         QVERIFY2(
             qAbs(countPixels(fromSvg, titleBand, isDark) - inPng) < inPng / 10,
             qPrintable(u"%1 against %2"_s.arg(countPixels(fromSvg, titleBand, isDark)).arg(inPng)));
+    }
+
+    // The SVG, as a renderer draws it, is the PNG: every mark, line and word in its place and
+    // colour, the latency's title turned upright with them.
+    void svgDrawsWhatThePngDraws_data()
+    {
+        QTest::addColumn<QString>("aToB");
+        QTest::addColumn<QString>("bToA");
+        QTest::newRow("every fate both ways") << u"..x.c.d.l..t.."_s << u".....x...c.h.."_s;
+        QTest::newRow("one way, nothing lost") << u".........."_s << QString();
+    }
+
+    void svgDrawsWhatThePngDraws()
+    {
+        QFETCH(QString, aToB);
+        QFETCH(QString, bToA);
+        const ScriptedRun run(script(aToB), script(bToA));
+        QTemporaryDir dir;
+        const auto [svgPath, pngPath] = writeSvgAndPng(run.test(), dir);
+        const QImage fromSvg = drawnImage(svgPath);
+        const QImage fromPng = drawnImage(pngPath);
+        QCOMPARE(fromSvg.size(), fromPng.size());
+        // Anti-aliased edges may differ by a shade; a misplaced or miscoloured shape by far more.
+        const QRgb white = qRgb(255, 255, 255);
+        int painted = 0;
+        QRect differing;
+        int differingCount = 0;
+        for (int y = 0; y < fromPng.height(); ++y)
+            for (int x = 0; x < fromPng.width(); ++x) {
+                const QRgb svgPixel = fromSvg.pixel(x, y);
+                const QRgb pngPixel = fromPng.pixel(x, y);
+                painted += svgPixel != white || pngPixel != white ? 1 : 0;
+                if (!isNear(svgPixel, pngPixel)) {
+                    ++differingCount;
+                    differing |= QRect(x, y, 1, 1);
+                }
+            }
+        QVERIFY(painted > 10'000);
+        QVERIFY2(
+            differingCount <= painted / 1000,
+            qPrintable(u"%1 of %2 pixels differ, within (%3, %4) to (%5, %6)"_s.arg(differingCount)
+                           .arg(painted)
+                           .arg(differing.left())
+                           .arg(differing.top())
+                           .arg(differing.right())
+                           .arg(differing.bottom())));
     }
 
     // The painter keeps to the rectangle it is given, whatever its size: a window's plot shares

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -135,7 +137,11 @@ class TestProductionFiles : public QObject {
     // A folder of its own for every row.
     std::optional<QTemporaryDir> m_dir;
 
-    QString pathOf(const char* name) const { return m_dir->filePath(QString::fromLatin1(name)); }
+    // As an operator types it: with the system's own separators, as the messages name it.
+    QString pathOf(const char* name) const
+    {
+        return QDir::toNativeSeparators(m_dir->filePath(QString::fromLatin1(name)));
+    }
 
 private slots:
     void init()
@@ -504,6 +510,7 @@ private slots:
         QCOMPARE(lines.last(), u"……还有 5 处错误"_s);
     }
 
+#ifndef Q_OS_WIN // named pipes are POSIX
     // A plan from a pipe (`--plan <(…)`, `--plan /dev/stdin`) is read as a file is.
     void aPlanFromAPipe()
     {
@@ -519,6 +526,7 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.last().values.nodeId, u"0002"_s);
     }
+#endif
 
     void planLimits_data()
     {
@@ -546,7 +554,9 @@ private slots:
             QVERIFY(QFile(path).resize(size)); // the rest is zero bytes
         qsizetype loaded = 0;
         const auto load = [&] { loaded = loadPlan(path, ModuleType::startType()).size(); };
-        QCOMPARE(size > 0 ? fileFailure(load) : badInputMessage(load), message.arg(path));
+        // A file that cannot be read is named as the system names it; a line in it, as given.
+        QCOMPARE(size > 0 ? fileFailure(load) : badInputMessage(load),
+                 message.arg(size > 0 ? QDir::toNativeSeparators(path) : path));
         QCOMPARE(loaded, message.isEmpty() ? rows : 0);
     }
 
@@ -760,7 +770,8 @@ private slots:
         const QString path = pathOf("REPORT.csv");
         writeFile(path, file);
         Report report(path);
-        QCOMPARE(badInputMessage([&] { report.open(); }), message.arg(path));
+        QCOMPARE(badInputMessage([&] { report.open(); }),
+                 message.arg(QDir::toNativeSeparators(path)));
         QCOMPARE(contentOf(path), file);
     }
 
@@ -886,8 +897,9 @@ private slots:
         Report report(reportPath);
         report.open();
         const QList<PlanRow> rows = loadPlan(planPath, ModuleType::startType());
-        QCOMPARE(badInputMessage([&] { report.requireMatches(rows, planPath); }),
-                 message.arg(reportPath, planPath));
+        QCOMPARE(
+            badInputMessage([&] { report.requireMatches(rows, planPath); }),
+            message.arg(QDir::toNativeSeparators(reportPath), QDir::toNativeSeparators(planPath)));
     }
 
     // A row the disk cannot take leaves no part of it behind, and the next one is whole.

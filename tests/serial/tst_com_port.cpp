@@ -46,15 +46,15 @@ public:
         : m_script(std::move(script))
     {
     }
-    Outcome drain(QSerialPort&, std::chrono::milliseconds limit) override
+    Outcome drain(SerialDevice&, std::chrono::milliseconds limit) override
     {
         m_script->limitSeen = limit;
         return m_script->outcome;
     }
-    void discard(QSerialPort& port) override
+    void discard(SerialDevice& port) override
     {
         ++m_script->discards;
-        port.clear(QSerialPort::Output);
+        port.clear(SerialDevice::Output);
     }
 
 private:
@@ -422,9 +422,9 @@ private slots:
         port->setPort(u"COM1"_s);
         port->open();
         QSignalSpy lost(port.get(), &TComPort::portLost);
-        auto* device = port->findChild<QSerialPort*>();
+        auto* device = port->findChild<SerialDevice*>();
         QVERIFY(device);
-        emit device->errorOccurred(QSerialPort::TimeoutError);
+        emit device->errorOccurred(SerialDevice::TimeoutError);
         QVERIFY(port->connected());
         QCOMPARE(lost.size(), 0);
         QSignalSpy rx(port.get(), &TComPort::rxChar);
@@ -434,33 +434,34 @@ private slots:
 
     void errorResponses_data()
     {
-        QTest::addColumn<QSerialPort::SerialPortError>("error");
+        QTest::addColumn<SerialDevice::SerialPortError>("error");
         QTest::addColumn<PortPhase>("phase");
         QTest::addColumn<ErrorResponse>("response");
         QTest::newRow("device gone while open")
-            << QSerialPort::ResourceError << PortPhase::Open << ErrorResponse::LoseDevice;
+            << SerialDevice::ResourceError << PortPhase::Open << ErrorResponse::LoseDevice;
         QTest::newRow("device gone while writing")
-            << QSerialPort::WriteError << PortPhase::Writing << ErrorResponse::LoseDevice;
+            << SerialDevice::WriteError << PortPhase::Writing << ErrorResponse::LoseDevice;
         QTest::newRow("setting refused right after opening")
-            << QSerialPort::UnknownError << PortPhase::Configuring << ErrorResponse::LeaveToCaller;
+            << SerialDevice::UnknownError << PortPhase::Configuring << ErrorResponse::LeaveToCaller;
         QTest::newRow("device gone while configuring")
-            << QSerialPort::ResourceError << PortPhase::Configuring << ErrorResponse::LeaveToCaller;
+            << SerialDevice::ResourceError << PortPhase::Configuring
+            << ErrorResponse::LeaveToCaller;
         QTest::newRow("no modem lines")
-            << QSerialPort::UnsupportedOperationError << PortPhase::Open << ErrorResponse::Ignore;
+            << SerialDevice::UnsupportedOperationError << PortPhase::Open << ErrorResponse::Ignore;
         QTest::newRow("no modem lines while configuring")
-            << QSerialPort::UnsupportedOperationError << PortPhase::Configuring
+            << SerialDevice::UnsupportedOperationError << PortPhase::Configuring
             << ErrorResponse::Ignore;
         QTest::newRow("write loop's own time-out")
-            << QSerialPort::TimeoutError << PortPhase::Writing << ErrorResponse::Ignore;
-        QTest::newRow("closing") << QSerialPort::ResourceError << PortPhase::Closing
+            << SerialDevice::TimeoutError << PortPhase::Writing << ErrorResponse::Ignore;
+        QTest::newRow("closing") << SerialDevice::ResourceError << PortPhase::Closing
                                  << ErrorResponse::Ignore;
-        QTest::newRow("closed") << QSerialPort::ReadError << PortPhase::Closed
+        QTest::newRow("closed") << SerialDevice::ReadError << PortPhase::Closed
                                 << ErrorResponse::Ignore;
     }
 
     void errorResponses()
     {
-        QFETCH(QSerialPort::SerialPortError, error);
+        QFETCH(SerialDevice::SerialPortError, error);
         QFETCH(PortPhase, phase);
         QTEST(responseTo(error, phase), "response");
     }
@@ -523,12 +524,24 @@ private slots:
         QCOMPARE(deviceForPortName(name, mapping), device);
     }
 
-    void usbAdaptersComeFirstByNumber()
+    void comOrder_data()
     {
-        QCOMPARE(inComOrder({u"/dev/ttyS0"_s, u"/dev/ttyUSB10"_s, u"/dev/ttyACM1"_s,
-                             u"/dev/ttyUSB2"_s, u"/dev/ttyACM0"_s}),
-                 (QStringList{u"/dev/ttyUSB2"_s, u"/dev/ttyUSB10"_s, u"/dev/ttyACM0"_s,
-                              u"/dev/ttyACM1"_s, u"/dev/ttyS0"_s}));
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("USB adapters first, by number")
+            << QStringList{u"/dev/ttyS0"_s, u"/dev/ttyUSB10"_s, u"/dev/ttyACM1"_s,
+                           u"/dev/ttyUSB2"_s, u"/dev/ttyACM0"_s}
+            << QStringList{u"/dev/ttyUSB2"_s, u"/dev/ttyUSB10"_s, u"/dev/ttyACM0"_s,
+                           u"/dev/ttyACM1"_s, u"/dev/ttyS0"_s};
+        // Windows names its ports: COM10 comes after COM2, not after COM1.
+        QTest::newRow("Windows ports by number") << QStringList{u"COM10"_s, u"COM2"_s, u"COM1"_s}
+                                                 << QStringList{u"COM1"_s, u"COM2"_s, u"COM10"_s};
+    }
+
+    void comOrder()
+    {
+        QFETCH(QStringList, devices);
+        QTEST(inComOrder(devices), "ordered");
     }
 
     void moduleEndsWhenItsInputCloses()

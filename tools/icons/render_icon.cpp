@@ -1,11 +1,13 @@
 // Renders the program's scalable icon to PNG files of the sizes an icon theme looks for, at build
 // time: quilmar-render-icon ICON.svg OUTPUT-FOLDER SIZE... writes OUTPUT-FOLDER/SIZExSIZE.png.
-// Qt's own SVG renderer draws it, so the build needs no other tool.
+// The program's own picture renderer draws it, so the build needs no other tool.
+#include "app/SvgPicture.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -18,8 +20,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quilmar-render-icon ICON.svg OUTPUT-FOLDER SIZE...\n");
         return 2;
     }
-    QSvgRenderer renderer(arguments.at(1));
-    if (!renderer.isValid()) {
+    QFile icon(arguments.at(1));
+    const SvgPicture picture(icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray());
+    if (!picture.isValid()) {
         std::fprintf(stderr, "%s: not an SVG picture\n", qPrintable(arguments.at(1)));
         return 1;
     }
@@ -29,8 +32,7 @@ int main(int argc, char** argv)
         QImage image(pixels, pixels, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
+        picture.render(painter, QRectF(0, 0, pixels, pixels));
         painter.end();
         const QString path = folder.filePath(size + u'x' + size + u".png");
         if (!image.save(path, "PNG")) {

@@ -1,23 +1,28 @@
 #include "production/store/internal/RecordsConnection.h"
 
 #include "common/PrintableText.h"
+#include "common/SystemError.h"
 #include "common/WorkflowError.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QFile>
 #include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#ifdef Q_OS_UNIX
+#include <thread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -49,15 +54,28 @@ QString connectOption(const QString& key, const QString& value)
 // the file is not there.
 QByteArray fileIdentity(const QString& path)
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return QByteArray::number(qulonglong(status.st_dev)) + ':' +
            QByteArray::number(qulonglong(status.st_ino));
 #else
-    const QFileInfo file(path);
-    return file.exists() ? file.birthTime().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+    // The volume and the file's number on it. Not its time of birth: a file made in the place of
+    // one removed a moment before takes over the old one's.
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known)
+        return {};
+    return QByteArray::number(qulonglong(information.dwVolumeSerialNumber)) + ':' +
+           QByteArray::number((qulonglong(information.nFileIndexHigh) << 32) |
+                              information.nFileIndexLow);
 #endif
 }
 
@@ -106,6 +124,12 @@ void RecordsConnection::openSqlite()
     const bool reading = m_access == RecordsStore::Access::Read;
     if (reading && !file.exists())
         fail(QCoreApplication::translate("RecordsStore", "没有这个文件"));
+#ifdef Q_OS_WIN
+    // SQLite there opens a file it may not write for reading alone, without a word, and only the
+    // first record would fail: the store is refused now, before any module is set.
+    if (!reading && file.exists() && !file.isWritable())
+        fail(systemErrorText(EACCES));
+#endif
     QSqlDatabase database = m_registration.database();
     database.setDatabaseName(m_address.path);
     QString options = u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kSqliteBusy.count());

@@ -482,6 +482,8 @@ void TestRecordsStore::passwordNeverShown_data()
 void TestRecordsStore::passwordNeverShown()
 {
     QFETCH(QString, form);
+    if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s))
+        QSKIP("this build has no PostgreSQL driver");
 
     // A socket folder where no server listens: libpq is refused at once.
     QTemporaryDir sockets;
