@@ -98,6 +98,7 @@ test_command_line() {
   start_virtual_module "$root/build/quilmar-vmodule"
   wine_com1 "$module_device"
   expect_cli "quilmar-cli.exe --help" 0 "quilmar-cli" --help
+  expect_cli "quilmar-cli.exe --version" 0 "quilmar-cli $version" --version
   expect_cli "quilmar-cli.exe: a bad option is refused" 2 "--no-such-option" query --no-such-option
   expect_cli "quilmar-cli.exe ports lists COM1" 0 "COM1" ports
   expect_cli "quilmar-cli.exe query --port COM1" 0 "ID" query --port COM1
@@ -151,6 +152,14 @@ test_window() {
     wine_fail "quilmar.exe showed no main window"
   else
     wine_pass "quilmar.exe shows its main window"
+    # The title's version comes from the executable's version resource.
+    local title
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    if [[ "$title" == *"$version"* ]]; then
+      wine_pass "the title carries the file version: $title"
+    else
+      wine_fail "the title carries no file version $version: $title"
+    fi
     sleep 3 # the splash has slid away
     eval "$(xdotool getwindowgeometry --shell "$window")"
     click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1.5; }
