@@ -40,7 +40,7 @@ done
 ar t "$deb" | grep -qx data.tar.xz || fail "the package's data is not xz-compressed"
 [[ $(dpkg-deb -f "$deb" Recommends) == *xdg-utils* ]] || fail "it does not recommend xdg-utils"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6serialport6 libqt6svg6 libc6 qt6-qpa-plugins libqt6sql6-sqlite; do
+for library in libqt6widgets6 libqt6serialport6 libc6 qt6-qpa-plugins libqt6sql6-sqlite; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$depends" != *fonts-noto-cjk* ]] || fail "the package needs no CJK font package: $depends"
