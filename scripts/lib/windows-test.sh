@@ -67,7 +67,7 @@ run_unit_tests() {
       wine_pass "$name ($(grep -o 'Totals: [0-9]* passed' "$log" | tail -1))"
     else
       wine_fail "$name"
-      grep -E '^(FAIL|QWARN|QFATAL)|Loc:' "$log" | head -20
+      grep -E '^(FAIL|QWARN|QFATAL)|Loc:' "$log" | head -20 || true
     fi
     rm -f "$log"
   done
